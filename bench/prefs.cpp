@@ -1,0 +1,121 @@
+// Preference store figures: a cached read (must be well under 100 ns) and a
+// durable write (must be at most 2 ms), on a file under /tmp.
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "engine/prefs/SqlitePreferences.h"
+#include "platform/MemoryPreferences.h"
+
+namespace {
+
+struct BenchDir {
+    std::filesystem::path path;
+    BenchDir() {
+        std::string tmpl = "/tmp/curbside-bench-prefs-XXXXXX";
+        if (mkdtemp(tmpl.data())) path = tmpl;
+    }
+    ~BenchDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
+// A store with the keys of a played game (about 120), the read key among them.
+void fill(cs::Preferences& p) {
+    for (int i = 1; i <= 20; ++i) p.setInt("Lv" + std::to_string(i), 1);
+    for (int i = 1; i <= 30; ++i) p.setInt("Lv01" + std::to_string(i), 1);
+    for (int i = 0; i < 60; ++i) p.setInt("gun" + std::to_string(i), i % 2);
+    p.setInt("Total_Cash", 123456);
+    p.setFloat("music", 1.0f);
+    p.setText("SavedDate", "03/09/2025 07:05:00");
+}
+
+void BM_SqliteCachedGetInt(benchmark::State& state) {
+    BenchDir dir;
+    cs::SqlitePreferences store(dir.path / "prefs.sqlite", {cs::SqlitePreferences::Durability::ProcessCrash});
+    fill(store);
+    const cs::Preferences& p = store;  // through the interface, as the game calls it
+    for (auto _ : state) benchmark::DoNotOptimize(p.getInt("Total_Cash"));
+}
+BENCHMARK(BM_SqliteCachedGetInt);
+
+void BM_SqliteCachedGetIntComposedKey(benchmark::State& state) {
+    BenchDir dir;
+    cs::SqlitePreferences store(dir.path / "prefs.sqlite", {cs::SqlitePreferences::Durability::ProcessCrash});
+    fill(store);
+    const cs::Preferences& p = store;
+    int i = 0;
+    const std::string keys[] = {"Lv1", "Lv7", "Lv013", "Lv0130", "gun42"};
+    for (auto _ : state) benchmark::DoNotOptimize(p.getInt(keys[i++ % 5]));
+}
+BENCHMARK(BM_SqliteCachedGetIntComposedKey);
+
+void BM_SqliteCachedHasKeyAbsent(benchmark::State& state) {
+    BenchDir dir;
+    cs::SqlitePreferences store(dir.path / "prefs.sqlite", {cs::SqlitePreferences::Durability::ProcessCrash});
+    fill(store);
+    const cs::Preferences& p = store;
+    for (auto _ : state) benchmark::DoNotOptimize(p.hasKey("RemoveAds"));
+}
+BENCHMARK(BM_SqliteCachedHasKeyAbsent);
+
+void BM_SqliteCachedGetText(benchmark::State& state) {
+    BenchDir dir;
+    cs::SqlitePreferences store(dir.path / "prefs.sqlite", {cs::SqlitePreferences::Durability::ProcessCrash});
+    fill(store);
+    const cs::Preferences& p = store;
+    for (auto _ : state) benchmark::DoNotOptimize(p.getText("SavedDate"));
+}
+BENCHMARK(BM_SqliteCachedGetText);
+
+void BM_MemoryGetInt(benchmark::State& state) {
+    cs::MemoryPreferences store;
+    fill(store);
+    const cs::Preferences& p = store;
+    for (auto _ : state) benchmark::DoNotOptimize(p.getInt("Total_Cash"));
+}
+BENCHMARK(BM_MemoryGetInt);
+
+void durableWrite(benchmark::State& state, cs::SqlitePreferences::Durability durability) {
+    BenchDir dir;
+    cs::SqlitePreferences store(dir.path / "prefs.sqlite", {durability});
+    fill(store);
+    if (!store.isPersistent()) state.SkipWithError("store not persistent");
+    std::int32_t v = 0;
+    for (auto _ : state) store.setInt("Total_Cash", ++v);
+}
+
+// The default: WAL + synchronous=FULL, an fsync per write (power-loss safe).
+void BM_SqliteDurableSetInt(benchmark::State& state) {
+    durableWrite(state, cs::SqlitePreferences::Durability::PowerLoss);
+}
+BENCHMARK(BM_SqliteDurableSetInt)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// For comparison: WAL + synchronous=NORMAL (kill-safe only).
+void BM_SqliteProcessCrashSafeSetInt(benchmark::State& state) {
+    durableWrite(state, cs::SqlitePreferences::Durability::ProcessCrash);
+}
+BENCHMARK(BM_SqliteProcessCrashSafeSetInt)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_SqliteOpen(benchmark::State& state) {
+    BenchDir dir;
+    const auto file = dir.path / "prefs.sqlite";
+    {
+        cs::SqlitePreferences store(file);
+        fill(store);
+    }
+    for (auto _ : state) {
+        cs::SqlitePreferences store(file);
+        benchmark::DoNotOptimize(store.size());
+    }
+}
+BENCHMARK(BM_SqliteOpen)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,295 @@
+#include "engine/automation/Automation.h"
+
+#include <cmath>
+#include <iostream>
+#include <map>
+
+#include "engine/core/Engine.h"
+#include "platform/Audio.h"
+#include "platform/Fields.h"
+#include "platform/Log.h"
+#include "platform/Physics.h"
+#include "platform/Ui.h"
+
+namespace cs {
+
+using nlohmann::json;
+
+namespace {
+
+std::map<std::string, AutomationCommand>& commands() {
+    static std::map<std::string, AutomationCommand> c;
+    return c;
+}
+
+json vec3(const Vec3& v) { return json::array({v.x, v.y, v.z}); }
+json quat(const Quat& q) { return json::array({q.x, q.y, q.z, q.w}); }
+
+std::string requireText(const json& request, const char* key) {
+    if (!request.contains(key) || !request[key].is_string())
+        throw AutomationError(std::string("\"") + key + "\" must be a text");
+    return request[key].get<std::string>();
+}
+
+void runFrames(AutomationServer& server, Engine& engine, long n) {
+    for (long i = 0; i < n && !engine.app().quitRequested(); ++i) {
+        if (server.runOneFrame)
+            server.runOneFrame();
+        else
+            engine.runFrame();
+    }
+}
+
+// "Allevels[3]" -> ("Allevels", 3); "totalchances" -> ("totalchances", -1)
+std::pair<std::string, int> splitIndex(const std::string& name) {
+    const auto open = name.find('[');
+    if (open == std::string::npos || name.back() != ']') return {name, -1};
+    const std::string digits = name.substr(open + 1, name.size() - open - 2);
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos)
+        throw AutomationError("bad index in '" + name + "'");
+    return {name.substr(0, open), std::stoi(digits)};
+}
+
+json readField(Engine& engine, const std::string& type, const std::string& fieldName) {
+    const auto [name, index] = splitIndex(fieldName);
+    const ObjectDescriber describe = [](const SceneObject* o) { return describeObject(*o); };
+    if (Component* live = engine.findComponent(type)) {
+        const FieldInfo* f = live->fields().findField(name);
+        if (!f) throw AutomationError(type + " has no field '" + name + "'");
+        return f->get(describe, index);
+    }
+    // No live component: class-wide values can still be read.
+    auto probe = createComponent(type);
+    if (!probe) throw AutomationError("unknown component '" + type + "'");
+    Fields fields;
+    probe->declare(fields);
+    const FieldInfo* f = fields.findField(name);
+    if (!f) throw AutomationError(type + " has no field '" + name + "'");
+    if (!f->isShared) throw AutomationError("no live " + type + " in scene '" + engine.sceneName() + "'");
+    return f->get(describe, index);
+}
+
+HandlerArg readArg(const json& request) {
+    if (!request.contains("arg") || request["arg"].is_null()) return HandlerArg::none();
+    const json& a = request["arg"];
+    if (a.is_number_integer()) return HandlerArg::of(a.get<int>());
+    if (a.is_string()) return HandlerArg::of(a.get<std::string>());
+    throw AutomationError("\"arg\" must be an integer or a text");
+}
+
+void writePref(Preferences& prefs, const json& request) {
+    const std::string key = requireText(request, "key");
+    const std::string type = requireText(request, "type");
+    if (!request.contains("value")) throw AutomationError("\"value\" is missing");
+    const json& v = request["value"];
+    if (type == "int") {
+        if (!v.is_number_integer()) throw AutomationError("an int value must be an integer");
+        const auto n = v.get<long long>();
+        if (n < INT32_MIN || n > INT32_MAX) throw AutomationError("value out of the 32-bit range");
+        prefs.setInt(key, static_cast<std::int32_t>(n));
+    } else if (type == "float") {
+        if (!v.is_number()) throw AutomationError("a float value must be a number");
+        prefs.setFloat(key, v.get<float>());
+    } else if (type == "text") {
+        if (!v.is_string()) throw AutomationError("a text value must be a text");
+        prefs.setText(key, v.get<std::string>());
+    } else {
+        throw AutomationError("\"type\" must be \"int\", \"float\" or \"text\"");
+    }
+}
+
+json prefAnswer(const Preferences& prefs, const std::string& key) {
+    switch (prefs.typeOf(key)) {
+        case PrefType::Int: return {{"type", "int"}, {"value", prefs.getInt(key)}};
+        case PrefType::Float: return {{"type", "float"}, {"value", prefs.getFloat(key)}};
+        case PrefType::Text: return {{"type", "text"}, {"value", prefs.getText(key)}};
+        case PrefType::Absent: break;
+    }
+    return {{"type", "absent"}, {"value", nullptr}};
+}
+
+void registerCoreCommands(AutomationServer& server) {
+    auto& c = commands();
+    c["scene"] = [](Engine& e, const json&, json& a) {
+        a["scene"] = e.sceneName();
+        a["timeScale"] = e.timeScale();
+        a["time"] = e.time();
+        a["frame"] = e.frameCount();
+    };
+    c["load"] = [&server](Engine& e, const json& r, json& a) {
+        const std::string scene = requireText(r, "scene");
+        if (!e.sceneExists(scene)) throw AutomationError("unknown scene '" + scene + "'");
+        e.loadScene(scene);
+        runFrames(server, e, 1);
+        if (!e.lastLoadError().empty()) throw AutomationError(e.lastLoadError());
+        a["scene"] = e.sceneName();
+    };
+    c["step"] = [&server](Engine& e, const json& r, json& a) {
+        const double seconds = requireNumber(r, "seconds");
+        if (seconds < 0 || seconds > 24 * 3600) throw AutomationError("\"seconds\" out of range");
+        const long n = std::lround(seconds / e.headlessFrameTime());
+        runFrames(server, e, n);
+        a["frame"] = e.frameCount();
+        a["time"] = e.time();
+    };
+    c["frames"] = [&server](Engine& e, const json& r, json& a) {
+        if (!r.contains("n") || !r["n"].is_number_integer() || r["n"].get<long>() < 0)
+            throw AutomationError("\"n\" must be a whole number of frames");
+        runFrames(server, e, r["n"].get<long>());
+        a["frame"] = e.frameCount();
+        a["time"] = e.time();
+    };
+    c["object"] = [](Engine& e, const json& r, json& a) { a.update(describeObject(requireObject(e, r))); };
+    c["find"] = [](Engine& e, const json& r, json& a) {
+        json paths = json::array();
+        for (SceneObject* o : e.findAllWithTag(requireText(r, "tag"))) paths.push_back(o->path());
+        a["paths"] = paths;
+    };
+    c["field"] = [](Engine& e, const json& r, json& a) {
+        a["value"] = readField(e, requireText(r, "component"), requireText(r, "name"));
+    };
+    c["call"] = [](Engine& e, const json& r, json& a) {
+        const std::string type = requireText(r, "component");
+        const std::string method = requireText(r, "method");
+        Component* live = e.findComponent(type);
+        if (!live) throw AutomationError("no live " + type + " in scene '" + e.sceneName() + "'");
+        if (!live->callHandler(method, readArg(r))) throw AutomationError(type + " has no handler '" + method + "'");
+        a["scene"] = e.sceneName();
+    };
+    c["press"] = [](Engine& e, const json& r, json&) {
+        SceneObject& o = requireObject(e, r);
+        Button* b = o.get<Button>();
+        if (!b) throw AutomationError("'" + o.path() + "' is not a button");
+        if (!o.activeInHierarchy()) throw AutomationError("button '" + o.path() + "' is not active");
+        if (!b->interactable()) throw AutomationError("button '" + o.path() + "' is not interactable");
+        b->tap();
+    };
+    c["pointer"] = [](Engine& e, const json& r, json&) {
+        SceneObject& o = requireObject(e, r);
+        if (!r.contains("down") || !r["down"].is_boolean()) throw AutomationError("\"down\" must be true or false");
+        const bool down = r["down"].get<bool>();
+        if (down && !o.activeInHierarchy()) throw AutomationError("control '" + o.path() + "' is not active");
+        if (Button* b = o.get<Button>()) {
+            if (down) b->pointerDown(); else b->pointerUp(true);
+            return;
+        }
+        for (std::size_t i = 0; i < o.components().size(); ++i) {
+            Component& comp = *o.components()[i];
+            if (down) comp.onPointerDown(); else comp.onPointerUp();
+        }
+    };
+    c["move"] = [](Engine& e, const json& r, json& a) {
+        SceneObject& o = requireObject(e, r);
+        if (r.contains("position")) {
+            const json& p = r["position"];
+            if (!p.is_array() || p.size() != 3) throw AutomationError("\"position\" must be [x,y,z]");
+            o.setPosition({p[0].get<float>(), p[1].get<float>(), p[2].get<float>()});
+        }
+        if (r.contains("rotation")) {
+            const json& q = r["rotation"];
+            if (q.is_array() && q.size() == 4)
+                o.setRotation(glm::normalize(Quat(q[3].get<float>(), q[0].get<float>(), q[1].get<float>(), q[2].get<float>())));
+            else if (q.is_array() && q.size() == 3)
+                o.setRotation(eulerDegrees({q[0].get<float>(), q[1].get<float>(), q[2].get<float>()}));
+            else
+                throw AutomationError("\"rotation\" must be [x,y,z,w] or Euler degrees [x,y,z]");
+        }
+        a.update(describeObject(o));
+    };
+    c["pref"] = [](Engine& e, const json& r, json& a) { a.update(prefAnswer(e.prefs(), requireText(r, "key"))); };
+    c["setpref"] = [](Engine& e, const json& r, json&) { writePref(e.prefs(), r); };
+    c["log"] = [](Engine&, const json&, json& a) { a["lines"] = takeLogLines(); };
+    c["timescale"] = [](Engine& e, const json& r, json& a) {
+        e.setTimeScale(static_cast<float>(requireNumber(r, "value")));
+        a["timeScale"] = e.timeScale();
+    };
+    c["apppause"] = [](Engine& e, const json& r, json&) {
+        if (!r.contains("paused") || !r["paused"].is_boolean()) throw AutomationError("\"paused\" must be true or false");
+        e.notifyApplicationPause(r["paused"].get<bool>());
+    };
+}
+
+}  // namespace
+
+AutomationServer::AutomationServer(Engine& engine) : engine_(engine) { registerCoreCommands(*this); }
+
+bool registerAutomationCommand(const std::string& name, AutomationCommand command) {
+    commands()[name] = std::move(command);
+    return true;
+}
+
+json describeObject(const SceneObject& o) {
+    json a;
+    a["name"] = o.name();
+    a["path"] = o.path();
+    a["tag"] = o.tag();
+    a["active"] = o.activeSelf();
+    a["activeInHierarchy"] = o.activeInHierarchy();
+    a["position"] = vec3(o.position());
+    a["rotation"] = quat(o.rotation());
+    json children = json::array();
+    for (const auto& ch : o.children()) children.push_back(ch->name());
+    a["children"] = children;
+    if (const auto* l = o.get<Label>()) a["text"] = l->text();
+    if (const auto* b = o.get<Button>()) a["interactable"] = b->interactable();
+    if (const auto* rb = o.get<RigidBody>()) {
+        a["kinematic"] = rb->isKinematic();
+        a["drag"] = rb->drag();
+    }
+    if (const auto* s = o.get<AudioSource>()) {
+        a["volume"] = s->volume();
+        a["playing"] = s->playing;
+    }
+    return a;
+}
+
+SceneObject& requireObject(Engine& engine, const json& request, const char* key) {
+    const std::string path = requireText(request, key);
+    SceneObject* o = engine.find(path);
+    if (!o) throw AutomationError("no object at '" + path + "'");
+    return *o;
+}
+
+double requireNumber(const json& request, const char* key) {
+    if (!request.contains(key) || !request[key].is_number())
+        throw AutomationError(std::string("\"") + key + "\" must be a number");
+    const double v = request[key].get<double>();
+    if (!std::isfinite(v)) throw AutomationError(std::string("\"") + key + "\" must be finite");
+    return v;
+}
+
+std::string AutomationServer::handleLine(const std::string& line, bool& quit) {
+    json answer;
+    try {
+        const json request = json::parse(line);
+        if (!request.is_object() || !request.contains("cmd") || !request["cmd"].is_string())
+            throw AutomationError("a command is an object with a \"cmd\" text");
+        const std::string cmd = request["cmd"].get<std::string>();
+        if (cmd == "quit") {
+            quit = true;
+            return json{{"ok", true}}.dump();
+        }
+        auto it = commands().find(cmd);
+        if (it == commands().end()) throw AutomationError("unknown command '" + cmd + "'");
+        it->second(engine_, request, answer);
+        answer["ok"] = true;
+    } catch (const json::parse_error& e) {
+        answer = {{"ok", false}, {"error", std::string("bad JSON: ") + e.what()}};
+    } catch (const std::exception& e) {
+        answer = {{"ok", false}, {"error", e.what()}};
+    }
+    return answer.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+int AutomationServer::run(std::istream& in, std::ostream& out) {
+    std::string line;
+    bool quit = false;
+    while (!quit && std::getline(in, line)) {
+        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        out << handleLine(line, quit) << '\n' << std::flush;
+        if (engine_.app().quitRequested()) break;
+    }
+    return 0;
+}
+
+}  // namespace cs

@@ -1,0 +1,188 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/headless/NullBackends.h"
+#include "engine/loader/SceneLoader.h"
+#include "platform/Component.h"
+#include "platform/Log.h"
+
+namespace cs {
+
+namespace {
+Runtime* gCurrent = nullptr;
+std::vector<SystemFactory>& coreSystems() {
+    static std::vector<SystemFactory> f;
+    return f;
+}
+SystemFactory& windowFactory() {
+    static SystemFactory f;
+    return f;
+}
+constexpr int kMaxPhysicsStepsPerFrame = 8;
+}  // namespace
+
+Runtime& Runtime::current() { return *gCurrent; }
+bool Runtime::exists() { return gCurrent != nullptr; }
+void Runtime::setCurrent(Runtime* r) { gCurrent = r; }
+
+void registerWindowBackend(SystemFactory factory) { windowFactory() = std::move(factory); }
+bool hasWindowBackend() { return static_cast<bool>(windowFactory()); }
+std::unique_ptr<EngineSystem> createWindowBackend(Engine& e) { return windowFactory() ? windowFactory()(e) : nullptr; }
+void registerCoreSystem(SystemFactory factory) { coreSystems().push_back(std::move(factory)); }
+void installCoreSystems(Engine& engine) {
+    for (auto& f : coreSystems())
+        if (auto s = f(engine)) engine.addSystem(std::move(s));
+}
+
+Engine::Engine(EngineOptions options)
+    : headless_(options.headless),
+      headlessFrameTime_(options.headlessFrameTime),
+      assetDir_(std::move(options.assetDir)),
+      prefs_(options.prefs ? std::move(options.prefs) : makeMemoryPreferences()),
+      audio_(options.audio ? std::move(options.audio) : makeSilentAudio()),
+      app_(options.app ? std::move(options.app) : makeRecordingApp()),
+      ads_(options.ads ? std::move(options.ads) : makeLocalAds(*prefs_)) {
+    setCurrent(this);
+    installPreferences(prefs_.get());
+    graph_.onComponentRemoved = [this](Component& c) { scheduler_.forget(c); };
+}
+
+Engine::~Engine() {
+    for (auto& s : systems_) s->sceneUnloading(*this);
+    graph_.unloadScene();
+    // Survivors go too, without ceremony.
+    systems_.clear();
+    installPreferences(nullptr);
+    if (gCurrent == this) setCurrent(nullptr);
+}
+
+void Engine::addSystem(std::unique_ptr<EngineSystem> system) { systems_.push_back(std::move(system)); }
+
+void Engine::setTimeScale(float scale) { timeScale_ = std::max(0.0f, scale); }
+
+std::filesystem::path Engine::scenePath(std::string_view name) const {
+    return assetDir_ / "scenes" / (std::string(name) + ".json");
+}
+
+bool Engine::sceneExists(std::string_view name) const {
+    if (name.empty() || name.find('/') != std::string_view::npos || name.find('\\') != std::string_view::npos ||
+        name.find("..") != std::string_view::npos)
+        return false;
+    std::error_code ec;
+    return std::filesystem::is_regular_file(scenePath(name), ec);
+}
+
+void Engine::loadScene(std::string_view name) {
+    if (!sceneExists(name)) {
+        lastLoadError_ = "unknown scene '" + std::string(name) + "'";
+        logError(lastLoadError_);
+        return;
+    }
+    pendingScene_ = std::string(name);
+}
+
+Component* Engine::findComponent(std::string_view typeName) const {
+    Component* found = nullptr;
+    for (Component* c : const_cast<SceneGraph&>(graph_).liveComponents()) {
+        if (c && c->typeName() == typeName && !c->object().destroyPending()) {
+            found = c;
+            break;
+        }
+    }
+    return found;
+}
+
+Material* Engine::material(std::string_view name) const {
+    for (const auto& m : materials_)
+        if (m->name() == name) return m.get();
+    return nullptr;
+}
+
+std::string Engine::loadSceneNow(std::string_view name) {
+    if (!sceneExists(name)) return "unknown scene '" + std::string(name) + "'";
+    SceneLoader loader(assetDir_, graph_);
+    std::string error;
+    auto loaded = loader.loadScene(std::string(name), error);
+    if (!loaded) {
+        logError("scene '" + std::string(name) + "' refused: " + error);
+        return error;
+    }
+    for (auto& s : systems_) s->sceneUnloading(*this);
+    graph_.unloadScene();
+    // Materials of the old scene stay alive one more load, in case a
+    // survivor still points at one.
+    retiredMaterials_ = std::move(materials_);
+    materials_ = std::move(loaded->materials);
+    render_ = SceneRenderSettings{};
+    const auto& st = loaded->settings;
+    if (st.contains("sky")) render_.setSky(material(st["sky"].get<std::string>()));
+    if (st.contains("ambientMode")) {
+        const std::string m = st["ambientMode"].get<std::string>();
+        render_.setAmbientMode(m == "gradient" ? AmbientMode::Gradient : m == "skybox" ? AmbientMode::Skybox : AmbientMode::Flat);
+    }
+    if (st.contains("ambientColor")) {
+        const auto& c = st["ambientColor"];
+        render_.setAmbientColor({c[0].get<float>(), c[1].get<float>(), c[2].get<float>(), c.size() > 3 ? c[3].get<float>() : 1.0f});
+    }
+    if (st.contains("lightDirection")) {
+        const auto& d = st["lightDirection"];
+        render_.lightDirection = {d[0].get<float>(), d[1].get<float>(), d[2].get<float>()};
+    }
+    sceneName_ = std::string(name);
+    std::vector<SceneObject*> fresh;
+    for (auto& r : loaded->roots) fresh.push_back(r.get());
+    graph_.adoptRoots(std::move(loaded->roots));
+    graph_.wakeRoots(fresh);
+    for (auto& s : systems_) s->sceneLoaded(*this);
+    lastLoadError_.clear();
+    return {};
+}
+
+void Engine::runPhysics() {
+    physicsAccumulator_ += deltaTime_;
+    int steps = 0;
+    while (physicsAccumulator_ + 1e-9 >= kFixedStep && steps < kMaxPhysicsStepsPerFrame) {
+        physicsAccumulator_ -= kFixedStep;
+        ++steps;
+        graph_.forEachLive([](Component& c) { c.fixedUpdate(); });
+        for (auto& s : systems_) s->physicsStep(*this, kFixedStep);
+    }
+    if (steps == kMaxPhysicsStepsPerFrame) physicsAccumulator_ = std::min(physicsAccumulator_, static_cast<double>(kFixedStep));
+}
+
+void Engine::runFrame(float unscaledDelta) {
+    unscaledDelta_ = std::clamp(unscaledDelta, 0.0f, 0.1f);
+    deltaTime_ = unscaledDelta_ * timeScale_;
+    if (frame_ > 0) time_ += deltaTime_;
+    ++frame_;
+    for (auto& s : systems_) s->frameBegin(*this);
+    runPhysics();
+    graph_.runPendingStarts();
+    graph_.forEachLive([](Component& c) { c.update(); });
+    scheduler_.tick(time_, frame_);
+    graph_.runPendingStarts();
+    graph_.forEachLive([](Component& c) { c.lateUpdate(); });
+    audio_->update(unscaledDelta_);
+    for (auto& s : systems_) s->frameEnd(*this);
+    finishFrame();
+}
+
+void Engine::finishFrame() {
+    graph_.processDestroys();
+    applyPendingLoad();
+}
+
+void Engine::applyPendingLoad() {
+    if (!pendingScene_) return;
+    const std::string name = *pendingScene_;
+    pendingScene_.reset();
+    lastLoadError_ = loadSceneNow(name);
+}
+
+void Engine::notifyApplicationPause(bool paused) {
+    graph_.forEachLive([paused](Component& c) { c.onApplicationPause(paused); });
+}
+
+}  // namespace cs

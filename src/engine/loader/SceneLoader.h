@@ -1,0 +1,60 @@
+#pragma once
+// Reads scene data (JSON under assets/scenes/, one file per scene) into
+// scene objects. Nothing is woken here: a scene that fails to load leaves no
+// trace, and the engine swaps a good one in whole.
+//
+// Format (all keys but "name" optional):
+//   { "materials": { "Sky": {"shader": "sky", "color": [r,g,b,a], "texture": "...",
+//                            "floats": {"_Rotation": 0}} },
+//     "settings":  { "sky": "Sky", "ambientMode": "flat"|"gradient"|"skybox",
+//                    "ambientColor": [r,g,b,a], "lightDirection": [x,y,z] },
+//     "objects":   [ OBJECT, ... ] }
+//   OBJECT = { "name": "Car", "tag": "Player", "active": true,
+//              "position": [x,y,z], "rotation": [yaw-pitch-roll degrees as x,y,z] or [x,y,z,w],
+//              "scale": [x,y,z] or s,
+//              "components": [ {"type": "RigidBody", "enabled": true, "mass": 1200, ...} ],
+//              "children": [ OBJECT, ... ],
+//              "prefab": "prefabs/car_hatch",       (an OBJECT file under assets/, merged in)
+//              "patch": { "Body/Wheel": { ...OBJECT keys merged into that child... } } }
+// A prefab's keys are the base; the instance's keys override them, its
+// components merge by type (fields override) or are added, its children are
+// added after the prefab's. References to scene objects are paths from the
+// scene root; inside a prefab "./Sub/Object" is relative to the prefab's
+// root object and "." is the root itself.
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/Render.h"
+#include "platform/SceneObject.h"
+
+namespace cs {
+
+class SceneGraph;
+
+struct LoadedScene {
+    std::vector<std::unique_ptr<SceneObject>> roots;
+    std::vector<std::unique_ptr<Material>> materials;
+    nlohmann::json settings;
+};
+
+class SceneLoader {
+public:
+    SceneLoader(std::filesystem::path assetDir, SceneGraph& graph);
+    // Reads assets/scenes/<name>.json. On failure returns nothing and sets
+    // error to "<file>: object '<path>', component '<type>', field '<name>': <what>".
+    std::optional<LoadedScene> loadScene(const std::string& name, std::string& error);
+    // The same from JSON text (tests); fileLabel names it in messages.
+    std::optional<LoadedScene> loadFromText(const std::string& text, const std::string& fileLabel, std::string& error);
+
+private:
+    struct Impl;
+    std::filesystem::path assetDir_;
+    SceneGraph& graph_;
+};
+
+}  // namespace cs

@@ -1,0 +1,97 @@
+#include "platform/Component.h"
+
+#include <map>
+
+#include "engine/core/Engine.h"
+#include "platform/Fields.h"
+#include "platform/Log.h"
+
+namespace cs {
+
+namespace {
+std::map<std::string, ComponentFactory, std::less<>>& registry() {
+    static std::map<std::string, ComponentFactory, std::less<>> r;
+    return r;
+}
+Engine& engine() { return static_cast<Engine&>(Runtime::current()); }
+}  // namespace
+
+bool registerComponentType(std::string_view name, ComponentFactory factory) {
+    registry()[std::string(name)] = std::move(factory);
+    return true;
+}
+
+std::unique_ptr<Component> createComponent(std::string_view name) {
+    auto it = registry().find(name);
+    if (it == registry().end()) return nullptr;
+    return it->second();
+}
+
+bool isComponentTypeRegistered(std::string_view name) { return registry().find(name) != registry().end(); }
+
+std::vector<std::string> registeredComponentTypes() {
+    std::vector<std::string> out;
+    for (const auto& [name, f] : registry()) out.push_back(name);
+    return out;
+}
+
+Component::~Component() = default;
+
+void Component::declare(Fields&) {}
+
+void Component::bind(SceneObject& object, std::string typeName) {
+    object_ = &object;
+    typeName_ = std::move(typeName);
+    fields_ = std::make_unique<Fields>();
+    declare(*fields_);
+}
+
+const Fields& Component::fields() const { return *fields_; }
+Fields& Component::fields() { return *fields_; }
+
+Runtime& Component::runtime() const { return Runtime::current(); }
+
+void Component::setEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (object_) object_->graph().componentEnabledChanged(*this, enabled);
+}
+
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && object_ && !object_->destroyPending() && object_->activeInHierarchy();
+}
+
+void Component::startSequence(std::string name, Sequence sequence) {
+    Engine& e = engine();
+    e.scheduler().start(*this, std::move(name), std::move(sequence), e.time(), e.frameCount());
+}
+
+bool Component::startSequence(std::string_view declaredName) {
+    const SequenceInfo* info = fields_ ? fields_->findSequence(declaredName) : nullptr;
+    if (!info) {
+        logWarning(typeName_ + ": no sequence named '" + std::string(declaredName) + "'");
+        return false;
+    }
+    startSequence(info->name, info->make());
+    return true;
+}
+
+void Component::stopSequences(std::string_view name) { engine().scheduler().stop(*this, name); }
+
+void Component::stopAllSequences() { engine().scheduler().stopAll(*this); }
+
+void Component::invoke(std::string_view handlerName, double delaySeconds) {
+    Engine& e = engine();
+    e.scheduler().invoke(*this, std::string(handlerName), delaySeconds, e.time(), e.frameCount());
+}
+
+void Component::cancelInvokes() { engine().scheduler().cancelInvokes(*this); }
+
+bool Component::callHandler(std::string_view name, const HandlerArg& arg) {
+    const HandlerInfo* h = fields_ ? fields_->findHandler(name) : nullptr;
+    if (!h) return false;
+    h->call(arg);
+    return true;
+}
+
+}  // namespace cs

@@ -1,0 +1,56 @@
+#include "platform/Fields.h"
+
+#include "platform/Render.h"
+
+namespace cs {
+
+const FieldInfo* Fields::findField(std::string_view name) const {
+    for (const auto& f : fields_)
+        if (f.name == name) return &f;
+    return nullptr;
+}
+
+const HandlerInfo* Fields::findHandler(std::string_view name) const {
+    for (const auto& h : handlers_)
+        if (h.name == name) return &h;
+    return nullptr;
+}
+
+const SequenceInfo* Fields::findSequence(std::string_view name) const {
+    for (const auto& s : sequences_)
+        if (s.name == name) return &s;
+    return nullptr;
+}
+
+void Fields::custom(std::string name, std::function<std::string(const Json&, FieldContext&)> set,
+                    std::function<Json(const ObjectDescriber&, int)> get) {
+    fields_.push_back({std::move(name), false, std::move(set), std::move(get)});
+}
+
+namespace detail {
+
+std::string typeMismatch(const char* expected, const Json& got) {
+    std::string shown = got.dump();
+    if (shown.size() > 60) shown = shown.substr(0, 57) + "...";
+    return std::string("expected ") + expected + ", got " + shown;
+}
+
+const std::string& materialName(const Material& material) { return material.name(); }
+
+Json describeVec(const float* v, int n) {
+    Json out = Json::array();
+    for (int i = 0; i < n; ++i) out.push_back(v[i]);
+    return out;
+}
+
+bool readFloats(const Json& j, float* out, int n) {
+    if (!j.is_array() || static_cast<int>(j.size()) != n) return false;
+    for (int i = 0; i < n; ++i) {
+        if (!j[static_cast<std::size_t>(i)].is_number()) return false;
+        out[i] = j[static_cast<std::size_t>(i)].get<float>();
+    }
+    return true;
+}
+
+}  // namespace detail
+}  // namespace cs

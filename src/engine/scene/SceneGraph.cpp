@@ -1,0 +1,226 @@
+#include "engine/scene/SceneGraph.h"
+
+#include <algorithm>
+
+#include "platform/Component.h"
+#include "platform/Log.h"
+
+namespace cs {
+
+SceneGraph::SceneGraph() = default;
+
+SceneGraph::~SceneGraph() {
+    // Tear down without lifecycle calls: the process (or test) is ending.
+    live_.clear();
+    pendingStart_.clear();
+    roots_.clear();
+}
+
+SceneObject& SceneGraph::createRoot(std::string name) {
+    roots_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
+    return *roots_.back();
+}
+
+void SceneGraph::adoptRoots(std::vector<std::unique_ptr<SceneObject>> roots) {
+    for (auto& r : roots) adoptRoot(std::move(r));
+}
+
+void SceneGraph::adoptRoot(std::unique_ptr<SceneObject> root) {
+    root->setParentRaw(nullptr);
+    roots_.push_back(std::move(root));
+}
+
+std::unique_ptr<SceneObject> SceneGraph::releaseRoot(SceneObject* root) {
+    auto it = std::find_if(roots_.begin(), roots_.end(), [&](const auto& r) { return r.get() == root; });
+    if (it == roots_.end()) return nullptr;
+    auto owned = std::move(*it);
+    roots_.erase(it);
+    return owned;
+}
+
+SceneObject* SceneGraph::find(std::string_view path) const {
+    const auto slash = path.find('/');
+    const std::string_view head = path.substr(0, slash);
+    for (const auto& r : roots_) {
+        if (r->name() != head) continue;
+        if (slash == std::string_view::npos) return r.get();
+        return r->findChild(path.substr(slash + 1));
+    }
+    return nullptr;
+}
+
+namespace {
+template <class Visit>
+bool visitTree(SceneObject& o, Visit& visit) {
+    if (!visit(o)) return false;
+    for (std::size_t i = 0; i < o.children().size(); ++i)
+        if (!visitTree(*o.children()[i], visit)) return false;
+    return true;
+}
+// Tag lookups skip inactive objects and whole subtrees that are inactive.
+template <class Visit>
+bool visitActive(SceneObject& o, Visit& visit) {
+    if (!o.activeSelf() || o.destroyPending()) return true;
+    if (!visit(o)) return false;
+    for (std::size_t i = 0; i < o.children().size(); ++i)
+        if (!visitActive(*o.children()[i], visit)) return false;
+    return true;
+}
+}  // namespace
+
+SceneObject* SceneGraph::findWithTag(std::string_view tag) const {
+    SceneObject* found = nullptr;
+    auto visit = [&](SceneObject& o) {
+        if (o.tag() == tag) { found = &o; return false; }
+        return true;
+    };
+    for (const auto& r : roots_)
+        if (!visitActive(*r, visit)) break;
+    return found;
+}
+
+std::vector<SceneObject*> SceneGraph::findAllWithTag(std::string_view tag) const {
+    std::vector<SceneObject*> out;
+    auto visit = [&](SceneObject& o) {
+        if (o.tag() == tag) out.push_back(&o);
+        return true;
+    };
+    for (const auto& r : roots_) visitActive(*r, visit);
+    return out;
+}
+
+void SceneGraph::forEachObject(const std::function<void(SceneObject&)>& visitor) const {
+    auto visit = [&](SceneObject& o) { visitor(o); return true; };
+    for (std::size_t i = 0; i < roots_.size(); ++i) visitTree(*roots_[i], visit);
+}
+
+void SceneGraph::objectActivated(SceneObject& object) {
+    if (object.destroyPending()) return;
+    // Index loop: a hook may add components to this very object.
+    for (std::size_t i = 0; i < object.components().size(); ++i) {
+        Component& c = *object.components()[i];
+        if (!c.awoken()) {
+            c.markAwoken();
+            live_.push_back(&c);
+            c.awake();
+            if (object.destroyPending() || !object.activeInHierarchy()) return;
+        }
+        if (c.enabled() && !c.enableNotified()) {
+            c.setEnableNotified(true);
+            c.onEnable();
+            if (!c.started()) pendingStart_.push_back(&c);
+        }
+    }
+}
+
+void SceneGraph::objectDeactivated(SceneObject& object) {
+    for (std::size_t i = 0; i < object.components().size(); ++i) {
+        Component& c = *object.components()[i];
+        if (c.enableNotified()) {
+            c.setEnableNotified(false);
+            c.onDisable();
+        }
+    }
+}
+
+void SceneGraph::componentAwoken(Component& component) { live_.push_back(&component); }
+
+void SceneGraph::componentEnabledChanged(Component& c, bool enabled) {
+    if (!c.object().activeInHierarchy() || !c.awoken()) return;
+    if (enabled && !c.enableNotified()) {
+        c.setEnableNotified(true);
+        c.onEnable();
+        if (!c.started()) pendingStart_.push_back(&c);
+    } else if (!enabled && c.enableNotified()) {
+        c.setEnableNotified(false);
+        c.onDisable();
+    }
+}
+
+void SceneGraph::queueDestroy(SceneObject& object) { destroyQueue_.push_back(&object); }
+
+void SceneGraph::runPendingStarts() {
+    // Starts may show objects whose components then also want a start this frame.
+    while (!pendingStart_.empty()) {
+        std::vector<Component*> batch;
+        batch.swap(pendingStart_);
+        for (Component* c : batch) {
+            if (!c || c->started() || !c->isActiveAndEnabled()) continue;
+            c->markStarted();
+            c->start();
+        }
+    }
+}
+
+void SceneGraph::forEachLive(const std::function<void(Component&)>& visit) {
+    const std::size_t n = live_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = live_[i];
+        if (c && c->started() && c->isActiveAndEnabled()) visit(*c);
+    }
+}
+
+void SceneGraph::forgetComponents(SceneObject& object) {
+    for (auto& ch : object.children()) forgetComponents(*ch);
+    for (auto& c : object.components()) {
+        if (c->enableNotified()) {
+            c->setEnableNotified(false);
+            c->onDisable();
+        }
+        if (c->awoken()) c->onDestroy();
+        if (onComponentRemoved) onComponentRemoved(*c);
+        std::replace(live_.begin(), live_.end(), c.get(), static_cast<Component*>(nullptr));
+        std::replace(pendingStart_.begin(), pendingStart_.end(), c.get(), static_cast<Component*>(nullptr));
+        compactNeeded_ = true;
+    }
+}
+
+void SceneGraph::removeObject(SceneObject& object) {
+    for (auto* l : listeners_) l->objectRemoving(object);
+    forgetComponents(object);
+    if (SceneObject* parent = object.parent()) {
+        parent->releaseChild(&object);  // destroys it
+    } else {
+        releaseRoot(&object);
+    }
+}
+
+void SceneGraph::processDestroys() {
+    while (!destroyQueue_.empty()) {
+        std::vector<SceneObject*> batch;
+        batch.swap(destroyQueue_);
+        for (SceneObject* o : batch) {
+            // A parent queued in the same batch may already have taken this one.
+            bool stillThere = false;
+            forEachObject([&](SceneObject& x) { if (&x == o) stillThere = true; });
+            if (stillThere) removeObject(*o);
+        }
+    }
+    if (compactNeeded_) {
+        live_.erase(std::remove(live_.begin(), live_.end(), nullptr), live_.end());
+        pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), nullptr), pendingStart_.end());
+        compactNeeded_ = false;
+    }
+}
+
+void SceneGraph::unloadScene() {
+    destroyQueue_.clear();
+    std::vector<SceneObject*> doomed;
+    for (auto& r : roots_)
+        if (!r->survivesLoads() || r->destroyPending()) doomed.push_back(r.get());
+    for (SceneObject* o : doomed) {
+        o->markHierarchyDestroyed();
+        removeObject(*o);
+    }
+    processDestroys();
+}
+
+void SceneGraph::wakeRoots(const std::vector<SceneObject*>& roots) {
+    for (SceneObject* r : roots) r->wakeIfActive();
+}
+
+void SceneGraph::removeListener(SceneGraphListener* listener) {
+    listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
+}
+
+}  // namespace cs

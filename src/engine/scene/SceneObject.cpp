@@ -1,0 +1,231 @@
+#include "platform/SceneObject.h"
+
+#include <algorithm>
+
+#include "engine/scene/SceneGraph.h"
+#include "platform/Component.h"
+
+namespace cs {
+
+SceneObject::SceneObject(SceneGraph& graph, std::string name) : graph_(graph), name_(std::move(name)) {}
+
+SceneObject::~SceneObject() = default;
+
+void SceneObject::setTag(std::string tag) { tag_ = std::move(tag); }
+
+std::string SceneObject::path() const {
+    if (!parent_) return name_;
+    return parent_->path() + "/" + name_;
+}
+
+bool SceneObject::activeInHierarchy() const {
+    for (const SceneObject* o = this; o; o = o->parent_)
+        if (!o->active_) return false;
+    return true;
+}
+
+void SceneObject::setActive(bool active) {
+    if (active_ == active) return;
+    const bool was = activeInHierarchy();
+    active_ = active;
+    const bool now = activeInHierarchy();
+    if (was != now) notifyActiveChanged(now);
+}
+
+void SceneObject::notifyActiveChanged(bool nowActive) {
+    if (nowActive)
+        graph_.objectActivated(*this);
+    else
+        graph_.objectDeactivated(*this);
+    for (std::size_t i = 0; i < children_.size(); ++i) {
+        SceneObject& ch = *children_[i];
+        if (ch.active_) ch.notifyActiveChanged(nowActive);
+    }
+}
+
+void SceneObject::wakeIfActive() {
+    if (activeInHierarchy()) notifyActiveChanged(true);
+}
+
+SceneObject* SceneObject::child(std::size_t index) const {
+    return index < children_.size() ? children_[index].get() : nullptr;
+}
+
+SceneObject* SceneObject::findChild(std::string_view relativePath) const {
+    const SceneObject* current = this;
+    while (!relativePath.empty()) {
+        const auto slash = relativePath.find('/');
+        const std::string_view part = relativePath.substr(0, slash);
+        const SceneObject* next = nullptr;
+        for (const auto& ch : current->children_)
+            if (ch->name_ == part) { next = ch.get(); break; }
+        if (!next) return nullptr;
+        current = next;
+        if (slash == std::string_view::npos) break;
+        relativePath.remove_prefix(slash + 1);
+    }
+    return const_cast<SceneObject*>(current);
+}
+
+SceneObject& SceneObject::addChild(std::string name) {
+    auto owned = std::make_unique<SceneObject>(graph_, std::move(name));
+    owned->parent_ = this;
+    SceneObject& ref = *owned;
+    children_.push_back(std::move(owned));
+    return ref;
+}
+
+void SceneObject::adoptChild(std::unique_ptr<SceneObject> child) {
+    child->parent_ = this;
+    children_.push_back(std::move(child));
+}
+
+std::unique_ptr<SceneObject> SceneObject::releaseChild(SceneObject* child) {
+    auto it = std::find_if(children_.begin(), children_.end(), [&](const auto& c) { return c.get() == child; });
+    if (it == children_.end()) return nullptr;
+    auto owned = std::move(*it);
+    children_.erase(it);
+    owned->parent_ = nullptr;
+    return owned;
+}
+
+void SceneObject::setParent(SceneObject* newParent) {
+    if (newParent == parent_) return;
+    const Vec3 worldPos = position();
+    const Quat worldRot = rotation();
+    std::unique_ptr<SceneObject> self;
+    if (parent_) {
+        self = parent_->releaseChild(this);
+    } else {
+        self = graph_.releaseRoot(this);
+    }
+    if (!self) return;
+    if (newParent)
+        newParent->adoptChild(std::move(self));
+    else
+        graph_.adoptRoot(std::move(self));
+    setPosition(worldPos);
+    setRotation(worldRot);
+}
+
+void SceneObject::touchMoved() { ++moveCounter_; }
+
+std::uint64_t SceneObject::moveCounter() const {
+    std::uint64_t sum = 0;
+    for (const SceneObject* o = this; o; o = o->parent_) sum += o->moveCounter_;
+    return sum;
+}
+
+void SceneObject::setLocalPosition(const Vec3& p) { localPosition_ = p; touchMoved(); }
+void SceneObject::setLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); touchMoved(); }
+void SceneObject::setLocalScale(const Vec3& s) { localScale_ = s; touchMoved(); }
+
+Mat4 SceneObject::localToWorld() const {
+    Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                 glm::scale(Mat4(1.0f), localScale_);
+    return parent_ ? parent_->localToWorld() * local : local;
+}
+
+Vec3 SceneObject::position() const {
+    if (!parent_) return localPosition_;
+    return Vec3(parent_->localToWorld() * Vec4(localPosition_, 1.0f));
+}
+
+Quat SceneObject::rotation() const {
+    if (!parent_) return localRotation_;
+    return parent_->rotation() * localRotation_;
+}
+
+void SceneObject::setPosition(const Vec3& world) {
+    if (!parent_) {
+        setLocalPosition(world);
+        return;
+    }
+    setLocalPosition(Vec3(glm::inverse(parent_->localToWorld()) * Vec4(world, 1.0f)));
+}
+
+void SceneObject::setRotation(const Quat& world) {
+    if (!parent_) {
+        setLocalRotation(world);
+        return;
+    }
+    setLocalRotation(glm::inverse(parent_->rotation()) * world);
+}
+
+void SceneObject::setPoseFromPhysics(const Vec3& world, const Quat& rot) {
+    if (!parent_) {
+        localPosition_ = world;
+        localRotation_ = glm::normalize(rot);
+        return;
+    }
+    localPosition_ = Vec3(glm::inverse(parent_->localToWorld()) * Vec4(world, 1.0f));
+    localRotation_ = glm::normalize(glm::inverse(parent_->rotation()) * rot);
+}
+
+Vec3 SceneObject::forward() const { return rotation() * Vec3(0.0f, 0.0f, 1.0f); }
+Vec3 SceneObject::up() const { return rotation() * Vec3(0.0f, 1.0f, 0.0f); }
+// Objects face +Z with +Y up, so their right-hand side is -X.
+Vec3 SceneObject::right() const { return rotation() * Vec3(-1.0f, 0.0f, 0.0f); }
+
+void SceneObject::lookAt(const Vec3& target, const Vec3& worldUp) {
+    const Vec3 dir = target - position();
+    if (glm::dot(dir, dir) < 1e-12f) return;
+    const Vec3 f = glm::normalize(dir);
+    Vec3 x = glm::cross(worldUp, f);
+    if (glm::dot(x, x) < 1e-12f) x = glm::cross(Vec3(0.0f, 0.0f, 1.0f), f);  // looking straight up or down
+    x = glm::normalize(x);
+    const Vec3 y = glm::cross(f, x);
+    setRotation(glm::quat_cast(glm::mat3(x, y, f)));
+}
+
+void SceneObject::rotateAboutOwnAxis(const Vec3& axis, float degrees) {
+    if (glm::dot(axis, axis) < 1e-12f) return;
+    setLocalRotation(localRotation_ * glm::angleAxis(glm::radians(degrees), glm::normalize(axis)));
+}
+
+Component* SceneObject::getByTypeName(std::string_view typeName) const {
+    for (const auto& c : components_)
+        if (c->typeName() == typeName) return c.get();
+    return nullptr;
+}
+
+Component* SceneObject::addComponent(std::string_view typeName) {
+    auto c = createComponent(typeName);
+    if (!c) return nullptr;
+    Component* raw = c.get();
+    raw->bind(*this, std::string(typeName));
+    components_.push_back(std::move(c));
+    if (activeInHierarchy()) graph_.objectActivated(*this);
+    return raw;
+}
+
+void SceneObject::attach(std::unique_ptr<Component> component, bool wake) {
+    Component* raw = component.get();
+    if (raw->typeName().empty()) raw->bind(*this, "");
+    components_.push_back(std::move(component));
+    if (wake && activeInHierarchy() && !raw->awoken()) graph_.objectActivated(*this);
+}
+
+void SceneObject::keepAcrossLoads() {
+    if (parent_) {
+        // Only whole trees survive: keep the root this object belongs to.
+        SceneObject* root = this;
+        while (root->parent_) root = root->parent_;
+        root->survives_ = true;
+        return;
+    }
+    survives_ = true;
+}
+
+void SceneObject::destroy() {
+    if (destroyPending_) return;
+    markHierarchyDestroyed();
+    graph_.queueDestroy(*this);
+}
+
+void SceneObject::markHierarchyDestroyed() {
+    destroyPending_ = true;
+    for (auto& ch : children_) ch->markHierarchyDestroyed();
+}
+
+}  // namespace cs

@@ -1,0 +1,54 @@
+#pragma once
+// Audio sources and the audio system behind them. Clips are named sounds
+// under assets/sounds (generated or shipped); the headless backend is silent
+// but keeps track of what plays.
+#include <string>
+
+#include "platform/Component.h"
+
+namespace cs {
+
+class AudioSource : public Component {
+public:
+    void declare(Fields& f) override;
+    void awake() override;
+    void onDisable() override;
+    void onDestroy() override;
+
+    void play();
+    void stop();
+    bool isPlaying() const;
+    float volume() const { return volume_; }
+    void setVolume(float volume);
+    float pitch() const { return pitch_; }
+    void setPitch(float pitch);
+    const std::string& clip() const { return clip_; }
+    void setClip(std::string clip);
+    bool loop() const { return loop_; }
+    void setLoop(bool loop) { loop_ = loop; }
+
+    // Backend bookkeeping.
+    int voice = -1;         // channel the backend plays this source on
+    bool playing = false;   // what the backend last reported
+
+private:
+    std::string clip_;
+    bool loop_ = false;
+    bool playOnLoad_ = false;
+    float volume_ = 1.0f;
+    float pitch_ = 1.0f;
+};
+
+class AudioSystem {
+public:
+    virtual ~AudioSystem() = default;
+    virtual void setMasterVolume(float volume) = 0;
+    virtual float masterVolume() const = 0;
+    virtual void play(AudioSource& source) = 0;
+    virtual void stop(AudioSource& source) = 0;
+    virtual void refresh(AudioSource& source) = 0;  // volume or pitch changed
+    virtual bool isPlaying(const AudioSource& source) const = 0;
+    virtual void update(float unscaledDelta) = 0;   // once a frame
+};
+
+}  // namespace cs

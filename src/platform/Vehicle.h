@@ -1,0 +1,94 @@
+#pragma once
+// The vehicle package: a car controller over the physics engine's raycast
+// vehicle, the on-screen driving controls and the driving camera.
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+namespace cs {
+
+enum class ControlType { TouchButtons, SteeringWheel };
+
+// The package-wide control type; it stays in force across scene loads.
+class DrivingControlSettings {
+public:
+    ControlType controlType() const { return type_; }
+    void setControlType(ControlType type) { type_ = type; }
+
+private:
+    ControlType type_ = ControlType::TouchButtons;
+};
+
+// The driver's inputs as the controls produce them.
+struct DriveInput {
+    float gas = 0.0f;    // 0..1
+    float brake = 0.0f;  // 0..1
+    float steer = 0.0f;  // -1 (left) .. 1 (right)
+};
+
+enum class Gear { Forward, Reverse };
+
+class CarController : public Component {
+public:
+    void declare(Fields& f) override;
+
+    // The engine torque setting; the package drives the wheels with it.
+    float engineTorque = 6000.0f;
+    float maxBrakeTorque = 9000.0f;
+    float maxSteerAngle = 35.0f;  // degrees
+    float maxForwardKmh = 40.0f;
+    float maxReverseKmh = 15.0f;
+    Vec3 wheelbase{1.6f, 0.0f, 2.5f};  // track width, -, axle distance (metres)
+    float wheelRadius = 0.33f;
+    float suspensionRest = 0.25f;
+
+    Gear gear() const { return gear_; }
+    void setGear(Gear gear) { gear_ = gear; }
+    void gearUp() { gear_ = Gear::Forward; }      // bound to the gear buttons
+    void gearDown() { gear_ = Gear::Reverse; }
+    DriveInput input;     // set by the controls each frame
+    float speedKmh = 0.0f;       // signed: negative when rolling backwards
+    float steerAngle = 0.0f;     // current wheel angle, degrees
+
+private:
+    Gear gear_ = Gear::Forward;
+};
+
+// A held on-screen control (gas, brake, left, right, nitro).
+class HoldButton : public Component {
+public:
+    void declare(Fields& f) override;
+    void onPointerDown() override { held = true; }
+    void onPointerUp() override { held = false; }
+    void onDisable() override { held = false; }
+    bool held = false;
+};
+
+// The on-screen driving controls. Touch buttons or a steering wheel drive
+// the car controller of the active player vehicle; on the desktop the
+// keyboard and a gamepad drive the same inputs.
+class MobileDrivingControls : public Component {
+public:
+    void declare(Fields& f) override;
+    void update() override;
+    HoldButton* gasButton = nullptr;
+    HoldButton* brakeButton = nullptr;
+    HoldButton* leftButton = nullptr;
+    HoldButton* rightButton = nullptr;
+    SceneObject* touchLayout = nullptr;     // shown for touch buttons
+    SceneObject* steeringLayout = nullptr;  // shown for the steering wheel
+    float wheelSteer = 0.0f;                // -1..1 from the dragged wheel
+};
+
+class DrivingCamera : public Component {
+public:
+    void declare(Fields& f) override;
+    void lateUpdate() override;
+    SceneObject* target = nullptr;  // follows the active player vehicle when empty
+    float distance = 7.0f;
+    float height = 3.0f;
+    float smoothing = 6.0f;
+};
+
+}  // namespace cs

@@ -1,0 +1,483 @@
+// SqlitePreferences: persistence, verbatim keys and values, bad files and the
+// in-memory fallbacks.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "PrefsTestSupport.h"
+#include "engine/prefs/SqlitePreferences.h"
+#include "platform/Log.h"
+
+namespace fs = std::filesystem;
+using cs::PrefType;
+using cs::SqlitePreferences;
+using prefs_test::anyContains;
+using prefs_test::TempDir;
+
+namespace {
+
+class QuietLog : public ::testing::Test {
+protected:
+    void SetUp() override {
+        cs::setLogEcho(false);
+        cs::takeLogLines();
+    }
+    void TearDown() override {
+        cs::takeLogLines();
+        cs::setLogEcho(true);
+    }
+};
+
+using SqlitePersistence = QuietLog;
+
+TEST_F(SqlitePersistence, CreatesFoldersAndFile) {
+    TempDir dir;
+    const auto file = dir / "a" / "b" / "c" / "prefs.sqlite";
+    SqlitePreferences s(file);
+    EXPECT_TRUE(s.isPersistent());
+    EXPECT_TRUE(s.warnings().empty());
+    EXPECT_TRUE(fs::exists(file));
+    EXPECT_EQ(s.path(), file);
+    EXPECT_FALSE(s.movedAsidePath().has_value());
+}
+
+TEST_F(SqlitePersistence, ValuesSurviveReopen) {
+    TempDir dir;
+    const auto file = dir / "prefs.sqlite";
+    {
+        SqlitePreferences s(file);
+        s.setInt("Total_Cash", 500);
+        s.setFloat("music", 1.0f);
+        s.setText("SavedDate", "01/02/2025 03:04:05");
+        s.setInt("Lv7", 1);
+        s.setInt("changes", 1);
+        s.setText("changes", "now text");
+        s.setInt("Total_Cash", 2500);  // overwrite
+    }
+    {
+        auto opened = SqlitePreferences::open(file);
+        ASSERT_TRUE(opened.store);
+        EXPECT_TRUE(opened.warnings.empty());
+        auto& s = *opened.store;
+        EXPECT_TRUE(s.isPersistent());
+        EXPECT_EQ(s.size(), 5u);
+        EXPECT_EQ(s.getInt("Total_Cash"), 2500);
+        EXPECT_EQ(s.typeOf("music"), PrefType::Float);
+        EXPECT_EQ(s.getFloat("music"), 1.0f);
+        EXPECT_EQ(s.getInt("music"), 0);
+        EXPECT_EQ(s.getText("SavedDate"), "01/02/2025 03:04:05");
+        EXPECT_EQ(s.getInt("Lv7"), 1);
+        EXPECT_FALSE(s.hasKey("Lv6"));
+        EXPECT_EQ(s.typeOf("changes"), PrefType::Text);
+        EXPECT_EQ(s.getText("changes"), "now text");
+        s.setInt("Total_Cash", 7);
+    }
+    {
+        SqlitePreferences again(file);
+        EXPECT_EQ(again.getInt("Total_Cash"), 7);
+    }
+    // The file is a plain SQLite database with the documented table.
+    EXPECT_EQ(prefs_test::rawQuery(file, "SELECT type || ':' || int_value FROM prefs WHERE key = 'Total_Cash'"),
+              "int:7");
+    EXPECT_EQ(prefs_test::rawQuery(file, "PRAGMA user_version"), "1");
+}
+
+TEST_F(SqlitePersistence, ManyKeysSurviveReopen) {
+    TempDir dir;
+    const auto file = dir / "prefs.sqlite";
+    {
+        SqlitePreferences s(file, {SqlitePreferences::Durability::ProcessCrash});
+        for (int i = 1; i <= 500; ++i) {
+            s.setInt("Lv" + std::to_string(i), i);
+            s.setText("t" + std::to_string(i), std::string(static_cast<std::size_t>(i), 'x'));
+        }
+    }
+    SqlitePreferences s(file);
+    ASSERT_TRUE(s.warnings().empty());
+    EXPECT_EQ(s.size(), 1000u);
+    for (int i = 1; i <= 500; ++i) {
+        ASSERT_EQ(s.getInt("Lv" + std::to_string(i)), i);
+        ASSERT_EQ(s.getText("t" + std::to_string(i)).size(), static_cast<std::size_t>(i));
+    }
+}
+
+TEST_F(SqlitePersistence, SqlLookingKeysAndValuesAreStoredVerbatim) {
+    TempDir dir;
+    const auto file = dir / "prefs.sqlite";
+    const std::vector<std::string> texts = {
+        "'; DROP TABLE prefs; --",
+        "Robert'); DROP TABLE prefs;--",
+        "\" OR 1=1 --",
+        "x' OR '1'='1",
+        "?1 ?2 :name @p $v",
+        "');INSERT INTO prefs VALUES('evil','int',1,NULL,NULL);--",
+        "%_\\%",
+        std::string("nul\0inside", 10),
+        "ключ 🚗 ñ",
+        "line\nbreak\ttab\r",
+        std::string(10000, 'k'),
+        std::string("\xff\xfe not utf-8 \x80", 15),
+    };
+    {
+        SqlitePreferences s(file);
+        int i = 0;
+        for (const auto& t : texts) {
+            s.setText(t, t);                        // key and value the same text
+            s.setInt("int:" + t, ++i);              // a second key built from it
+            s.setText("val" + std::to_string(i), t);  // the text as a value only
+        }
+    }
+    SqlitePreferences s(file);
+    ASSERT_TRUE(s.warnings().empty());
+    EXPECT_EQ(s.size(), texts.size() * 3);
+    EXPECT_FALSE(s.hasKey("evil"));
+    int i = 0;
+    for (const auto& t : texts) {
+        SCOPED_TRACE(t.substr(0, 40));
+        EXPECT_EQ(s.typeOf(t), PrefType::Text);
+        EXPECT_EQ(s.getText(t), t);
+        EXPECT_EQ(s.getInt("int:" + t), ++i);
+        EXPECT_EQ(s.getText("val" + std::to_string(i)), t);
+    }
+}
+
+// ---- Bad files ----
+
+using SqliteRecovery = QuietLog;
+
+// Common checks for a file that had to be moved aside.
+void expectRecovered(const SqlitePreferences& s, const fs::path& file, std::string_view what,
+                     const std::string& originalBytes) {
+    EXPECT_TRUE(s.isPersistent()) << cs::modeName(s.mode());
+    ASSERT_EQ(s.warnings().size(), 1u);
+    const std::string& w = s.warnings()[0];
+    EXPECT_NE(w.find(file.string()), std::string::npos) << w;
+    EXPECT_NE(w.find(what), std::string::npos) << w;
+    ASSERT_TRUE(s.movedAsidePath().has_value());
+    const fs::path moved = *s.movedAsidePath();
+    EXPECT_NE(w.find(moved.string()), std::string::npos) << w;
+    EXPECT_EQ(moved.parent_path(), file.parent_path());
+    EXPECT_EQ(moved.filename().string().rfind(file.filename().string() + ".corrupt-", 0), 0u) << moved;
+    ASSERT_TRUE(fs::exists(moved));
+    if (!originalBytes.empty()) EXPECT_EQ(prefs_test::readFile(moved), originalBytes);
+    EXPECT_EQ(s.size(), 0u);
+    EXPECT_EQ(s.getInt("Total_Cash"), 0);
+    EXPECT_FALSE(s.hasKey("RemoveAds"));
+    // The warning was logged, too.
+    EXPECT_TRUE(anyContains(cs::takeLogLines(), file.string()));
+}
+
+// After recovery the fresh file works and reopens cleanly.
+// (Closes the store.)
+void expectFreshFileWorks(std::unique_ptr<SqlitePreferences>& s, const fs::path& file) {
+    s->setInt("Total_Cash", 500);
+    s->setText("SavedDate", "01/02/2025 03:04:05");
+    s.reset();
+    SqlitePreferences again(file);
+    EXPECT_TRUE(again.isPersistent());
+    EXPECT_TRUE(again.warnings().empty());
+    EXPECT_FALSE(again.movedAsidePath().has_value());
+    EXPECT_EQ(again.getInt("Total_Cash"), 500);
+    EXPECT_EQ(again.getText("SavedDate"), "01/02/2025 03:04:05");
+}
+
+TEST_F(SqliteRecovery, GarbageBytes) {
+    TempDir dir;
+    const auto file = dir / "prefs.sqlite";
+    std::mt19937 rng(1234);
+    std::string garbage(8192, '\0');
+    for (char& c : garbage) c = static_cast<char>(rng());
+    prefs_test::writeFile(file, garbage);
+    auto opened = SqlitePreferences::open(file);
+    ASSERT_EQ(opened.warnings.size(), 1u);
+    EXPECT_EQ(opened.warnings, opened.store->warnings());
+    expectRecovered(*opened.store, file, "not a database", garbage);
+    expectFreshFileWorks(opened.store, file);
+}
+
+TEST_F(SqliteRecovery, TextFile) {
+    TempDir dir;
+    const auto file = dir / "prefs.sqlite";
+    const std::string text = "Total_Cash=500\nmusic=1\n";
+    prefs_test::writeFile(file, text);
+    auto s = std::make_unique<SqlitePreferences>(file);
+    expectRecovered(*s, file, "not a database", text);
+    expectFreshFileWorks(s, file);
+}
+
+TEST_F(SqliteRecovery, TruncatedDatabase) {
+    TempDir dir;
+    const auto file = dir / "prefs.sqlite";
+    {
+        SqlitePreferences s(file, {SqlitePreferences::Durability::ProcessCrash});
+        for (int i = 0; i < 3000; ++i) s.setText("key" + std::to_string(i), std::string(100, 'v'));
+    }
+    ASSERT_FALSE(fs::exists(dir / "prefs.sqlite-wal"));  // checkpointed at close
+    const auto size = fs::file_size(file);
+    ASSERT_GT(size, 100000u);
+    fs::resize_file(file, size / 2 + 100);
+    const std::string truncated = prefs_test::readFile(file);
+    auto s = std::make_unique<SqlitePreferences>(file);
+    expectRecovered(*s, file, "corrupt", truncated);
+    expectFreshFileWorks(s, file);
+}
+
+TEST_F(SqliteRecovery, HeaderOnlyTruncation) {
+    TempDir dir;
+    const auto file = dir / "prefs.sqlite";
+    {
+        SqlitePreferences s(file);
+        s.setInt("a", 1);
+    }
+    fs::resize_file(file, 50);  // not even a whole header
+    const std::string bytes = prefs_test::readFile(file);
+    auto s = std::make_unique<SqlitePreferences>(file);
+    expectRecovered(*s, file, "corrupt", bytes);
+    expectFreshFileWorks(s, file);
+}
+
+TEST_F(SqliteRecovery, TableOfTheWrongShape) {
+    TempDir dir;
+    const auto file = dir / "prefs.sqlite";
+    prefs_test::rawExec(file, "CREATE TABLE prefs(key TEXT PRIMARY KEY, value TEXT);"
+                              "INSERT INTO prefs VALUES('Total_Cash', '500');");
+    const std::string bytes = prefs_test::readFile(file);
+    auto s = std::make_unique<SqlitePreferences>(file);
+    expectRecovered(*s, file, "bad schema", bytes);
+    EXPECT_NE(s->warnings()[0].find("(key, value)"), std::string::npos) << s->warnings()[0];
+    // The moved-aside file is still the old database, data intact.
+    EXPECT_EQ(prefs_test::rawQuery(*s->movedAsidePath(), "SELECT value FROM prefs WHERE key = 'Total_Cash'"), "500");
+    expectFreshFileWorks(s, file);
+}
+
+TEST_F(SqliteRecovery, KeyNotPrimaryKey) {
+    TempDir dir;
+    const auto file = dir / "prefs.sqlite";
+    prefs_test::rawExec(file, "CREATE TABLE prefs(key TEXT, type TEXT, int_value INTEGER, float_value REAL, "
+                              "text_value TEXT);");
+    auto s = std::make_unique<SqlitePreferences>(file);
+    expectRecovered(*s, file, "bad schema", {});
+}
+
+TEST_F(SqliteRecovery, SomeoneElsesDatabase) {
+    TempDir dir;
+    const auto file = dir / "prefs.sqlite";
+    prefs_test::rawExec(file, "CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores VALUES('a', 1);");
+    auto s = std::make_unique<SqlitePreferences>(file);
+    expectRecovered(*s, file, "unexpected table \"scores\"", {});
+    EXPECT_EQ(prefs_test::rawQuery(*s->movedAsidePath(), "SELECT points FROM scores"), "1");
+}
+
+TEST_F(SqliteRecovery, ExtraTrigger) {
+    TempDir dir;
+    const auto file = dir / "prefs.sqlite";
+    {
+        SqlitePreferences s(file);
+        s.setInt("a", 1);
+    }
+    prefs_test::rawExec(file, "CREATE TRIGGER t AFTER INSERT ON prefs BEGIN DELETE FROM prefs; END;");
+    auto s = std::make_unique<SqlitePreferences>(file);
+    expectRecovered(*s, file, "unexpected trigger", {});
+}
+
+TEST_F(SqliteRecovery, NewerSchemaVersion) {
+    TempDir dir;
+    const auto file = dir / "prefs.sqlite";
+    {
+        SqlitePreferences s(file);
+        s.setInt("a", 1);
+    }
+    prefs_test::rawExec(file, "PRAGMA user_version = 2;");
+    auto s = std::make_unique<SqlitePreferences>(file);
+    expectRecovered(*s, file, "version 2", {});
+}
+
+struct BadRow {
+    const char* name;
+    const char* values;  // SQL of one row of (key, type, int_value, float_value, text_value)
+    const char* what;
+};
+
+class SqliteBadRows : public QuietLog, public ::testing::WithParamInterface<BadRow> {};
+
+TEST_P(SqliteBadRows, FileIsMovedAside) {
+    TempDir dir;
+    const auto file = dir / "prefs.sqlite";
+    // The right columns, but no STRICT typing: any value fits.
+    prefs_test::rawExec(file, std::string("CREATE TABLE prefs(key PRIMARY KEY NOT NULL, type, int_value, "
+                                          "float_value, text_value) WITHOUT ROWID;"
+                                          "PRAGMA user_version = 1;"
+                                          "INSERT INTO prefs VALUES('good', 'int', 5, NULL, NULL);"
+                                          "INSERT INTO prefs VALUES ") +
+                                  GetParam().values + ";");
+    auto s = std::make_unique<SqlitePreferences>(file);
+    expectRecovered(*s, file, "wrong types in row", {});
+    EXPECT_NE(s->warnings()[0].find(GetParam().what), std::string::npos) << s->warnings()[0];
+    EXPECT_FALSE(s->hasKey("good"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SqliteBadRows,
+    ::testing::Values(BadRow{"IntAsText", "('Total_Cash', 'int', 'lots', NULL, NULL)", "int_value is not an integer"},
+                      BadRow{"IntTooBig", "('Total_Cash', 'int', 3000000000, NULL, NULL)", "does not fit 32 bits"},
+                      BadRow{"IntMissing", "('Total_Cash', 'int', NULL, NULL, NULL)", "int_value is not an integer"},
+                      BadRow{"FloatAsText", "('music', 'float', NULL, 'one', NULL)", "not a real number"},
+                      BadRow{"FloatNotSingle", "('music', 'float', NULL, 0.1, NULL)", "not a 32-bit float"},
+                      BadRow{"TextAsBlob", "('SavedDate', 'text', NULL, NULL, x'0102')", "text_value is not text"},
+                      BadRow{"UnknownType", "('x', 'bool', 1, NULL, NULL)", "unknown type \"bool\""},
+                      BadRow{"TypeNotText", "('x', 1, 1, NULL, NULL)", "the type is not text"},
+                      BadRow{"KeyNotText", "(42, 'int', 1, NULL, NULL)", "the key is not text"}),
+    [](const ::testing::TestParamInfo<BadRow>& info) { return std::string(info.param.name); });
+
+TEST_F(SqliteRecovery, EmptyFileIsAnEmptyDatabase) {
+    TempDir dir;
+    const auto file = dir / "prefs.sqlite";
+    prefs_test::writeFile(file, "");
+    auto s = std::make_unique<SqlitePreferences>(file);
+    EXPECT_TRUE(s->isPersistent());
+    EXPECT_TRUE(s->warnings().empty());
+    EXPECT_FALSE(s->movedAsidePath().has_value());
+    expectFreshFileWorks(s, file);
+}
+
+TEST_F(SqliteRecovery, DirectoryInThePlaceOfTheFile) {
+    TempDir dir;
+    const auto file = dir / "prefs.sqlite";
+    fs::create_directories(file / "inside");
+    auto s = std::make_unique<SqlitePreferences>(file);
+    expectRecovered(*s, file, "cannot be read", {});
+    EXPECT_TRUE(fs::is_directory(*s->movedAsidePath() / "inside"));
+    expectFreshFileWorks(s, file);
+}
+
+TEST_F(SqliteRecovery, TwoRecoveriesInOneSecondKeepBothFiles) {
+    TempDir dir;
+    const auto file = dir / "prefs.sqlite";
+    prefs_test::writeFile(file, "first garbage, long enough to be no database at all............................");
+    fs::path first, second;
+    {
+        SqlitePreferences s(file);
+        ASSERT_TRUE(s.movedAsidePath());
+        first = *s.movedAsidePath();
+    }
+    prefs_test::writeFile(file, "second garbage, long enough to be no database at all...........................");
+    {
+        SqlitePreferences s(file);
+        ASSERT_TRUE(s.movedAsidePath());
+        second = *s.movedAsidePath();
+    }
+    EXPECT_NE(first, second);
+    EXPECT_EQ(prefs_test::readFile(first).substr(0, 5), "first");
+    EXPECT_EQ(prefs_test::readFile(second).substr(0, 6), "second");
+}
+
+TEST_F(SqliteRecovery, StaleWalOfACorruptFileMovesAlong) {
+    TempDir dir;
+    const auto file = dir / "prefs.sqlite";
+    prefs_test::writeFile(file, std::string(4096, 'G'));
+    prefs_test::writeFile(dir / "prefs.sqlite-wal", "wal bytes");
+    auto s = std::make_unique<SqlitePreferences>(file);
+    expectRecovered(*s, file, "not a database", std::string(4096, 'G'));
+    EXPECT_EQ(prefs_test::readFile(s->movedAsidePath()->string() + "-wal"), "wal bytes");
+    expectFreshFileWorks(s, file);
+}
+
+TEST_F(SqliteRecovery, UnreadableFile) {
+    if (geteuid() == 0) GTEST_SKIP() << "root reads any file";
+    TempDir dir;
+    const auto file = dir / "prefs.sqlite";
+    {
+        SqlitePreferences s(file);
+        s.setInt("a", 1);
+    }
+    ASSERT_EQ(chmod(file.c_str(), 0), 0);
+    auto s = std::make_unique<SqlitePreferences>(file);
+    expectRecovered(*s, file, "cannot be read", {});
+}
+
+// ---- Fallbacks to memory ----
+
+using SqliteFallback = QuietLog;
+
+TEST_F(SqliteFallback, CannotCreateTheFile) {
+    TempDir dir;
+    prefs_test::writeFile(dir / "afile", "x");
+    const auto file = dir / "afile" / "sub" / "prefs.sqlite";  // the folder would be inside a file
+    auto opened = SqlitePreferences::open(file);
+    auto& s = *opened.store;
+    EXPECT_EQ(s.mode(), SqlitePreferences::Mode::MemoryOnly);
+    ASSERT_EQ(opened.warnings.size(), 1u);
+    EXPECT_NE(opened.warnings[0].find(file.string()), std::string::npos) << opened.warnings[0];
+    EXPECT_NE(opened.warnings[0].find("in memory"), std::string::npos) << opened.warnings[0];
+    // Writes still work, in memory.
+    s.setInt("Total_Cash", 500);
+    s.setText("SavedDate", "x");
+    EXPECT_EQ(s.getInt("Total_Cash"), 500);
+    EXPECT_EQ(s.getText("SavedDate"), "x");
+    EXPECT_EQ(prefs_test::readFile(dir / "afile"), "x");
+}
+
+TEST_F(SqliteFallback, ReadOnlyFolder) {
+    if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    TempDir dir;
+    const auto folder = dir / "ro";
+    fs::create_directories(folder);
+    ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+    SqlitePreferences s(folder / "prefs.sqlite");
+    EXPECT_EQ(s.mode(), SqlitePreferences::Mode::MemoryOnly);
+    ASSERT_EQ(s.warnings().size(), 1u);
+    s.setInt("a", 3);
+    EXPECT_EQ(s.getInt("a"), 3);
+    chmod(folder.c_str(), 0755);
+}
+
+TEST_F(SqliteFallback, FileInUseByAnotherStore) {
+    TempDir dir;
+    const auto file = dir / "prefs.sqlite";
+    SqlitePreferences first(file);
+    first.setInt("a", 1);
+    SqlitePreferences second(file, {SqlitePreferences::Durability::PowerLoss, 50});
+    EXPECT_EQ(second.mode(), SqlitePreferences::Mode::MemoryOnly);
+    ASSERT_EQ(second.warnings().size(), 1u);
+    EXPECT_NE(second.warnings()[0].find("in use"), std::string::npos) << second.warnings()[0];
+    EXPECT_FALSE(second.movedAsidePath().has_value());
+    second.setInt("a", 2);  // memory only
+    EXPECT_EQ(second.getInt("a"), 2);
+    first.setInt("b", 2);  // the first store is unaffected
+    EXPECT_TRUE(first.warnings().empty());
+    EXPECT_EQ(prefs_test::filesIn(dir.path()).size(), 2u);  // prefs.sqlite and its -wal; nothing moved
+}
+
+TEST(DefaultPreferencesPath, XdgThenHome) {
+    const char* oldXdg = std::getenv("XDG_DATA_HOME");
+    const char* oldHome = std::getenv("HOME");
+    const std::string savedXdg = oldXdg ? oldXdg : "";
+    const std::string savedHome = oldHome ? oldHome : "";
+
+    setenv("XDG_DATA_HOME", "/data/xdg", 1);
+    setenv("HOME", "/home/player", 1);
+    EXPECT_EQ(cs::defaultPreferencesPath(), fs::path("/data/xdg/curbside/prefs.sqlite"));
+    setenv("XDG_DATA_HOME", "", 1);
+    EXPECT_EQ(cs::defaultPreferencesPath(), fs::path("/home/player/.local/share/curbside/prefs.sqlite"));
+    setenv("XDG_DATA_HOME", "relative/path", 1);  // ignored, as the XDG spec asks
+    EXPECT_EQ(cs::defaultPreferencesPath(), fs::path("/home/player/.local/share/curbside/prefs.sqlite"));
+    unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(cs::defaultPreferencesPath(), fs::path("/home/player/.local/share/curbside/prefs.sqlite"));
+    unsetenv("HOME");
+    const fs::path noHome = cs::defaultPreferencesPath();
+    EXPECT_EQ(noHome.filename(), "prefs.sqlite");
+    EXPECT_EQ(noHome.parent_path().filename(), "curbside");
+
+    if (oldXdg) setenv("XDG_DATA_HOME", savedXdg.c_str(), 1); else unsetenv("XDG_DATA_HOME");
+    if (oldHome) setenv("HOME", savedHome.c_str(), 1); else unsetenv("HOME");
+}
+
+}  // namespace
