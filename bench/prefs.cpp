@@ -2,7 +2,10 @@
 // durable write (must be at most 2 ms), on a file under /tmp.
 #include <stdlib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <vector>
 #include <memory>
 #include <string>
 
@@ -87,7 +90,21 @@ void durableWrite(benchmark::State& state, cs::SqlitePreferences::Durability dur
     fill(store);
     if (!store.isPersistent()) state.SkipWithError("store not persistent");
     std::int32_t v = 0;
-    for (auto _ : state) store.setInt("Total_Cash", ++v);
+    std::vector<double> us;
+    us.reserve(1 << 16);
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        store.setInt("Total_Cash", ++v);
+        us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+    }
+    // The tail matters for "a durable write <= 2 ms": WAL checkpoints (every
+    // 1000 pages) make some writes slower than the mean.
+    std::sort(us.begin(), us.end());
+    if (!us.empty()) {
+        state.counters["p50_us"] = us[us.size() / 2];
+        state.counters["p99_us"] = us[us.size() * 99 / 100];
+        state.counters["max_us"] = us.back();
+    }
 }
 
 // The default: WAL + synchronous=FULL, an fsync per write (power-loss safe).

@@ -55,14 +55,7 @@ public:
 
     void setInt(std::string_view key, std::int32_t value) { slot(key) = value; }
     void setFloat(std::string_view key, float value) { slot(key) = value; }
-    void setText(std::string_view key, std::string_view value) {
-        PrefValue& s = slot(key);
-        if (std::string* text = std::get_if<std::string>(&s)) {
-            text->assign(value.data(), value.size());  // reuse the buffer
-        } else {
-            s = std::string(value);
-        }
-    }
+    void setText(std::string_view key, std::string_view value);
     void set(std::string_view key, PrefValue value) { slot(key) = std::move(value); }
 
     // nullptr when absent. Does not allocate.
@@ -86,11 +79,7 @@ private:
         }
     };
 
-    PrefValue& slot(std::string_view key) {
-        auto it = values_.find(key);
-        if (it != values_.end()) return it->second;
-        return values_.emplace(std::string(key), PrefValue{}).first->second;
-    }
+    PrefValue& slot(std::string_view key);
 
     std::unordered_map<std::string, PrefValue, Hash, std::equal_to<>> values_;
 };

@@ -3,6 +3,7 @@
 // platform services. There is one runtime per process; components reach it
 // through Component::runtime() or Runtime::current().
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -41,6 +42,8 @@ public:
     virtual void loadScene(std::string_view name) = 0;
     virtual const std::string& sceneName() const = 0;
     virtual bool sceneExists(std::string_view name) const = 0;
+    // A file of the game's assets folder, e.g. assetPath("settings/links.json").
+    virtual std::filesystem::path assetPath(std::string_view relative) const = 0;
 
     // Lookups over the live scene (survivors included). Tag lookups see only
     // active objects that are not being removed.

@@ -11,20 +11,26 @@ namespace cs {
 enum class ControlType { TouchButtons, SteeringWheel };
 
 // The package-wide control type; it stays in force across scene loads.
-class DrivingControlSettings {
-public:
-    ControlType controlType() const { return type_; }
-    void setControlType(ControlType type) { type_ = type; }
-
-private:
-    ControlType type_ = ControlType::TouchButtons;
-};
-
 // The driver's inputs as the controls produce them.
 struct DriveInput {
     float gas = 0.0f;    // 0..1
     float brake = 0.0f;  // 0..1
     float steer = 0.0f;  // -1 (left) .. 1 (right)
+};
+
+class DrivingControlSettings {
+public:
+    ControlType controlType() const { return type_; }
+    void setControlType(ControlType type) { type_ = type; }
+    // Desktop keyboard and gamepad state, written by the window backend each
+    // frame and added to the on-screen controls' input.
+    DriveInput desktop;
+    // Held by the automation's "drive" command until the next one.
+    bool scripted = false;
+    DriveInput scriptedInput;
+
+private:
+    ControlType type_ = ControlType::TouchButtons;
 };
 
 enum class Gear { Forward, Reverse };

@@ -140,9 +140,10 @@ TEST_F(DateTimeExtensionTest, AbsentKeyReturnsNow) {
 
 TEST_F(DateTimeExtensionTest, DailyRewardUse) {
     ScopedTimeZone tz("America/New_York");
-    cs::ScopedClockOverride clock(utc(2025, 3, 8, 15, 0, 0));  // the day before DST starts
+    // 10:00 EST the day before DST starts; 1440 minutes later it is 11:00 EDT.
+    cs::ScopedClockOverride clock(utc(2025, 3, 8, 15, 0, 0));
     DateTimeExtension::SaveDate(store, cs::localNow() + minutes(1440), "SavedDate");
-    EXPECT_EQ(store.getText("SavedDate"), "03/09/2025 10:00:00");
+    EXPECT_EQ(store.getText("SavedDate"), "03/09/2025 11:00:00");
     const DateTime due = DateTimeExtension::GetSavedDate(store, "SavedDate");
     EXPECT_EQ(due, utc(2025, 3, 9, 15, 0, 0));
     EXPECT_GT(due, cs::localNow());
@@ -187,7 +188,9 @@ TEST_F(DateTimeExtensionTest, BadTextIsTreatedAsAbsentAndLogged) {
         const auto lines = cs::takeLogLines();
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_NE(lines[0].find("\"SavedDate\""), std::string::npos) << lines[0];
-        if (text == "13/01/2025 10:00:00") EXPECT_NE(lines[0].find("\"13/01/2025 10:00:00\""), std::string::npos);
+        if (text == "13/01/2025 10:00:00") {
+            EXPECT_NE(lines[0].find("\"13/01/2025 10:00:00\""), std::string::npos) << lines[0];
+        }
         EXPECT_EQ(lines[0].rfind("warning: ", 0), 0u) << lines[0];
     }
     // The good neighbours of the bad texts parse.

@@ -14,6 +14,14 @@
 
 namespace prefs_test {
 
+// prefix followed by n in decimal (spelled out to dodge GCC 12's false
+// -Wrestrict on "literal" + std::to_string(n)).
+inline std::string numbered(std::string_view prefix, long long n) {
+    std::string s(prefix);
+    s += std::to_string(n);
+    return s;
+}
+
 // A fresh folder under /tmp, removed with everything in it at the end.
 class TempDir {
 public:

@@ -96,16 +96,16 @@ TEST_F(SqlitePersistence, ManyKeysSurviveReopen) {
     {
         SqlitePreferences s(file, {SqlitePreferences::Durability::ProcessCrash});
         for (int i = 1; i <= 500; ++i) {
-            s.setInt("Lv" + std::to_string(i), i);
-            s.setText("t" + std::to_string(i), std::string(static_cast<std::size_t>(i), 'x'));
+            s.setInt(prefs_test::numbered("Lv", i), i);
+            s.setText(prefs_test::numbered("t", i), std::string(static_cast<std::size_t>(i), 'x'));
         }
     }
     SqlitePreferences s(file);
     ASSERT_TRUE(s.warnings().empty());
     EXPECT_EQ(s.size(), 1000u);
     for (int i = 1; i <= 500; ++i) {
-        ASSERT_EQ(s.getInt("Lv" + std::to_string(i)), i);
-        ASSERT_EQ(s.getText("t" + std::to_string(i)).size(), static_cast<std::size_t>(i));
+        ASSERT_EQ(s.getInt(prefs_test::numbered("Lv", i)), i);
+        ASSERT_EQ(s.getText(prefs_test::numbered("t", i)).size(), static_cast<std::size_t>(i));
     }
 }
 
@@ -132,7 +132,7 @@ TEST_F(SqlitePersistence, SqlLookingKeysAndValuesAreStoredVerbatim) {
         for (const auto& t : texts) {
             s.setText(t, t);                        // key and value the same text
             s.setInt("int:" + t, ++i);              // a second key built from it
-            s.setText("val" + std::to_string(i), t);  // the text as a value only
+            s.setText(prefs_test::numbered("val", i), t);  // the text as a value only
         }
     }
     SqlitePreferences s(file);
@@ -145,7 +145,7 @@ TEST_F(SqlitePersistence, SqlLookingKeysAndValuesAreStoredVerbatim) {
         EXPECT_EQ(s.typeOf(t), PrefType::Text);
         EXPECT_EQ(s.getText(t), t);
         EXPECT_EQ(s.getInt("int:" + t), ++i);
-        EXPECT_EQ(s.getText("val" + std::to_string(i)), t);
+        EXPECT_EQ(s.getText(prefs_test::numbered("val", i)), t);
     }
 }
 
@@ -167,7 +167,12 @@ void expectRecovered(const SqlitePreferences& s, const fs::path& file, std::stri
     EXPECT_EQ(moved.parent_path(), file.parent_path());
     EXPECT_EQ(moved.filename().string().rfind(file.filename().string() + ".corrupt-", 0), 0u) << moved;
     ASSERT_TRUE(fs::exists(moved));
-    if (!originalBytes.empty()) EXPECT_EQ(prefs_test::readFile(moved), originalBytes);
+    if (!originalBytes.empty()) {
+        const std::string movedBytes = prefs_test::readFile(moved);
+        EXPECT_TRUE(movedBytes == originalBytes)
+            << "the moved-aside file is not the original (" << movedBytes.size() << " bytes, was "
+            << originalBytes.size() << ")";
+    }
     EXPECT_EQ(s.size(), 0u);
     EXPECT_EQ(s.getInt("Total_Cash"), 0);
     EXPECT_FALSE(s.hasKey("RemoveAds"));
@@ -218,7 +223,7 @@ TEST_F(SqliteRecovery, TruncatedDatabase) {
     const auto file = dir / "prefs.sqlite";
     {
         SqlitePreferences s(file, {SqlitePreferences::Durability::ProcessCrash});
-        for (int i = 0; i < 3000; ++i) s.setText("key" + std::to_string(i), std::string(100, 'v'));
+        for (int i = 0; i < 3000; ++i) s.setText(prefs_test::numbered("key", i), std::string(100, 'v'));
     }
     ASSERT_FALSE(fs::exists(dir / "prefs.sqlite-wal"));  // checkpointed at close
     const auto size = fs::file_size(file);

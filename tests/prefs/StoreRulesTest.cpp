@@ -31,10 +31,12 @@ Write wFloat(std::string key, float v) { return {std::move(key), PrefType::Float
 Write wText(std::string key, std::string v) { return {std::move(key), PrefType::Text, 0, 0.0f, std::move(v)}; }
 
 struct Expect {
+    Expect(std::string key_, PrefType type_, std::int32_t i_ = 0, float f_ = 0.0f, std::string s_ = {})
+        : key(std::move(key_)), type(type_), i(i_), f(f_), s(std::move(s_)) {}
     std::string key;
     PrefType type;
-    std::int32_t i = 0;
-    float f = 0.0f;
+    std::int32_t i;
+    float f;
     std::string s;
 };
 

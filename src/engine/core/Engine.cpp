@@ -66,6 +66,10 @@ std::filesystem::path Engine::scenePath(std::string_view name) const {
     return assetDir_ / "scenes" / (std::string(name) + ".json");
 }
 
+std::filesystem::path Engine::assetPath(std::string_view relative) const {
+    return assetDir_ / std::filesystem::path(relative);
+}
+
 bool Engine::sceneExists(std::string_view name) const {
     if (name.empty() || name.find('/') != std::string_view::npos || name.find('\\') != std::string_view::npos ||
         name.find("..") != std::string_view::npos)
@@ -141,7 +145,7 @@ std::string Engine::loadSceneNow(std::string_view name) {
 }
 
 void Engine::runPhysics() {
-    physicsAccumulator_ += deltaTime_;
+    physicsAccumulator_ += scaledDelta_;
     int steps = 0;
     while (physicsAccumulator_ + 1e-9 >= kFixedStep && steps < kMaxPhysicsStepsPerFrame) {
         physicsAccumulator_ -= kFixedStep;
@@ -152,10 +156,12 @@ void Engine::runPhysics() {
     if (steps == kMaxPhysicsStepsPerFrame) physicsAccumulator_ = std::min(physicsAccumulator_, static_cast<double>(kFixedStep));
 }
 
-void Engine::runFrame(float unscaledDelta) {
-    unscaledDelta_ = std::clamp(unscaledDelta, 0.0f, 0.1f);
-    deltaTime_ = unscaledDelta_ * timeScale_;
-    if (frame_ > 0) time_ += deltaTime_;
+void Engine::runFrame(double unscaledDelta) {
+    const double clamped = std::clamp(unscaledDelta, 0.0, 0.1);
+    scaledDelta_ = clamped * static_cast<double>(timeScale_);
+    unscaledDelta_ = static_cast<float>(clamped);
+    deltaTime_ = static_cast<float>(scaledDelta_);
+    if (frame_ > 0) time_ += scaledDelta_;
     ++frame_;
     for (auto& s : systems_) s->frameBegin(*this);
     runPhysics();

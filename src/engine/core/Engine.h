@@ -22,7 +22,7 @@ namespace cs {
 
 struct EngineOptions {
     bool headless = true;
-    float headlessFrameTime = 1.0f / 60.0f;
+    double headlessFrameTime = 1.0 / 60.0;
     std::filesystem::path assetDir = CURBSIDE_ASSET_DIR;
     std::unique_ptr<Preferences> prefs;        // default: in memory
     std::unique_ptr<AudioSystem> audio;        // default: silent
@@ -64,6 +64,7 @@ public:
     void loadScene(std::string_view name) override;
     const std::string& sceneName() const override { return sceneName_; }
     bool sceneExists(std::string_view name) const override;
+    std::filesystem::path assetPath(std::string_view relative) const override;
     SceneObject* findWithTag(std::string_view tag) const override { return graph_.findWithTag(tag); }
     std::vector<SceneObject*> findAllWithTag(std::string_view tag) const override { return graph_.findAllWithTag(tag); }
     SceneObject* find(std::string_view path) const override { return graph_.find(path); }
@@ -83,9 +84,9 @@ public:
     // Loads a scene at once (no frame runs). Returns an error text or "".
     std::string loadSceneNow(std::string_view name);
     // Runs one frame of the given real duration (headless: the fixed frame time).
-    void runFrame(float unscaledDelta);
+    void runFrame(double unscaledDelta);
     void runFrame() { runFrame(headlessFrameTime_); }
-    float headlessFrameTime() const { return headlessFrameTime_; }
+    double headlessFrameTime() const { return headlessFrameTime_; }
     // The error of the last scene load that was refused ("" when it worked).
     const std::string& lastLoadError() const { return lastLoadError_; }
     // Application pause and resume notifications, to every live component.
@@ -114,7 +115,7 @@ private:
     void applyPendingLoad();
 
     bool headless_;
-    float headlessFrameTime_;
+    double headlessFrameTime_;
     std::filesystem::path assetDir_;
     std::unique_ptr<Preferences> prefs_;
     std::unique_ptr<AudioSystem> audio_;
@@ -133,6 +134,7 @@ private:
     std::string lastLoadError_;
     float deltaTime_ = 0.0f;
     float unscaledDelta_ = 0.0f;
+    double scaledDelta_ = 0.0;  // full precision, for the clocks
     double time_ = 0.0;
     float timeScale_ = 1.0f;
     std::uint64_t frame_ = 0;

@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <limits>
 #include <system_error>
@@ -66,7 +68,7 @@ constexpr const char* kUpsert =
 constexpr const char* kExpectedColumns[] = {"key", "type", "int_value", "float_value", "text_value"};
 
 // For messages: the text in quotes, control bytes escaped, long texts cut.
-std::string quoted(std::string_view text, std::size_t maxLen = 80) {
+std::string quotedText(std::string_view text, std::size_t maxLen = 80) {
     std::string out = "\"";
     std::size_t n = 0;
     for (unsigned char c : text) {
@@ -164,9 +166,11 @@ std::string_view columnText(sqlite3_stmt* s, int col) {
              : std::string_view();
 }
 
-// Checks the schema (creating it in an empty database) and loads every row.
-Attempt loadDatabase(DbPtr db, bool readOnly, bool createIfEmpty) {
-    sqlite3* d = db.get();
+// Checks the file and loads every row, reading only (a file found bad is
+// moved aside exactly as it was). An empty database (no table) is fine:
+// `empty` is set.
+Attempt validateAndLoad(sqlite3* d, bool& empty) {
+    empty = false;
 
     // 1. Integrity (cheap for a store of a few hundred keys).
     {
@@ -202,7 +206,7 @@ Attempt loadDatabase(DbPtr db, bool readOnly, bool createIfEmpty) {
             if (type == "table" && name == "prefs") {
                 hasTable = true;
             } else if (!(type == "index" && name.rfind("sqlite_autoindex_prefs_", 0) == 0)) {
-                return fail(Failure::Content, "bad schema: unexpected " + type + " " + quoted(name) +
+                return fail(Failure::Content, "bad schema: unexpected " + type + " " + quotedText(name) +
                                                   " (expected only the table \"prefs\")");
             }
         }
@@ -210,22 +214,11 @@ Attempt loadDatabase(DbPtr db, bool readOnly, bool createIfEmpty) {
     }
 
     if (!hasTable) {
-        if (readOnly || !createIfEmpty) {
-            Attempt a;  // an empty database: no values
-            a.db = std::move(db);
-            return a;
-        }
-        char* err = nullptr;
-        int rc = sqlite3_exec(d, kCreateSchema, nullptr, nullptr, &err);
-        if (rc != SQLITE_OK) {
-            std::string msg = err ? err : sqlite3_errstr(rc);
-            sqlite3_free(err);
-            sqlite3_exec(d, "ROLLBACK", nullptr, nullptr, nullptr);
-            return fail(classify(rc) == Failure::Content ? Failure::Access : classify(rc),
-                        "cannot create the table: " + msg);
-        }
-    } else {
-        // 3. Version and shape of an existing table.
+        empty = true;
+        return Attempt{};
+    }
+    {
+        // 3. Version and shape of the table.
         std::string version;
         int rc = queryText(d, "PRAGMA user_version", version);
         if (rc != SQLITE_OK) return sqlFail(d, rc, "cannot read the schema version");
@@ -272,7 +265,7 @@ Attempt loadDatabase(DbPtr db, bool readOnly, bool createIfEmpty) {
             ++row;
             auto bad = [&](std::string what) {
                 std::string keyText = sqlite3_column_type(s, 0) == SQLITE_TEXT
-                                          ? " (key " + quoted(columnText(s, 0)) + ")"
+                                          ? " (key " + quotedText(columnText(s, 0)) + ")"
                                           : std::string();
                 return fail(Failure::Content, "wrong types in row " + std::to_string(row) + keyText + ": " + what);
             };
@@ -302,30 +295,39 @@ Attempt loadDatabase(DbPtr db, bool readOnly, bool createIfEmpty) {
                 if (sqlite3_column_type(s, 4) != SQLITE_TEXT) return bad("text_value is not text");
                 a.values.setText(key, columnText(s, 4));
             } else {
-                return bad("unknown type " + quoted(type));
+                return bad("unknown type " + quotedText(type));
             }
         }
         if (rc != SQLITE_DONE) return sqlFail(d, rc, "cannot read the values");
     }
 
-    if (!readOnly) {
-        sqlite3_stmt* raw = nullptr;
-        int rc = sqlite3_prepare_v3(d, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
-        a.upsert.reset(raw);
-        if (rc != SQLITE_OK) return sqlFail(d, rc, "cannot prepare the write statement");
-        // Take the write lock now (kept: locking_mode=EXCLUSIVE), so that a
-        // second process is told at open rather than at its first write.
-        rc = sqlite3_exec(d, "BEGIN IMMEDIATE; COMMIT;", nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) {
-            sqlite3_exec(d, "ROLLBACK", nullptr, nullptr, nullptr);
-            return sqlFail(d, rc, "cannot lock the file");
-        }
-    }
-    a.db = std::move(db);
     return a;
 }
 
+// SQLite touches a database's -wal file even when the database itself
+// turns out to be garbage; a file without the SQLite header is therefore
+// rejected before SQLite sees it (keeping its companions as they were).
+std::optional<std::string> headerProblem(const fs::path& file) {
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return std::nullopt;  // missing, or left to SQLite
+    const auto size = fs::file_size(file, ec);
+    if (ec || size == 0) return std::nullopt;  // 0 bytes: an empty database
+    std::FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f) return std::nullopt;  // unreadable: SQLite will say why
+    char header[16] = {};
+    const std::size_t got = std::fread(header, 1, sizeof header, f);
+    std::fclose(f);
+    static constexpr char kMagic[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
+                                        'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
+    if (got == sizeof header && std::memcmp(header, kMagic, sizeof header) == 0) {
+        if (size < 100) return "file is not a database (truncated inside its header, " + std::to_string(size) + " bytes)";
+        return std::nullopt;
+    }
+    return "file is not a database (it does not start with the SQLite header)";
+}
+
 Attempt openDatabase(const fs::path& file, bool readOnly, const SqlitePreferences::Options& options) {
+    if (auto problem = headerProblem(file)) return fail(Failure::Content, *problem);
     int flags = SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
     flags |= readOnly ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     sqlite3* raw = nullptr;
@@ -343,23 +345,67 @@ Attempt openDatabase(const fs::path& file, bool readOnly, const SqlitePreference
 
     if (!readOnly) {
         if (sqlite3_db_readonly(d, "main") == 1) return fail(Failure::Access, "the file is read-only");
-        int rc2 = sqlite3_exec(d, "PRAGMA locking_mode = EXCLUSIVE", nullptr, nullptr, nullptr);
-        if (rc2 != SQLITE_OK) return sqlFail(d, rc2, "cannot be opened");
-        std::string mode;
-        rc2 = queryText(d, "PRAGMA journal_mode = WAL", mode);
-        if (rc2 != SQLITE_OK) return sqlFail(d, rc2, "cannot be opened");
-        if (mode != "wal") {
-            // Still durable (rollback journal + synchronous=FULL), only slower.
-            logInfo("preferences: " + file.string() + ": WAL journal not available, using journal mode " + mode);
-        }
-        const char* sync = options.durability == SqlitePreferences::Durability::PowerLoss
-                               ? "PRAGMA synchronous = FULL"
-                               : "PRAGMA synchronous = NORMAL";
-        rc2 = sqlite3_exec(d, sync, nullptr, nullptr, nullptr);
+        // Before the first read: WAL then keeps its index in heap memory (no
+        // -shm file) and the file stays locked by this connection.
+        const int rc2 = sqlite3_exec(d, "PRAGMA locking_mode = EXCLUSIVE", nullptr, nullptr, nullptr);
         if (rc2 != SQLITE_OK) return sqlFail(d, rc2, "cannot be opened");
     }
-    return loadDatabase(std::move(db), readOnly, !readOnly);
+
+    bool empty = false;
+    Attempt a = validateAndLoad(d, empty);
+    if (!a.ok() || readOnly) {
+        if (a.ok()) a.db = std::move(db);
+        return a;
+    }
+
+    // The file is ours (or empty): set it up for durable writes. A failure
+    // from here on is no fault of the file's content (it was just checked),
+    // so it never leads to moving the file aside as corrupt.
+    auto setupFail = [d](int rc, std::string_view what) {
+        Attempt f = sqlFail(d, rc, what);
+        if (f.failure == Failure::Content) f.failure = Failure::Access;
+        return f;
+    };
+    std::string mode;
+    int rc2 = queryText(d, "PRAGMA journal_mode = WAL", mode);
+    if (rc2 != SQLITE_OK) return setupFail(rc2, "cannot switch to the WAL journal");
+    if (mode != "wal") {
+        // Still durable (rollback journal + synchronous=FULL), only slower.
+        logInfo("preferences: " + file.string() + ": WAL journal not available, using journal mode " + mode);
+    }
+    const char* sync = options.durability == SqlitePreferences::Durability::PowerLoss
+                           ? "PRAGMA synchronous = FULL"
+                           : "PRAGMA synchronous = NORMAL";
+    rc2 = sqlite3_exec(d, sync, nullptr, nullptr, nullptr);
+    if (rc2 != SQLITE_OK) return setupFail(rc2, "cannot set the sync mode");
+
+    if (empty) {
+        char* err = nullptr;
+        rc2 = sqlite3_exec(d, kCreateSchema, nullptr, nullptr, &err);
+        if (rc2 != SQLITE_OK) {
+            std::string msg = err ? err : sqlite3_errstr(rc2);
+            sqlite3_free(err);
+            sqlite3_exec(d, "ROLLBACK", nullptr, nullptr, nullptr);
+            const Failure f = classify(rc2);
+            return fail(f == Failure::Busy ? f : Failure::Access, "cannot create the table: " + msg);
+        }
+    }
+
+    sqlite3_stmt* rawStmt = nullptr;
+    rc2 = sqlite3_prepare_v3(d, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &rawStmt, nullptr);
+    a.upsert.reset(rawStmt);
+    if (rc2 != SQLITE_OK) return setupFail(rc2, "cannot prepare the write statement");
+    // Take the write lock now (kept: locking_mode=EXCLUSIVE), so that a
+    // second process is told at open rather than at its first write.
+    rc2 = sqlite3_exec(d, "BEGIN IMMEDIATE; COMMIT;", nullptr, nullptr, nullptr);
+    if (rc2 != SQLITE_OK) {
+        sqlite3_exec(d, "ROLLBACK", nullptr, nullptr, nullptr);
+        return setupFail(rc2, "cannot lock the file");
+    }
+    a.db = std::move(db);
+    return a;
 }
+
 
 bool pathExists(const fs::path& p) {
     std::error_code ec;
@@ -421,6 +467,8 @@ SqlitePreferences::~SqlitePreferences() {
     if (upsert_) sqlite3_finalize(upsert_);
     if (db_) sqlite3_close_v2(db_);
 }
+
+SqlitePreferences::Opened SqlitePreferences::open(fs::path file) { return open(std::move(file), Options{}); }
 
 SqlitePreferences::Opened SqlitePreferences::open(fs::path file, Options options) {
     Opened result;
@@ -538,7 +586,7 @@ void SqlitePreferences::persist(std::string_view key, const PrefValue& value) {
     sqlite3_reset(s);
     sqlite3_clear_bindings(s);
     if (rc != SQLITE_DONE) {
-        std::string text = "preferences file " + path_.string() + ": writing key " + quoted(key) +
+        std::string text = "preferences file " + path_.string() + ": writing key " + quotedText(key) +
                            " failed: " + sqlite3_errmsg(db_) + " (the value is kept in memory for this run)";
         if (!writeFailureWarned_) {
             writeFailureWarned_ = true;

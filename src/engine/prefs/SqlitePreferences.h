@@ -29,7 +29,9 @@
 //   ) STRICT, WITHOUT ROWID;
 // The unused value columns of a row are NULL.
 //
-// Bad files. Construction never throws for a bad or missing file:
+// Bad files. Construction never throws for a bad or missing file. The file
+// is checked read-only first (SQLite header, PRAGMA quick_check, schema,
+// every row), so a file found bad is moved aside exactly as it was:
 // - content problems (not a database, failed integrity check, missing or
 //   differently shaped table, unknown schema version, other tables or
 //   triggers, a row whose value does not fit its type) and files that cannot
@@ -38,11 +40,12 @@
 //   fresh, empty database is created in its place; nothing is deleted;
 // - a file that can be read but not written (read-only file): its values are
 //   loaded and the store runs in memory;
-// - a file locked by another process, or a fresh file that cannot be created
-//   (missing permissions, read-only folder, the folder path is a file):
-//   the store runs in memory, empty.
-// Each case leaves a warning naming the file and the problem in warnings()
-// (and in the log). Writes always work; in memory they last until exit.
+// - a file locked by another process (or another store in this one), or a
+//   fresh file that cannot be created (missing permissions, read-only
+//   folder, the folder path is a file): the store runs in memory, empty.
+// Each case leaves one warning naming the file and the problem in
+// warnings(); the store also logs it (cs::logWarning), so callers need not.
+// Writes always work; in memory they last until exit.
 //
 // Not thread-safe (single main thread, like the rest of the game).
 #include <cstdint>
@@ -92,7 +95,8 @@ public:
         std::unique_ptr<SqlitePreferences> store;
         std::vector<std::string> warnings;  // a copy of store->warnings()
     };
-    static Opened open(std::filesystem::path file, Options options = {});
+    static Opened open(std::filesystem::path file);
+    static Opened open(std::filesystem::path file, Options options);
 
     std::int32_t getInt(std::string_view key) const override { return cache_.getInt(key); }
     float getFloat(std::string_view key) const override { return cache_.getFloat(key); }

@@ -35,6 +35,7 @@ std::vector<std::string> registeredComponentTypes() {
     return out;
 }
 
+Component::Component() = default;
 Component::~Component() = default;
 
 void Component::declare(Fields&) {}

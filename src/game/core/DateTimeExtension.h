@@ -15,7 +15,8 @@
 //   characters, ASCII digits, no time zone or offset, nothing before or after.
 //   The fields are the LOCAL calendar time of the process's time zone;
 //   seconds are the finest unit kept (a saved instant is truncated towards
-//   the past to whole seconds).
+//   the past to whole seconds). Years outside 0000-9999 cannot be written in
+//   four digits; such a date would read back as bad text.
 //
 // Reading converts the local fields back with mktime and tm_isdst = -1, so
 // the C library decides whether daylight saving time applies. Consequences:

@@ -1,0 +1,78 @@
+#include "engine/ui/AdOverlay.h"
+
+#include <algorithm>
+
+#include "engine/ads/LocalAdService.h"
+#include "engine/ui/UiLayout.h"
+#include "platform/Ads.h"
+
+namespace cs {
+
+FullScreenAd fullScreenAdOf(const AdService& ads) {
+    const auto* local = dynamic_cast<const LocalAdService*>(&ads);
+    if (!local) return FullScreenAd::None;
+    if (local->rewardedShowing()) return FullScreenAd::Rewarded;
+    if (local->interstitialShowing()) return FullScreenAd::Interstitial;
+    return FullScreenAd::None;
+}
+
+void AdOverlay::update(AdService& ads, float unscaledDelta) {
+    const FullScreenAd now = fullScreenAdOf(ads);
+    if (now != tracked_) {
+        tracked_ = now;
+        shown_ = 0.0f;
+        return;  // the frame it appears counts as its start
+    }
+    if (now == FullScreenAd::None) return;
+    shown_ += std::max(0.0f, unscaledDelta);
+    if (now == FullScreenAd::Rewarded && shown_ >= kRewardedLength) ads.endRewardedVideo(RewardOutcome::Finished);
+}
+
+AdScreen AdOverlay::screen(const AdService& ads, Vec2 size) const {
+    AdScreen s;
+    s.scale = canvasScale(kVirtualScreen, size);
+    const Vec2 banner = kBannerSize * s.scale;
+    const std::array<Vec2, 4> origins{Vec2{0.0f, 0.0f}, Vec2{size.x - banner.x, 0.0f},
+                                      Vec2{0.0f, size.y - banner.y}, Vec2{size.x - banner.x, size.y - banner.y}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        s.banners[i] = ads.bannerVisible(static_cast<BannerCorner>(i));
+        s.bannerRects[i] = {origins[i].x, origins[i].y, banner.x, banner.y};
+    }
+    s.fullScreen = fullScreenAdOf(ads);
+    // The overlay only trusts its own clock for the ad it has seen start.
+    s.secondsShown = s.fullScreen == tracked_ ? shown_ : 0.0f;
+    const float side = 64.0f * s.scale;
+    const float margin = 24.0f * s.scale;
+    if (s.fullScreen == FullScreenAd::Interstitial) {
+        s.buttonRect = {size.x - side - margin, margin, side, side};
+        s.buttonVisible = s.secondsShown >= kCloseDelay;
+    } else if (s.fullScreen == FullScreenAd::Rewarded) {
+        const Vec2 skip{180.0f * s.scale, side};
+        s.buttonRect = {size.x - skip.x - margin, size.y - skip.y - margin, skip.x, skip.y};
+        s.buttonVisible = true;
+        s.secondsLeft = std::max(0.0f, kRewardedLength - s.secondsShown);
+    }
+    return s;
+}
+
+bool AdOverlay::takesPointer(const AdService& ads, Vec2 size, Vec2 p) const {
+    const AdScreen s = screen(ads, size);
+    if (s.fullScreen != FullScreenAd::None) return true;
+    for (std::size_t i = 0; i < 4; ++i)
+        if (s.banners[i] && rectContains(s.bannerRects[i], p)) return true;
+    return false;
+}
+
+void AdOverlay::release(AdService& ads, Vec2 size, Vec2 down, Vec2 up) {
+    const AdScreen s = screen(ads, size);
+    if (!s.buttonVisible) return;
+    const Vec4 hit = grownToAtLeast(s.buttonRect, kMinHitSize);
+    if (!rectContains(hit, down) || !rectContains(hit, up)) return;
+    if (s.fullScreen == FullScreenAd::Interstitial) {
+        if (auto* local = dynamic_cast<LocalAdService*>(&ads)) local->closeInterstitial();
+    } else if (s.fullScreen == FullScreenAd::Rewarded) {
+        ads.endRewardedVideo(RewardOutcome::Skipped);
+    }
+}
+
+}  // namespace cs

@@ -1,0 +1,52 @@
+#pragma once
+// What the local ad service puts on screen, as rectangles and timers: the
+// house-ad banners in the four corners, the full-screen interstitial with
+// its close button (shown after a short wait) and the rewarded video with
+// its countdown and skip button. The window draws it; taps land here first.
+#include <array>
+
+#include "platform/Math.h"
+
+namespace cs {
+
+class AdService;
+
+enum class FullScreenAd { None, Interstitial, Rewarded };
+
+struct AdScreen {
+    std::array<bool, 4> banners{};       // indexed by BannerCorner
+    std::array<Vec4, 4> bannerRects{};   // window pixels, y down
+    FullScreenAd fullScreen = FullScreenAd::None;
+    Vec4 buttonRect{0.0f};  // close (interstitial) or skip (rewarded)
+    bool buttonVisible = false;
+    float secondsShown = 0.0f;
+    float secondsLeft = 0.0f;  // rewarded countdown
+    float scale = 1.0f;        // window pixels per reference pixel
+};
+
+class AdOverlay {
+public:
+    static constexpr float kCloseDelay = 2.0f;     // seconds before the close button shows
+    static constexpr float kRewardedLength = 5.0f; // seconds of the rewarded video
+    static constexpr Vec2 kBannerSize{320.0f, 50.0f};
+
+    // Advances the full-screen timers by real (unscaled) time; a rewarded
+    // video that has run its length ends as watched to the end.
+    void update(AdService& ads, float unscaledDelta);
+    AdScreen screen(const AdService& ads, Vec2 screenSize) const;
+
+    // A finger at p: true when the overlay takes it (a full-screen ad takes
+    // every finger, a banner the fingers on it).
+    bool takesPointer(const AdService& ads, Vec2 screenSize, Vec2 p) const;
+    // A finger lifted at p after it went down at `down` on the overlay:
+    // presses the close or skip button when both are on it.
+    void release(AdService& ads, Vec2 screenSize, Vec2 down, Vec2 up);
+
+private:
+    FullScreenAd tracked_ = FullScreenAd::None;
+    float shown_ = 0.0f;
+};
+
+FullScreenAd fullScreenAdOf(const AdService& ads);
+
+}  // namespace cs

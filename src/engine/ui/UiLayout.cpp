@@ -1,0 +1,123 @@
+#include "engine/ui/UiLayout.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "platform/Runtime.h"
+#include "platform/SceneObject.h"
+#include "platform/Ui.h"
+
+namespace cs {
+
+float canvasScale(Vec2 referenceSize, Vec2 screen) {
+    if (referenceSize.x <= 0.0f || referenceSize.y <= 0.0f) return 1.0f;
+    return std::max(1e-4f, std::min(screen.x / referenceSize.x, screen.y / referenceSize.y));
+}
+
+RefRect placeRect(const RefRect& parent, const UiRect& r) {
+    const Vec2 size = parent.size();
+    RefRect out;
+    out.min = parent.min + r.anchorMin * size + r.offsetMin;
+    out.max = parent.min + r.anchorMax * size + r.offsetMax;
+    return out;
+}
+
+bool rectContains(const Vec4& rect, Vec2 p) {
+    return p.x >= rect.x && p.y >= rect.y && p.x < rect.x + rect.z && p.y < rect.y + rect.w;
+}
+
+Vec4 grownToAtLeast(const Vec4& rect, float minSide) {
+    Vec4 out = rect;
+    if (out.z < minSide) {
+        out.x -= (minSide - out.z) * 0.5f;
+        out.z = minSide;
+    }
+    if (out.w < minSide) {
+        out.y -= (minSide - out.w) * 0.5f;
+        out.w = minSide;
+    }
+    return out;
+}
+
+namespace {
+
+bool isLayoutComponent(std::string_view type) {
+    return type == "UiRect" || type == "Image" || type == "Label" || type == "Canvas";
+}
+
+bool hasCanvasAncestor(const SceneObject& o) {
+    for (const SceneObject* p = o.parent(); p; p = p->parent())
+        if (p->get<Canvas>()) return true;
+    return false;
+}
+
+bool showsImage(const SceneObject& o) {
+    const Image* image = o.get<Image>();
+    return image && image->enabled();
+}
+
+Vec4 toWindow(const RefRect& r, float scale, float screenHeight) {
+    const Vec2 size = glm::max(r.size(), Vec2(0.0f));
+    return {r.min.x * scale, screenHeight - r.max.y * scale, size.x * scale, size.y * scale};
+}
+
+}  // namespace
+
+bool isPointerControl(const SceneObject& object) {
+    if (object.get<Canvas>()) return false;
+    for (const auto& c : object.components()) {
+        if (!c->enabled()) continue;
+        if (dynamic_cast<const Button*>(c.get())) return true;
+        if (!isLayoutComponent(c->typeName())) return true;
+    }
+    return false;
+}
+
+void UiLayout::layout(const Runtime& runtime, Vec2 screen) {
+    screen_ = screen;
+    nodes_.clear();
+    struct Root {
+        SceneObject* object;
+        const Canvas* canvas;
+    };
+    std::vector<Root> roots;
+    runtime.forEachObject([&](SceneObject& o) {
+        const Canvas* canvas = o.get<Canvas>();
+        if (canvas && canvas->enabled() && o.activeInHierarchy() && !hasCanvasAncestor(o)) roots.push_back({&o, canvas});
+    });
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](const Root& a, const Root& b) { return a.canvas->order < b.canvas->order; });
+    for (const Root& root : roots) {
+        const float scale = canvasScale(root.canvas->referenceSize, screen);
+        const RefRect whole{{0.0f, 0.0f}, screen / scale};
+        const Vec4 rect{0.0f, 0.0f, screen.x, screen.y};
+        if (UiRect* r = root.object->get<UiRect>()) r->screenRect = rect;
+        nodes_.push_back({root.object, rect, scale, false});
+        for (const auto& child : root.object->children()) visit(*child, whole, scale, screen.y);
+    }
+}
+
+void UiLayout::visit(SceneObject& object, const RefRect& parentRef, float scale, float screenHeight) {
+    if (!object.activeSelf() || object.destroyPending()) return;
+    RefRect ref = parentRef;
+    UiRect* r = object.get<UiRect>();
+    if (r) ref = placeRect(parentRef, *r);
+    const Vec4 rect = toWindow(ref, scale, screenHeight);
+    if (r) r->screenRect = rect;
+    nodes_.push_back({&object, rect, scale, isPointerControl(object)});
+    for (const auto& child : object.children()) visit(*child, ref, scale, screenHeight);
+}
+
+SceneObject* UiLayout::controlAt(Vec2 p) const {
+    for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it) {
+        const bool hit = it->control ? rectContains(grownToAtLeast(it->rect, kMinHitSize), p)
+                                     : showsImage(*it->object) && rectContains(it->rect, p);
+        if (!hit) continue;
+        for (SceneObject* o = it->object; o && !o->get<Canvas>(); o = o->parent())
+            if (isPointerControl(*o)) return o;
+        return nullptr;  // an image on top takes the finger
+    }
+    return nullptr;
+}
+
+}  // namespace cs

@@ -1,0 +1,58 @@
+#pragma once
+// The UI's part of the frame: lays out the canvases for the screen, routes
+// fingers (touch, the mouse as a finger, the automation's taps) to buttons
+// and held controls, and keeps the ad overlay's timers. It runs headless
+// too, on a 1280x720 virtual screen; the window sets the real size.
+#include <map>
+#include <string>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/ui/AdOverlay.h"
+#include "engine/ui/UiLayout.h"
+
+namespace cs {
+
+class Engine;
+
+class UiSystem final : public EngineSystem {
+public:
+    // The finger number the mouse uses.
+    static constexpr int kMouseFinger = -1;
+
+    void sceneLoaded(Engine& engine) override;
+    void sceneUnloading(Engine& engine) override;
+    void frameBegin(Engine& engine) override;
+    void frameEnd(Engine& engine) override;
+
+    void setScreenSize(Vec2 size);
+    Vec2 screenSize() const { return screen_; }
+
+    // A finger goes down or up at p (window pixels). Returns what took it:
+    // the path of a control, "ads" for the ad overlay, "" for nothing.
+    std::string pointerDown(Engine& engine, int finger, Vec2 p);
+    std::string pointerUp(Engine& engine, int finger, Vec2 p);
+    // Lifts every finger (focus lost): held controls let go, nothing clicks.
+    void cancelPointers(Engine& engine);
+    // Down and up at one point.
+    std::string tap(Engine& engine, Vec2 p);
+
+    // The layout of the live scene as of this moment.
+    const UiLayout& layoutNow(const Engine& engine);
+    const UiLayout& lastLayout() const { return layout_; }
+    const AdOverlay& ads() const { return ads_; }
+
+private:
+    struct Finger {
+        enum class Kind { Nothing, Ads, Control } kind = Kind::Nothing;
+        SceneObject* target = nullptr;
+        Vec2 downAt{0.0f};
+    };
+    void release(Engine& engine, const Finger& finger, bool inside);
+
+    Vec2 screen_{kVirtualScreen};
+    UiLayout layout_;
+    AdOverlay ads_;
+    std::map<int, Finger> fingers_;
+};
+
+}  // namespace cs

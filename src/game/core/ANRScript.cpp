@@ -1,0 +1,9 @@
+#include "game/core/ANRScript.h"
+
+#include "platform/Runtime.h"
+
+void ANRScript::onApplicationPause(bool paused) {
+    if (!paused) runtime().setTimeScale(1.0f);
+}
+
+CS_REGISTER_COMPONENT(ANRScript)
