@@ -1,7 +1,7 @@
 // Curbside: a driving and parking game.
 //
 //   curbside [--headless] [--automate] [--prefs FILE] [--scene NAME]
-//            [--level N] [--vehicle V] [--frames N]
+//            [--level N] [--vehicle V] [--frames N] [--assets DIR]
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
@@ -23,11 +23,12 @@ struct Arguments {
     std::optional<int> level;
     std::optional<int> vehicle;
     std::optional<long> frames;
+    std::optional<std::string> assets;
 };
 
 void printUsage() {
     std::cerr << "usage: curbside [--headless] [--automate] [--prefs FILE] [--scene NAME]\n"
-                 "                [--level N] [--vehicle V] [--frames N]\n";
+                 "                [--level N] [--vehicle V] [--frames N] [--assets DIR]\n";
 }
 
 bool parseInt(const char* text, long& out) {
@@ -50,6 +51,10 @@ std::optional<Arguments> parseArguments(int argc, char** argv) {
             const char* v = value();
             if (!v) return std::nullopt;
             args.prefsFile = v;
+        } else if (a == "--assets") {
+            const char* v = value();
+            if (!v) return std::nullopt;
+            args.assets = v;
         } else if (a == "--scene") {
             const char* v = value();
             if (!v) return std::nullopt;
@@ -73,9 +78,8 @@ std::optional<Arguments> parseArguments(int argc, char** argv) {
 
 std::unique_ptr<cs::Preferences> openPreferences(const Arguments& args) {
     const auto path = args.prefsFile ? std::filesystem::path(*args.prefsFile) : cs::defaultPreferencesPath();
-    auto opened = cs::SqlitePreferences::open(path);
-    for (const auto& w : opened.warnings) cs::logWarning(w);
-    return std::move(opened.store);
+    // The store logs its own warnings (a bad file moved aside, a locked file).
+    return std::move(cs::SqlitePreferences::open(path).store);
 }
 
 // Starting straight into a level writes what the level selection would.
@@ -108,6 +112,7 @@ int main(int argc, char** argv) {
     }
     cs::EngineOptions options;
     options.headless = args->headless;
+    if (args->assets) options.assetDir = *args->assets;
     options.prefs = openPreferences(*args);
     applyStartChoices(*args, *options.prefs);
     cs::Engine engine(std::move(options));

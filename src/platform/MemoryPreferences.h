@@ -11,8 +11,7 @@
 // reaches a disk: it serves tests, and it is the fallback store when no store
 // is installed or the persistent one cannot be opened.
 //
-// Neither is thread-safe: the game runs on one main thread (spec Overview,
-// "Time and threads").
+// Neither is thread-safe: the game runs on one main thread.
 #include <cstddef>
 #include <cstdint>
 #include <functional>

@@ -1,5 +1,5 @@
 // DateTimeExtension: the saved-date text form, round trips, absent and bad
-// values (spec Part 1.1).
+// values.
 #include <clocale>
 #include <cstdlib>
 #include <ctime>

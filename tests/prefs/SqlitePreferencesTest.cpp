@@ -472,7 +472,7 @@ TEST(DefaultPreferencesPath, XdgThenHome) {
     EXPECT_EQ(cs::defaultPreferencesPath(), fs::path("/data/xdg/curbside/prefs.sqlite"));
     setenv("XDG_DATA_HOME", "", 1);
     EXPECT_EQ(cs::defaultPreferencesPath(), fs::path("/home/player/.local/share/curbside/prefs.sqlite"));
-    setenv("XDG_DATA_HOME", "relative/path", 1);  // ignored, as the XDG spec asks
+    setenv("XDG_DATA_HOME", "relative/path", 1);  // ignored, as the XDG base-directory rules ask
     EXPECT_EQ(cs::defaultPreferencesPath(), fs::path("/home/player/.local/share/curbside/prefs.sqlite"));
     unsetenv("XDG_DATA_HOME");
     EXPECT_EQ(cs::defaultPreferencesPath(), fs::path("/home/player/.local/share/curbside/prefs.sqlite"));

@@ -1,4 +1,4 @@
-// The store rules of Preferences.h / spec Part 1.1, as a table of cases run
+// The store rules of Preferences.h, as a table of cases run
 // against every store: MemoryPreferences, SqlitePreferences, and
 // SqlitePreferences after a close and reopen of its file.
 #include <cmath>

@@ -1,24 +1,31 @@
 #include "engine/headless/NullBackends.h"
 
 #include <map>
+#include <utility>
 
 #include "engine/ads/LocalAdService.h"
+#include "engine/audio/Synth.h"
 #include "platform/Log.h"
 #include "platform/MemoryPreferences.h"
+#include "platform/SceneObject.h"
 
 namespace cs {
 
 namespace {
 
 // Tracks what plays without making a sound. A non-looping source stops by
-// itself after its clip's length when the length is known.
+// itself once its clip's length has passed in real (unscaled) time, as it
+// would on a device; an unknown clip ends at the next frame.
 class SilentAudio final : public AudioSystem {
 public:
     void setMasterVolume(float v) override { master_ = v; }
     float masterVolume() const override { return master_; }
     void play(AudioSource& s) override {
+        const bool known = clipKnownOrWarn(s.clip(), s.object().path());
         s.playing = true;
-        remaining_[&s] = s.loop() ? -1.0f : 1.0f;
+        s.voice = -1;
+        // The frame that starts a sound does not count towards its length.
+        remaining_[&s] = {s.loop() ? -1.0f : known ? *clipSeconds(s.clip()) : 0.0f, true};
     }
     void stop(AudioSource& s) override {
         s.playing = false;
@@ -28,7 +35,10 @@ public:
     bool isPlaying(const AudioSource& s) const override { return s.playing; }
     void update(float dt) override {
         for (auto it = remaining_.begin(); it != remaining_.end();) {
-            if (it->second >= 0.0f && (it->second -= dt) <= 0.0f) {
+            Left& left = it->second;
+            if (std::exchange(left.fresh, false)) {
+                ++it;
+            } else if (left.seconds >= 0.0f && (left.seconds -= dt) <= 1e-6f) {
                 it->first->playing = false;
                 it = remaining_.erase(it);
             } else {
@@ -39,7 +49,11 @@ public:
 
 private:
     float master_ = 1.0f;
-    std::map<AudioSource*, float> remaining_;
+    struct Left {
+        float seconds;  // -1 while looping
+        bool fresh;     // started during this frame
+    };
+    std::map<AudioSource*, Left> remaining_;
 };
 
 class RecordingApp final : public AppServices {

@@ -1,11 +1,9 @@
 #pragma once
-// DateTimeExtension (spec Part 1.1, "Saved-date form"): writes and reads a
-// date and time as text under a preference key. The daily reward (Part 2.3)
-// keeps "SavedDate" with it.
+// DateTimeExtension: writes and reads a date and time as text under a
+// preference key. The daily reward keeps "SavedDate" with it.
 //
-// Text form, fixed and locale-independent (the spec's invariant-locale
-// pattern; the spec leaves the locale to us, writer and reader only have to
-// agree):
+// Text form, fixed and locale-independent (the invariant-locale pattern;
+// writer and reader only have to agree):
 //
 //     MM/dd/yyyy HH:mm:ss        e.g. "03/09/2025 07:05:00"
 //

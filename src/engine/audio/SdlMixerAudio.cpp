@@ -1,0 +1,241 @@
+#include "engine/audio/SdlMixerAudio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "engine/audio/Resample.h"
+#include "engine/audio/Synth.h"
+#include "engine/headless/NullBackends.h"
+#include "platform/Log.h"
+#include "platform/SceneObject.h"
+
+namespace cs {
+
+namespace {
+
+constexpr int kVoices = 32;
+constexpr int kDeviceRate = 44100;
+constexpr int kDeviceBufferFrames = 1024;
+
+struct ChunkFree {
+    void operator()(Mix_Chunk* c) const { Mix_FreeChunk(c); }
+};
+
+// One synthesised sound: its samples (read by the pitch effect) and the
+// chunk SDL_mixer plays, which points into pcm.
+struct Clip {
+    std::vector<float> mono;
+    std::vector<std::int16_t> pcm;
+    std::unique_ptr<Mix_Chunk, ChunkFree> chunk;
+};
+
+std::unique_ptr<Clip> makeClip(std::vector<float> mono, int channels) {
+    auto clip = std::make_unique<Clip>();
+    clip->mono = std::move(mono);
+    clip->pcm = toPcm16(clip->mono, channels);
+    clip->chunk.reset(Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(clip->pcm.data()),
+                                        static_cast<Uint32>(clip->pcm.size() * sizeof(std::int16_t))));
+    return clip;
+}
+
+// A mixer channel and the source it plays for. While a looping source plays,
+// the pitch effect replaces the channel's output with the clip read at the
+// source's pitch; the mixing thread reads clip, pitch and position.
+struct Voice {
+    AudioSource* owner = nullptr;
+    const Clip* clip = nullptr;
+    std::atomic<float> pitch{1.0f};
+    double position = 0.0;  // mixing thread only once the effect is registered
+    int channels = 2;
+};
+
+void SDLCALL pitchEffect(int /*channel*/, void* stream, int len, void* udata) {
+    auto& v = *static_cast<Voice*>(udata);
+    const int frames = len / static_cast<int>(sizeof(std::int16_t) * static_cast<std::size_t>(v.channels));
+    v.position = readLooped(v.clip->mono, v.position, v.pitch.load(std::memory_order_relaxed),
+                            static_cast<std::int16_t*>(stream), frames, v.channels);
+}
+
+class SdlMixerAudio final : public AudioSystem {
+public:
+    SdlMixerAudio(int rate, int channels) : rate_(rate), channels_(channels) {
+        for (auto& v : voices_) v.channels = channels;
+        makeClips();
+    }
+    ~SdlMixerAudio() override {
+        Mix_HaltChannel(-1);
+        for (auto& v : voices_) release(v);
+        pitched_.clear();
+        clips_.clear();
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    SdlMixerAudio(const SdlMixerAudio&) = delete;
+    SdlMixerAudio& operator=(const SdlMixerAudio&) = delete;
+
+    void setMasterVolume(float volume) override {
+        master_ = volume;
+        for (std::size_t ch = 0; ch < voices_.size(); ++ch)
+            if (voices_[ch].owner) applyVolume(static_cast<int>(ch), *voices_[ch].owner);
+    }
+    float masterVolume() const override { return master_; }
+    void play(AudioSource& source) override;
+    void stop(AudioSource& source) override;
+    void refresh(AudioSource& source) override;
+    bool isPlaying(const AudioSource& source) const override { return source.playing; }
+    void update(float unscaledDelta) override;
+
+private:
+    void makeClips();
+    const Clip* clipFor(const AudioSource& source);
+    void startSilently(AudioSource& source);
+    void applyVolume(int channel, const AudioSource& source) const {
+        Mix_Volume(channel, static_cast<int>(std::lround(mixedVolume(source.volume(), master_) * MIX_MAX_VOLUME)));
+    }
+    Voice* voiceOf(const AudioSource& source) {
+        if (source.voice < 0 || source.voice >= kVoices) return nullptr;
+        Voice& v = voices_[static_cast<std::size_t>(source.voice)];
+        return v.owner == &source ? &v : nullptr;
+    }
+    static void release(Voice& v) {
+        if (v.owner) {
+            v.owner->playing = false;
+            v.owner->voice = -1;
+        }
+        v.owner = nullptr;
+    }
+
+    int rate_;
+    int channels_;
+    float master_ = 1.0f;
+    std::array<Voice, kVoices> voices_;
+    std::map<std::string, std::unique_ptr<Clip>, std::less<>> clips_;
+    std::map<std::pair<std::string, int>, std::unique_ptr<Clip>> pitched_;  // one-shots at a pitch (hundredths)
+    // Sources whose clip is unknown: tracked like the silent backend does.
+    struct SilentSource {
+        AudioSource* source;
+        bool fresh;
+    };
+    std::vector<SilentSource> silent_;
+};
+
+void SdlMixerAudio::makeClips() {
+    const auto began = std::chrono::steady_clock::now();
+    for (const ClipInfo& info : clipCatalogue())
+        clips_.emplace(std::string(info.name), makeClip(synthesiseClip(info.name, rate_), channels_));
+    const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
+    logDebug("synthesised " + std::to_string(clips_.size()) + " sounds in " + std::to_string(std::lround(ms)) + " ms");
+}
+
+// One-shots play a resampled copy at their pitch (looping sources are
+// pitched live by the effect instead, so the engine hum can glide).
+const Clip* SdlMixerAudio::clipFor(const AudioSource& source) {
+    const auto base = clips_.find(source.clip());
+    if (base == clips_.end() || !base->second->chunk) return nullptr;
+    const int hundredths = static_cast<int>(std::lround(clampPitch(source.pitch()) * 100.0f));
+    if (source.loop() || hundredths == 100) return base->second.get();
+    auto& slot = pitched_[{source.clip(), hundredths}];
+    if (!slot) slot = makeClip(resample(base->second->mono, hundredths / 100.0), channels_);
+    return slot->chunk ? slot.get() : base->second.get();
+}
+
+void SdlMixerAudio::startSilently(AudioSource& source) {
+    source.playing = true;
+    source.voice = -1;
+    silent_.push_back({&source, true});
+}
+
+void SdlMixerAudio::play(AudioSource& source) {
+    if (source.playing) stop(source);  // playing again starts from the beginning
+    if (!clipKnownOrWarn(source.clip(), source.object().path())) return startSilently(source);
+    const Clip* clip = clipFor(source);
+    const int channel = clip ? Mix_PlayChannel(-1, clip->chunk.get(), source.loop() ? -1 : 0) : -1;
+    if (channel < 0 || channel >= kVoices) {
+        logWarning("sound '" + source.clip() + "' of '" + source.object().path() + "' not played: " + Mix_GetError());
+        return;
+    }
+    Voice& v = voices_[static_cast<std::size_t>(channel)];
+    release(v);  // the channel's earlier sound has ended
+    v.owner = &source;
+    source.voice = channel;
+    source.playing = true;
+    applyVolume(channel, source);
+    if (source.loop()) {
+        v.clip = clip;
+        v.pitch.store(clampPitch(source.pitch()), std::memory_order_relaxed);
+        v.position = 0.0;
+        Mix_RegisterEffect(channel, pitchEffect, nullptr, &v);
+    }
+}
+
+void SdlMixerAudio::stop(AudioSource& source) {
+    if (Voice* v = voiceOf(source)) {
+        Mix_HaltChannel(source.voice);
+        release(*v);
+    }
+    std::erase_if(silent_, [&source](const SilentSource& s) { return s.source == &source; });
+    source.playing = false;
+    source.voice = -1;
+}
+
+void SdlMixerAudio::refresh(AudioSource& source) {
+    Voice* v = voiceOf(source);
+    if (!v) return;
+    applyVolume(source.voice, source);
+    v->pitch.store(clampPitch(source.pitch()), std::memory_order_relaxed);
+}
+
+void SdlMixerAudio::update(float /*unscaledDelta*/) {
+    for (std::size_t ch = 0; ch < voices_.size(); ++ch)
+        if (voices_[ch].owner && !Mix_Playing(static_cast<int>(ch))) release(voices_[ch]);
+    std::erase_if(silent_, [](SilentSource& s) {
+        if (std::exchange(s.fresh, false) || s.source->loop()) return false;
+        s.source->playing = false;
+        return true;
+    });
+}
+
+}  // namespace
+
+std::unique_ptr<AudioSystem> openDeviceAudio(std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = std::string("no audio driver: ") + SDL_GetError();
+        return nullptr;
+    }
+    if (Mix_OpenAudio(kDeviceRate, AUDIO_S16SYS, 2, kDeviceBufferFrames) != 0) {
+        error = std::string("cannot open the sound device: ") + Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    int rate = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    Mix_QuerySpec(&rate, &format, &channels);
+    if (format != AUDIO_S16SYS || rate <= 0 || channels <= 0) {
+        error = "the sound device does not take 16-bit samples";
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    Mix_AllocateChannels(kVoices);
+    return std::make_unique<SdlMixerAudio>(rate, channels);
+}
+
+std::unique_ptr<AudioSystem> makeAudioSystem(bool headless) {
+    if (headless) return makeSilentAudio();
+    std::string error;
+    if (auto device = openDeviceAudio(error)) return device;
+    logWarning(error + "; the game runs without sound");
+    return makeSilentAudio();
+}
+
+}  // namespace cs

@@ -1,0 +1,90 @@
+#pragma once
+// The OpenGL entry points the renderer uses, looked up from the context at
+// start-up. Only what OpenGL ES 3.0 and desktop OpenGL 3.3 core share is
+// listed, so the same calls run on phones and on the desktop.
+#define GL_GLES_PROTOTYPES 0
+#include <GLES3/gl3.h>
+
+#include <string>
+
+namespace cs::gl {
+
+#define CS_GL_FUNCTIONS(X)                                                       \
+    X(PFNGLGETSTRINGPROC, GetString)                                             \
+    X(PFNGLGETINTEGERVPROC, GetIntegerv)                                         \
+    X(PFNGLGETERRORPROC, GetError)                                               \
+    X(PFNGLVIEWPORTPROC, Viewport)                                               \
+    X(PFNGLSCISSORPROC, Scissor)                                                 \
+    X(PFNGLCLEARCOLORPROC, ClearColor)                                           \
+    X(PFNGLCLEARDEPTHFPROC, ClearDepthf)                                         \
+    X(PFNGLCLEARPROC, Clear)                                                     \
+    X(PFNGLENABLEPROC, Enable)                                                   \
+    X(PFNGLDISABLEPROC, Disable)                                                 \
+    X(PFNGLBLENDFUNCSEPARATEPROC, BlendFuncSeparate)                             \
+    X(PFNGLDEPTHFUNCPROC, DepthFunc)                                             \
+    X(PFNGLDEPTHMASKPROC, DepthMask)                                             \
+    X(PFNGLCULLFACEPROC, CullFace)                                               \
+    X(PFNGLPOLYGONOFFSETPROC, PolygonOffset)                                     \
+    X(PFNGLCREATESHADERPROC, CreateShader)                                       \
+    X(PFNGLSHADERSOURCEPROC, ShaderSource)                                       \
+    X(PFNGLCOMPILESHADERPROC, CompileShader)                                     \
+    X(PFNGLGETSHADERIVPROC, GetShaderiv)                                         \
+    X(PFNGLGETSHADERINFOLOGPROC, GetShaderInfoLog)                               \
+    X(PFNGLDELETESHADERPROC, DeleteShader)                                       \
+    X(PFNGLCREATEPROGRAMPROC, CreateProgram)                                     \
+    X(PFNGLATTACHSHADERPROC, AttachShader)                                       \
+    X(PFNGLLINKPROGRAMPROC, LinkProgram)                                         \
+    X(PFNGLGETPROGRAMIVPROC, GetProgramiv)                                       \
+    X(PFNGLGETPROGRAMINFOLOGPROC, GetProgramInfoLog)                             \
+    X(PFNGLDELETEPROGRAMPROC, DeleteProgram)                                     \
+    X(PFNGLUSEPROGRAMPROC, UseProgram)                                           \
+    X(PFNGLGETUNIFORMLOCATIONPROC, GetUniformLocation)                           \
+    X(PFNGLUNIFORM1IPROC, Uniform1i)                                             \
+    X(PFNGLUNIFORM1FPROC, Uniform1f)                                             \
+    X(PFNGLUNIFORM2FPROC, Uniform2f)                                             \
+    X(PFNGLUNIFORM3FPROC, Uniform3f)                                             \
+    X(PFNGLUNIFORM4FPROC, Uniform4f)                                             \
+    X(PFNGLUNIFORMMATRIX4FVPROC, UniformMatrix4fv)                               \
+    X(PFNGLGENBUFFERSPROC, GenBuffers)                                           \
+    X(PFNGLDELETEBUFFERSPROC, DeleteBuffers)                                     \
+    X(PFNGLBINDBUFFERPROC, BindBuffer)                                           \
+    X(PFNGLBUFFERDATAPROC, BufferData)                                           \
+    X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays)                                 \
+    X(PFNGLDELETEVERTEXARRAYSPROC, DeleteVertexArrays)                           \
+    X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray)                                 \
+    X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray)                 \
+    X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)                         \
+    X(PFNGLVERTEXATTRIBDIVISORPROC, VertexAttribDivisor)                         \
+    X(PFNGLDRAWELEMENTSINSTANCEDPROC, DrawElementsInstanced)                     \
+    X(PFNGLDRAWARRAYSPROC, DrawArrays)                                           \
+    X(PFNGLGENTEXTURESPROC, GenTextures)                                         \
+    X(PFNGLDELETETEXTURESPROC, DeleteTextures)                                   \
+    X(PFNGLBINDTEXTUREPROC, BindTexture)                                         \
+    X(PFNGLTEXIMAGE2DPROC, TexImage2D)                                           \
+    X(PFNGLTEXPARAMETERIPROC, TexParameteri)                                     \
+    X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                                     \
+    X(PFNGLPIXELSTOREIPROC, PixelStorei)                                         \
+    X(PFNGLGENERATEMIPMAPPROC, GenerateMipmap)                                   \
+    X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers)                                 \
+    X(PFNGLDELETEFRAMEBUFFERSPROC, DeleteFramebuffers)                           \
+    X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer)                                 \
+    X(PFNGLFRAMEBUFFERTEXTURE2DPROC, FramebufferTexture2D)                       \
+    X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, CheckFramebufferStatus)                   \
+    X(PFNGLDRAWBUFFERSPROC, DrawBuffers)                                         \
+    X(PFNGLREADBUFFERPROC, ReadBuffer)                                           \
+    X(PFNGLREADPIXELSPROC, ReadPixels)                                           \
+    X(PFNGLFINISHPROC, Finish)
+
+struct Api {
+#define CS_GL_MEMBER(type, name) type name = nullptr;
+    CS_GL_FUNCTIONS(CS_GL_MEMBER)
+#undef CS_GL_MEMBER
+};
+
+// The entry points of the current context.
+extern Api api;
+// Fills `api` through the window system's lookup; returns the names that
+// were missing ("" when all were found).
+std::string load(void* (*lookup)(const char* name));
+
+}  // namespace cs::gl

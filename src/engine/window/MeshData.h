@@ -1,0 +1,33 @@
+#pragma once
+// Procedural meshes, built once on the CPU: unit-sized shapes centred on the
+// origin that a renderer scales by its size. A box spans -0.5..0.5 on each
+// axis; a plane lies in XZ facing +Y; cylinder, cone and sphere are one unit
+// across and (but for the sphere) stand along Y; a wheel is a cylinder
+// turned onto the X axis, with a rounded tyre edge.
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "platform/Math.h"
+
+namespace cs {
+
+struct Vertex {
+    Vec3 position;
+    Vec3 normal;
+    Vec2 uv;
+};
+
+struct MeshData {
+    std::vector<Vertex> vertices;
+    std::vector<std::uint32_t> indices;
+};
+
+enum class MeshShape { Box, Cylinder, Wheel, Plane, Cone, Sphere };
+inline constexpr int kMeshShapeCount = 6;
+
+std::optional<MeshShape> meshShapeNamed(std::string_view name);
+MeshData buildMesh(MeshShape shape);
+
+}  // namespace cs

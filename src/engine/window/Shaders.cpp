@@ -1,0 +1,280 @@
+#include "engine/window/Shaders.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace cs {
+
+namespace {
+
+const char* header(ShaderDialect d) {
+    return d == ShaderDialect::Es300 ? "#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;\n"
+                                     : "#version 330 core\n";
+}
+
+// Per-instance attributes shared by the scene and shadow passes.
+#define CS_INSTANCE_INPUTS                                                      \
+    "layout(location = 0) in vec3 aPosition;\n"                                 \
+    "layout(location = 1) in vec3 aNormal;\n"                                   \
+    "layout(location = 2) in vec2 aUv;\n"                                       \
+    "layout(location = 3) in vec4 iModel0;\n"                                   \
+    "layout(location = 4) in vec4 iModel1;\n"                                   \
+    "layout(location = 5) in vec4 iModel2;\n"                                   \
+    "layout(location = 6) in vec4 iModel3;\n"                                   \
+    "layout(location = 7) in vec4 iColor;\n"                                    \
+    "layout(location = 8) in vec4 iParams;\n"
+
+const char* kSceneVertex = CS_INSTANCE_INPUTS R"(
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec3 vLocal;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vParams;
+out vec4 vShadow;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    vec3 squared = vec3(dot(model[0].xyz, model[0].xyz), dot(model[1].xyz, model[1].xyz),
+                        dot(model[2].xyz, model[2].xyz));
+    vNormal = mat3(model) * (aNormal / max(squared, vec3(1e-8)));
+    vWorld = world.xyz;
+    vLocal = aPosition * sqrt(squared);
+    vUv = aUv;
+    vColor = iColor;
+    vParams = iParams;
+    vShadow = uLightViewProj * world;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* kSceneFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec3 vLocal;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vParams;   // snow amount, dissolve cutoff, unlit, textured
+in vec4 vShadow;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform float uHemisphere;   // 0: flat ambient, 1: sky above and ground below
+uniform vec3 uCameraPos;
+uniform vec4 uFog;           // colour, density
+uniform float uShadows;
+uniform sampler2DShadow uShadowMap;
+uniform sampler2D uNoise;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+
+float shadowFactor() {
+    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+    if (uShadows < 0.5 || p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float bias = 0.0015;
+    float texel = 1.0 / 1024.0;
+    float lit = texture(uShadowMap, vec3(p.xy + vec2(-texel, -texel), p.z - bias));
+    lit += texture(uShadowMap, vec3(p.xy + vec2(texel, -texel), p.z - bias));
+    lit += texture(uShadowMap, vec3(p.xy + vec2(-texel, texel), p.z - bias));
+    lit += texture(uShadowMap, vec3(p.xy + vec2(texel, texel), p.z - bias));
+    return lit * 0.25;
+}
+
+void main() {
+    vec4 base = vColor;
+    if (vParams.w > 0.5) base *= texture(uTexture, vUv);
+    float cutoff = vParams.y;
+    float edge = 0.0;
+    if (cutoff > 0.0) {
+        float n = texture(uNoise, vLocal.xz * 0.35 + vLocal.y * vec2(0.23, 0.41)).r;
+        if (n < cutoff) discard;
+        edge = 1.0 - smoothstep(0.0, 0.06, n - cutoff);
+    }
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 color = base.rgb;
+    if (vParams.x > 0.0) {
+        float upward = smoothstep(0.25, 0.75, n.y);
+        color = mix(color, vec3(0.94, 0.96, 1.0), clamp(vParams.x, 0.0, 1.0) * upward);
+    }
+    if (vParams.z < 0.5) {
+        float diffuse = max(dot(n, uToLight), 0.0) * shadowFactor();
+        vec3 ambient = uAmbient * mix(1.0, mix(0.7, 1.15, n.y * 0.5 + 0.5), uHemisphere);
+        vec3 toEye = normalize(uCameraPos - vWorld);
+        float spec = pow(max(dot(reflect(-uToLight, n), toEye), 0.0), 24.0) * 0.18 * diffuse;
+        color = color * (ambient + uLightColor * diffuse) + uLightColor * spec;
+    }
+    color = mix(color, vec3(1.0, 0.55, 0.1), edge);
+    float dist = length(vWorld - uCameraPos);
+    float fog = 1.0 - exp(-max(dist - 40.0, 0.0) * uFog.a);
+    color = mix(color, uFog.rgb, clamp(fog, 0.0, 1.0));
+    fragColor = vec4(color, base.a);
+}
+)";
+
+const char* kShadowVertex = CS_INSTANCE_INPUTS R"(
+uniform mat4 uLightViewProj;
+out vec3 vLocal;
+out float vCutoff;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec3 squared = vec3(dot(model[0].xyz, model[0].xyz), dot(model[1].xyz, model[1].xyz),
+                        dot(model[2].xyz, model[2].xyz));
+    vLocal = aPosition * sqrt(squared);
+    vCutoff = iParams.y;
+    gl_Position = uLightViewProj * model * vec4(aPosition, 1.0);
+}
+)";
+
+const char* kShadowFragment = R"(
+in vec3 vLocal;
+in float vCutoff;
+uniform sampler2D uNoise;
+out vec4 fragColor;
+void main() {
+    if (vCutoff > 0.0 && texture(uNoise, vLocal.xz * 0.35 + vLocal.y * vec2(0.23, 0.41)).r < vCutoff) discard;
+    fragColor = vec4(1.0);
+}
+)";
+
+const char* kSkyVertex = R"(
+layout(location = 0) in vec2 aCorner;
+out vec2 vNdc;
+void main() {
+    vNdc = aCorner;
+    gl_Position = vec4(aCorner, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(
+in vec2 vNdc;
+uniform mat4 uInverseViewProj;
+uniform vec3 uCameraPos;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+uniform vec3 uToSun;
+uniform float uRotation;    // radians
+uniform float uTextured;
+uniform sampler2D uNoise;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+const float PI = 3.14159265;
+void main() {
+    vec4 far = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - uCameraPos);
+    float c = cos(uRotation), s = sin(uRotation);
+    vec3 turned = vec3(c * dir.x - s * dir.z, dir.y, s * dir.x + c * dir.z);
+    vec3 color;
+    if (uTextured > 0.5) {
+        vec2 uv = vec2(atan(turned.x, turned.z) / (2.0 * PI) + 0.5, 0.5 - asin(clamp(turned.y, -1.0, 1.0)) / PI);
+        color = texture(uTexture, uv).rgb * uZenith;
+    } else {
+        float up = max(dir.y, 0.0);
+        color = mix(uHorizon, uZenith, pow(up, 0.55));
+        if (dir.y < 0.0) color = mix(uHorizon, uGround, smoothstep(0.0, 0.25, -dir.y));
+        if (dir.y > 0.0) {
+            vec2 uv = turned.xz / (turned.y + 0.18) * 0.11;
+            float n = texture(uNoise, uv).r * 0.65 + texture(uNoise, uv * 2.7 + 0.3).r * 0.35;
+            float cloud = smoothstep(0.42, 0.72, n) * smoothstep(0.0, 0.2, dir.y);
+            vec3 cloudColor = mix(vec3(0.82, 0.85, 0.9), vec3(1.0), smoothstep(0.5, 0.9, n));
+            color = mix(color, cloudColor, cloud * 0.9);
+        }
+        float sun = max(dot(dir, uToSun), 0.0);
+        color += vec3(1.0, 0.9, 0.7) * (pow(sun, 800.0) * 1.5 + pow(sun, 12.0) * 0.18);
+    }
+    fragColor = vec4(color, 1.0);
+}
+)";
+
+const char* kUiVertex = R"(
+layout(location = 0) in vec2 aCorner;   // 0..1, y down
+uniform vec4 uRect;                     // pixels: x, y, width, height (y down)
+uniform vec2 uScreen;
+uniform vec4 uUvRect;                   // u0, v0, u1, v1
+out vec2 vUv;
+out vec2 vLocal;
+void main() {
+    vec2 p = uRect.xy + aCorner * uRect.zw;
+    vLocal = aCorner * uRect.zw;
+    vUv = mix(uUvRect.xy, uUvRect.zw, aCorner);
+    gl_Position = vec4(p.x / uScreen.x * 2.0 - 1.0, 1.0 - p.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* kUiFragment = R"(
+in vec2 vUv;
+in vec2 vLocal;
+uniform vec4 uRect;
+uniform vec4 uColor;       // top
+uniform vec4 uColorBottom; // bottom (the same for a flat fill)
+uniform float uRadius;
+uniform float uTextured;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    vec2 halfSize = uRect.zw * 0.5;
+    float r = min(uRadius, min(halfSize.x, halfSize.y));
+    vec2 q = abs(vLocal - halfSize) - (halfSize - vec2(r));
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+    float coverage = clamp(0.5 - d, 0.0, 1.0);
+    vec4 color = mix(uColor, uColorBottom, clamp(vLocal.y / max(uRect.w, 1.0), 0.0, 1.0));
+    if (uTextured > 0.5) color *= texture(uTexture, vUv);
+    fragColor = vec4(color.rgb, color.a * coverage);
+}
+)";
+
+bool compile(GLuint shader, const std::string& source, std::string& log) {
+    const char* text = source.c_str();
+    gl::api.ShaderSource(shader, 1, &text, nullptr);
+    gl::api.CompileShader(shader);
+    GLint ok = 0;
+    gl::api.GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok) return true;
+    GLint length = 0;
+    gl::api.GetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    std::vector<char> buffer(static_cast<std::size_t>(std::max(length, 1)));
+    gl::api.GetShaderInfoLog(shader, length, nullptr, buffer.data());
+    log = buffer.data();
+    return false;
+}
+
+}  // namespace
+
+const ProgramSource kSceneProgram{"scene", kSceneVertex, kSceneFragment};
+const ProgramSource kShadowProgram{"shadow", kShadowVertex, kShadowFragment};
+const ProgramSource kSkyProgram{"sky", kSkyVertex, kSkyFragment};
+const ProgramSource kUiProgram{"ui", kUiVertex, kUiFragment};
+
+gl::Program buildProgram(const ProgramSource& source, ShaderDialect dialect, std::string& error) {
+    gl::Shader vs(gl::api.CreateShader(GL_VERTEX_SHADER));
+    gl::Shader fs(gl::api.CreateShader(GL_FRAGMENT_SHADER));
+    std::string log;
+    if (!compile(vs.id(), header(dialect) + std::string(source.vertex), log)) {
+        error = std::string("shader '") + source.name + "' (vertex): " + log;
+        return {};
+    }
+    if (!compile(fs.id(), header(dialect) + std::string(source.fragment), log)) {
+        error = std::string("shader '") + source.name + "' (fragment): " + log;
+        return {};
+    }
+    gl::Program program = gl::Program::create();
+    gl::api.AttachShader(program.id(), vs.id());
+    gl::api.AttachShader(program.id(), fs.id());
+    gl::api.LinkProgram(program.id());
+    GLint ok = 0;
+    gl::api.GetProgramiv(program.id(), GL_LINK_STATUS, &ok);
+    if (!ok) {
+        GLint length = 0;
+        gl::api.GetProgramiv(program.id(), GL_INFO_LOG_LENGTH, &length);
+        std::vector<char> buffer(static_cast<std::size_t>(std::max(length, 1)));
+        gl::api.GetProgramInfoLog(program.id(), length, nullptr, buffer.data());
+        error = std::string("shader '") + source.name + "' (link): " + buffer.data();
+        return {};
+    }
+    return program;
+}
+
+}  // namespace cs

@@ -1,0 +1,28 @@
+#pragma once
+// GLSL for the renderer, written once for both OpenGL ES 3.0 and desktop
+// OpenGL 3.3 core: each source gets a small version header for the context
+// it compiles on.
+#include <string>
+
+#include "engine/window/GlObjects.h"
+
+namespace cs {
+
+enum class ShaderDialect { Es300, Core330 };
+
+struct ProgramSource {
+    const char* name;
+    const char* vertex;
+    const char* fragment;
+};
+
+extern const ProgramSource kSceneProgram;   // lit, unlit, snow and dissolve surfaces
+extern const ProgramSource kShadowProgram;  // depth from the light
+extern const ProgramSource kSkyProgram;
+extern const ProgramSource kUiProgram;
+
+// Compiles and links; on failure returns an empty program and sets error to
+// the program's name with the compiler's log.
+gl::Program buildProgram(const ProgramSource& source, ShaderDialect dialect, std::string& error);
+
+}  // namespace cs

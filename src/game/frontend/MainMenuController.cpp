@@ -1,0 +1,257 @@
+#include "game/frontend/MainMenuController.h"
+
+#include "game/frontend/LinkSettings.h"
+#include "game/frontend/MenuHelpers.h"
+#include "game/modes/route/GameManager1.h"
+#include "platform/Ads.h"
+#include "platform/App.h"
+#include "platform/Audio.h"
+#include "platform/Fields.h"
+#include "platform/Preferences.h"
+#include "platform/Render.h"
+#include "platform/Runtime.h"
+#include "platform/SceneObject.h"
+#include "platform/Ui.h"
+
+void MainMenuController::declare(cs::Fields& f) {
+    f.field("exitpannel", exitpannel);
+    f.field("settingpannel", settingpannel);
+    f.field("loadingpannel", loadingpannel);
+    f.field("truck", truck);
+    f.field("car", car);
+    f.field("musicon", musicon);
+    f.field("musicoff", musicoff);
+    f.field("soundon", soundon);
+    f.field("soundoff", soundoff);
+    f.field("steeringglow", steeringglow);
+    f.field("leftrightglow", leftrightglow);
+    f.field("mainpannel", mainpannel);
+    f.field("soundoncheck", soundoncheck);
+    f.field("musiconcheck", musiconcheck);
+    f.field("soundsource", soundsource);
+    f.field("bgmusicsource", bgmusicsource);
+    f.shared("rewardedvedioAd", rewardedvedioAd);
+    f.field("total_cash", total_cash);
+    f.field("FreeMoneyButtons", FreeMoneyButtons);
+    f.handler("Play", this, &MainMenuController::Play);
+    f.handler("levels", this, &MainMenuController::levels);
+    f.handler("setting", this, &MainMenuController::setting);
+    f.handler("closesetting", this, &MainMenuController::closesetting);
+    f.handler("musiconoff", this, &MainMenuController::musiconoff);
+    f.handler("soundonoff", this, &MainMenuController::soundonoff);
+    f.handler("steeringcontrol", this, &MainMenuController::steeringcontrol);
+    f.handler("leftrightcontrol", this, &MainMenuController::leftrightcontrol);
+    f.handler("exit", this, &MainMenuController::exit);
+    f.handler("exitno", this, &MainMenuController::exitno);
+    f.handler("exityes", this, &MainMenuController::exityes);
+    f.handler("rateus", this, &MainMenuController::rateus);
+    f.handler("moregames", this, &MainMenuController::moregames);
+    f.handler("privacy", this, &MainMenuController::privacy);
+    f.handler("Ad", this, &MainMenuController::Ad);
+    f.handler("ShowAdFun", this, &MainMenuController::ShowAdFun);
+    f.handler("FreeMoneyButton", this, &MainMenuController::FreeMoneyButton);
+    f.handler("FreeMoney", this, &MainMenuController::FreeMoney);
+    f.sequence("AdsGame", this, &MainMenuController::AdsGame);
+}
+
+// ---- opening and frame ----------------------------------------------------
+
+void MainMenuController::start() {
+    cs::Runtime& rt = runtime();
+    cs::Preferences& prefs = rt.prefs();
+    rt.setTimeScale(1.0f);
+    rt.render().setAmbientMode(cs::AmbientMode::Gradient);
+    rt.render().setAmbientColor({1.0f, 1.0f, 1.0f, 1.0f});
+    rt.app().setKeepScreenAwake(true);
+    bgmusicsource = menu::findMusic(rt);
+    applyMusic(prefs.getFloat("music") == 0.0f);
+    applySound(prefs.getFloat("sound") == 0.0f);
+    applyControl(prefs.getInt("control") != 0);
+    if (adsOn()) {
+        rt.ads().hideBanner(cs::BannerCorner::BottomLeft);
+        rt.ads().hideBanner(cs::BannerCorner::BottomRight);
+    }
+    FreeMoneyButton();
+    startSequence("AdsGame", AdsGame());
+}
+
+void MainMenuController::update() {
+    cs::Runtime& rt = runtime();
+    menu::setText(total_cash, std::to_string(rt.prefs().getInt("Total_Cash")));
+    if (cs::Material* sky = rt.render().sky()) sky->setFloat("_Rotation", static_cast<float>(rt.time()));
+    if (rewardedvedioAd) creditRewardedVideo();
+}
+
+void MainMenuController::creditRewardedVideo() {
+    cs::Preferences& prefs = runtime().prefs();
+    prefs.setInt("Total_Cash", prefs.getInt("Total_Cash") + kVideoReward);
+    rewardedvedioAd = false;
+    GameManager1::Claimdouble = false;
+}
+
+cs::Sequence MainMenuController::AdsGame() {
+    for (;;) {
+        co_await cs::waitSeconds(kPictureSwap);
+        menu::show(truck, false);
+        menu::show(car, true);
+        co_await cs::waitSeconds(kPictureSwap);
+        menu::show(truck, true);
+        menu::show(car, false);
+    }
+}
+
+// ---- settings ----------------------------------------------------------------
+
+void MainMenuController::applyMusic(bool on) {
+    musiconcheck = on;
+    menu::setObjectVolume(bgmusicsource, on ? 1.0f : 0.0f);
+    menu::show(musicoff, !on);
+    menu::show(musicon, on);
+}
+
+void MainMenuController::applySound(bool on) {
+    soundoncheck = on;
+    menu::setVolume(soundsource, on ? 1.0f : 0.0f);
+    menu::show(soundoff, !on);
+    menu::show(soundon, on);
+}
+
+void MainMenuController::applyControl(bool steering) {
+    menu::show(steeringglow, steering);
+    menu::show(leftrightglow, !steering);
+}
+
+void MainMenuController::musiconoff() {
+    click();
+    applyMusic(!musiconcheck);
+    runtime().prefs().setFloat("music", musiconcheck ? 0.0f : 1.0f);
+}
+
+void MainMenuController::soundonoff() {
+    click();  // at the old volume: the press that mutes is still heard
+    applySound(!soundoncheck);
+    runtime().prefs().setFloat("sound", soundoncheck ? 0.0f : 1.0f);
+}
+
+void MainMenuController::steeringcontrol() {
+    click();
+    applyControl(true);
+    runtime().prefs().setInt("control", 1);
+}
+
+void MainMenuController::leftrightcontrol() {
+    click();
+    applyControl(false);
+    runtime().prefs().setInt("control", 0);
+}
+
+void MainMenuController::setting() {
+    click();
+    menu::show(settingpannel, true);
+    menu::show(mainpannel, false);
+}
+
+void MainMenuController::closesetting() {
+    click();
+    menu::show(settingpannel, false);
+    menu::show(mainpannel, true);
+}
+
+// ---- leaving the menu --------------------------------------------------------
+
+void MainMenuController::Play() {
+    click();
+    menu::show(loadingpannel, true);
+    menu::loadIfPresent(runtime(), "carselection", "main menu");
+}
+
+void MainMenuController::levels() {
+    click();
+    runtime().prefs().setInt("mode", 1);
+    if (adsOn()) runtime().ads().hideBanner(cs::BannerCorner::BottomLeft);
+    menu::loadIfPresent(runtime(), "LevelSelection", "main menu");
+}
+
+void MainMenuController::exit() {
+    click();
+    menu::show(mainpannel, false);
+    menu::show(exitpannel, true);
+    if (adsOn()) runtime().ads().showBanner(cs::BannerCorner::BottomLeft);
+}
+
+void MainMenuController::exitno() {
+    click();
+    menu::show(exitpannel, false);
+    menu::show(mainpannel, true);
+    if (adsOn()) runtime().ads().hideBanner(cs::BannerCorner::BottomLeft);
+}
+
+void MainMenuController::exityes() {
+    click();
+    runtime().app().quit();
+}
+
+// ---- links -----------------------------------------------------------------
+
+void MainMenuController::rateus() {
+    click();
+    cs::Runtime& rt = runtime();
+    openSettingLink(rt, LinkSettings::load(rt).ownStorePage(rt), "this game's store page (storeDetailsPage, packageId)");
+    rt.setTimeScale(0.0f);
+}
+
+void MainMenuController::moregames() {
+    click();
+    openSettingLink(runtime(), LinkSettings::load(runtime()).developerPage, "the developer page (developerPage)");
+    runtime().setTimeScale(0.0f);
+}
+
+void MainMenuController::privacy() {
+    click();
+    openSettingLink(runtime(), LinkSettings::load(runtime()).privacyPage, "the privacy page (privacyPage)");
+    runtime().setTimeScale(0.0f);
+}
+
+void MainMenuController::Ad(const std::string& link) { runtime().app().openLink(link); }
+
+void MainMenuController::ShowAdFun() { runtime().ads().showRewardedVideo("rewardedVideo"); }
+
+// ---- free money ------------------------------------------------------------
+
+void MainMenuController::hideFreeMoneyButton(std::size_t k) {
+    if (k < FreeMoneyButtons.size()) menu::show(FreeMoneyButtons[k], false);
+}
+
+void MainMenuController::FreeMoneyButton() {
+    for (std::size_t k = 0; k < kGiftKeys.size(); ++k)
+        if (runtime().prefs().getInt(kGiftKeys[k]) == 1) hideFreeMoneyButton(k);
+}
+
+void MainMenuController::FreeMoney(int money) {
+    if (money < 0 || money >= static_cast<int>(kGiftKeys.size())) return;
+    cs::Preferences& prefs = runtime().prefs();
+    prefs.setInt("Total_Cash", prefs.getInt("Total_Cash") + kGiftCash);
+    prefs.setInt(kGiftKeys[static_cast<std::size_t>(money)], 1);
+    hideFreeMoneyButton(static_cast<std::size_t>(money));
+    openGiftLink(money);
+}
+
+void MainMenuController::openGiftLink(int money) {
+    const LinkSettings links = LinkSettings::load(runtime());
+    switch (money) {
+        case 0: openSettingLink(runtime(), links.videoChannel, "the video channel (videoChannel)"); break;
+        case 1: openSettingLink(runtime(), links.socialPage, "the social page (socialPage)"); break;
+        case 2:
+            openSettingLink(runtime(), links.developerPageEnglish, "the developer page (developerPageEnglish)");
+            break;
+        default: break;  // the share gift opens nothing
+    }
+}
+
+// ---- small steps -------------------------------------------------------------
+
+void MainMenuController::click() { menu::play(soundsource); }
+
+bool MainMenuController::adsOn() { return runtime().prefs().getInt("RemoveAds") == 0; }
+
+CS_REGISTER_COMPONENT(MainMenuController)

@@ -1,0 +1,20 @@
+#include "game/modes/mission/CheckPointScript.h"
+
+#include "platform/Fields.h"
+
+CheckPointScript* CheckPointScript::CheckPointScriptobject = nullptr;
+
+void CheckPointScript::declare(cs::Fields& f) {
+    f.field("AllCheckpoints", AllCheckpoints);
+    f.shared("CheckPointScriptobject", CheckPointScriptobject);
+}
+
+void CheckPointScript::awake() {
+    if (!CheckPointScriptobject) CheckPointScriptobject = this;
+}
+
+void CheckPointScript::onDestroy() {
+    if (CheckPointScriptobject == this) CheckPointScriptobject = nullptr;
+}
+
+CS_REGISTER_COMPONENT(CheckPointScript)

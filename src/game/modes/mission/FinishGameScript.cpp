@@ -1,0 +1,21 @@
+#include "game/modes/mission/FinishGameScript.h"
+
+#include "platform/Fields.h"
+
+FinishGameScript* FinishGameScript::finishGSinstance = nullptr;
+
+void FinishGameScript::declare(cs::Fields& f) {
+    f.shared("finishGSinstance", finishGSinstance);
+    f.field("staticcamra", staticcamra);
+    f.field("rotatablecamera", rotatablecamera);
+}
+
+void FinishGameScript::awake() {
+    if (!finishGSinstance) finishGSinstance = this;
+}
+
+void FinishGameScript::onDestroy() {
+    if (finishGSinstance == this) finishGSinstance = nullptr;
+}
+
+CS_REGISTER_COMPONENT(FinishGameScript)

@@ -1,0 +1,62 @@
+#include "game/modes/mission/PlayerScript.h"
+
+#include "game/modes/mission/FinishGameScript.h"
+#include "game/modes/mission/GameManager.h"
+#include "game/modes/mission/MissionSupport.h"
+#include "game/props/nitroscript.h"
+#include "platform/Fields.h"
+#include "platform/Runtime.h"
+
+namespace {
+
+FinishGameScript* finishHolder() { return FinishGameScript::finishGSinstance; }
+
+cs::SceneObject* staticCamera() {
+    return finishHolder() ? finishHolder()->staticcamra : nullptr;
+}
+
+cs::SceneObject* presentationCamera() {
+    return finishHolder() ? finishHolder()->rotatablecamera : nullptr;
+}
+
+}  // namespace
+
+void PlayerScript::declare(cs::Fields& f) {
+    f.field("drivecamera", drivecamera);
+    f.field("particleeffect", particleeffect);
+    f.field("controlpannel", controlpannel);
+    f.field("player", player);
+    f.sequence("delayinpark", this, &PlayerScript::delayinpark);
+}
+
+void PlayerScript::start() { player = runtime().findWithTag("Player"); }
+
+void PlayerScript::onTriggerEnter(cs::SceneObject& other) {
+    // Each tag is tested on its own.
+    if (other.hasTag("complete")) enterParkingSpot();
+    if (other.hasTag("Camerachanger")) enterApproach();
+    if (other.hasTag("fail")) GameManager::failflag = true;
+}
+
+void PlayerScript::enterParkingSpot() {
+    mission::show(presentationCamera());
+    mission::hide(particleeffect);
+    nitroscript::nitroispredded = false;
+    mission::hide(controlpannel);
+    mission::hide(staticCamera());
+    mission::setFrozen(&object(), true);
+    startSequence("delayinpark", delayinpark());
+}
+
+void PlayerScript::enterApproach() {
+    mission::hide(drivecamera);
+    mission::show(staticCamera());
+}
+
+cs::Sequence PlayerScript::delayinpark() {
+    co_await cs::waitSeconds(kParkingSeconds);
+    mission::hide(presentationCamera());
+    GameManager::compflag = true;
+}
+
+CS_REGISTER_COMPONENT(PlayerScript)

@@ -1,0 +1,10 @@
+#include "game/modes/route/GameManager1.h"
+
+#include "platform/Fields.h"
+
+void GameManager1::declare(cs::Fields& f) {
+    f.shared("Claimdouble", Claimdouble);
+    f.shared("Instance", Instance);
+}
+
+CS_REGISTER_COMPONENT(GameManager1)
