@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/app/DesktopApp.h"
+#include "engine/audio/SdlMixerAudio.h"
 #include "engine/automation/Automation.h"
 #include "engine/core/Engine.h"
 #include "engine/prefs/SqlitePreferences.h"
@@ -115,6 +117,8 @@ int main(int argc, char** argv) {
     if (args->assets) options.assetDir = *args->assets;
     options.prefs = openPreferences(*args);
     applyStartChoices(*args, *options.prefs);
+    options.audio = cs::makeAudioSystem(args->headless);
+    options.app = cs::makeAppServices(options.assetDir, args->headless);
     cs::Engine engine(std::move(options));
     cs::installCoreSystems(engine);
     if (!args->headless) {

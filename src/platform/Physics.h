@@ -7,6 +7,16 @@
 #include "platform/Component.h"
 #include "platform/Math.h"
 
+// Notifications: onTriggerEnter/onTriggerExit(other) reach the components of
+// both objects of an overlapping pair (the object carrying each collider, and
+// the body it belongs to when that is another object); `other` is the object
+// carrying the other collider. onCollisionEnter(other) reaches the bodies (or
+// static colliders) of a new contact between solids, with the other body's
+// object as `other` (or the other collider's object when it has no body); at
+// least one of the two must be a moving, non-kinematic body. Like a finger on
+// a button, they reach disabled components too: only inactive objects are
+// deaf.
+
 namespace cs {
 
 class RigidBody : public Component {
@@ -72,5 +82,20 @@ private:
     bool trigger_ = false;
     std::uint64_t changes_ = 0;
 };
+
+// What a ray through the scene's colliders hit first.
+struct RaycastHit {
+    Vec3 point{0.0f};
+    Vec3 normal{0.0f, 1.0f, 0.0f};
+    float distance = 0.0f;
+    SceneObject* object = nullptr;  // the object carrying the collider that was hit
+};
+
+// Casts a ray from one point to another through the current scene's solid
+// colliders (triggers only when asked). Colliders of `ignore`, of its
+// descendants and of its body are skipped. False when nothing is in the way
+// or no scene is simulated.
+bool raycast(const Vec3& from, const Vec3& to, RaycastHit& hit, const SceneObject* ignore = nullptr,
+             bool hitTriggers = false);
 
 }  // namespace cs

@@ -5,6 +5,7 @@
 
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/Runtime.h"
 
 namespace cs {
 
@@ -35,6 +36,9 @@ private:
 
 enum class Gear { Forward, Reverse };
 
+// The car's origin is the ground point under the middle of its wheelbase when
+// it stands at rest; its body's solid colliders are the chassis the world
+// collides with, the wheels are rays under it.
 class CarController : public Component {
 public:
     void declare(Fields& f) override;
@@ -56,6 +60,7 @@ public:
     DriveInput input;     // set by the controls each frame
     float speedKmh = 0.0f;       // signed: negative when rolling backwards
     float steerAngle = 0.0f;     // current wheel angle, degrees
+    int wheelsOnGround = 0;      // written by the physics after each step
 
 private:
     Gear gear_ = Gear::Forward;
@@ -96,5 +101,9 @@ public:
     float height = 3.0f;
     float smoothing = 6.0f;
 };
+
+// The car controller of the active player vehicle: the first active object
+// tagged "Player" that carries one (nullptr when there is none).
+CarController* findActivePlayerCar(const Runtime& runtime);
 
 }  // namespace cs

@@ -16,6 +16,7 @@
 #include "engine/audio/Synth.h"
 #include "engine/headless/NullBackends.h"
 #include "platform/Log.h"
+#include "platform/Runtime.h"
 #include "platform/SceneObject.h"
 
 namespace cs {
@@ -106,6 +107,7 @@ private:
         Voice& v = voices_[static_cast<std::size_t>(source.voice)];
         return v.owner == &source ? &v : nullptr;
     }
+    static std::uint64_t currentFrame() { return Runtime::exists() ? Runtime::current().frameCount() : 0; }
     static void release(Voice& v) {
         if (v.owner) {
             v.owner->playing = false;
@@ -123,7 +125,7 @@ private:
     // Sources whose clip is unknown: tracked like the silent backend does.
     struct SilentSource {
         AudioSource* source;
-        bool fresh;
+        std::uint64_t startFrame;  // a one-shot ends at the frame after this one
     };
     std::vector<SilentSource> silent_;
 };
@@ -151,7 +153,7 @@ const Clip* SdlMixerAudio::clipFor(const AudioSource& source) {
 void SdlMixerAudio::startSilently(AudioSource& source) {
     source.playing = true;
     source.voice = -1;
-    silent_.push_back({&source, true});
+    silent_.push_back({&source, currentFrame()});
 }
 
 void SdlMixerAudio::play(AudioSource& source) {
@@ -197,8 +199,9 @@ void SdlMixerAudio::refresh(AudioSource& source) {
 void SdlMixerAudio::update(float /*unscaledDelta*/) {
     for (std::size_t ch = 0; ch < voices_.size(); ++ch)
         if (voices_[ch].owner && !Mix_Playing(static_cast<int>(ch))) release(voices_[ch]);
-    std::erase_if(silent_, [](SilentSource& s) {
-        if (std::exchange(s.fresh, false) || s.source->loop()) return false;
+    const std::uint64_t frame = currentFrame();
+    std::erase_if(silent_, [frame](const SilentSource& s) {
+        if (s.startFrame == frame || s.source->loop()) return false;
         s.source->playing = false;
         return true;
     });

@@ -1,12 +1,14 @@
 #include "engine/headless/NullBackends.h"
 
 #include <map>
-#include <utility>
+#include <cstdint>
 
 #include "engine/ads/LocalAdService.h"
+#include "engine/app/AppServicesBase.h"
 #include "engine/audio/Synth.h"
 #include "platform/Log.h"
 #include "platform/MemoryPreferences.h"
+#include "platform/Runtime.h"
 #include "platform/SceneObject.h"
 
 namespace cs {
@@ -24,8 +26,7 @@ public:
         const bool known = clipKnownOrWarn(s.clip(), s.object().path());
         s.playing = true;
         s.voice = -1;
-        // The frame that starts a sound does not count towards its length.
-        remaining_[&s] = {s.loop() ? -1.0f : known ? *clipSeconds(s.clip()) : 0.0f, true};
+        remaining_[&s] = {s.loop() ? -1.0f : known ? *clipSeconds(s.clip()) : 0.0f, currentFrame()};
     }
     void stop(AudioSource& s) override {
         s.playing = false;
@@ -34,9 +35,10 @@ public:
     void refresh(AudioSource&) override {}
     bool isPlaying(const AudioSource& s) const override { return s.playing; }
     void update(float dt) override {
+        const std::uint64_t frame = currentFrame();
         for (auto it = remaining_.begin(); it != remaining_.end();) {
             Left& left = it->second;
-            if (std::exchange(left.fresh, false)) {
+            if (left.startFrame == frame) {
                 ++it;
             } else if (left.seconds >= 0.0f && (left.seconds -= dt) <= 1e-6f) {
                 it->first->playing = false;
@@ -48,38 +50,14 @@ public:
     }
 
 private:
+    static std::uint64_t currentFrame() { return Runtime::exists() ? Runtime::current().frameCount() : 0; }
+
     float master_ = 1.0f;
     struct Left {
         float seconds;  // -1 while looping
-        bool fresh;     // started during this frame
+        std::uint64_t startFrame;  // the frame that starts a sound does not count
     };
     std::map<AudioSource*, Left> remaining_;
-};
-
-class RecordingApp final : public AppServices {
-public:
-    explicit RecordingApp(std::string packageId) : packageId_(std::move(packageId)) {}
-    bool openLink(std::string_view url) override {
-        if (!isSafeWebLink(url)) {
-            logWarning("refused to open link '" + std::string(url) + "': only plain http and https addresses are opened");
-            return false;
-        }
-        links_.emplace_back(url);
-        logInfo("opened link " + std::string(url));
-        return true;
-    }
-    const std::vector<std::string>& openedLinks() const override { return links_; }
-    void quit() override { quit_ = true; }
-    bool quitRequested() const override { return quit_; }
-    const std::string& packageId() const override { return packageId_; }
-    void setKeepScreenAwake(bool awake) override { awake_ = awake; }
-    bool keepScreenAwake() const override { return awake_; }
-
-private:
-    std::string packageId_;
-    std::vector<std::string> links_;
-    bool quit_ = false;
-    bool awake_ = false;
 };
 
 }  // namespace
@@ -87,7 +65,7 @@ private:
 std::unique_ptr<Preferences> makeMemoryPreferences() { return std::make_unique<MemoryPreferences>(); }
 std::unique_ptr<AudioSystem> makeSilentAudio() { return std::make_unique<SilentAudio>(); }
 std::unique_ptr<AppServices> makeRecordingApp(std::string packageId) {
-    return std::make_unique<RecordingApp>(std::move(packageId));
+    return std::make_unique<RecordingAppServices>(std::move(packageId));
 }
 std::unique_ptr<AdService> makeLocalAds(Preferences& prefs) { return std::make_unique<LocalAdService>(prefs); }
 

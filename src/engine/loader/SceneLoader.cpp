@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <deque>
 #include <map>
 #include <sstream>
 
@@ -49,7 +50,7 @@ std::string relativeLabel(const std::filesystem::path& assetDir, const std::file
 // the scene exists, so references may point forwards.
 struct PendingComponent {
     Component* component;
-    json data;
+    const json* data;  // points into the scene's JSON or a kept merged copy
     std::string objectPath;
     std::string file;
     SceneObject* prefabRoot;
@@ -64,6 +65,7 @@ struct SceneLoader::Impl : FieldContext {
     std::vector<std::unique_ptr<Material>> materials;
     std::vector<PendingComponent> pending;
     std::map<std::string, json> prefabCache;
+    std::deque<json> mergedObjects;  // prefab instances after merging; components point into them
     SceneObject* currentPrefabRoot = nullptr;
     int prefabDepth = 0;
 
@@ -188,7 +190,7 @@ struct SceneLoader::Impl : FieldContext {
         }
     }
 
-    void build(SceneObject& o, json data, const std::string& file, const std::string& path) {
+    void build(SceneObject& o, const json& data, const std::string& file, const std::string& path) {
         const std::string where = "object '" + path + "'";
         for (auto it = data.begin(); it != data.end(); ++it) {
             if (it.key().front() == '$') continue;
@@ -214,34 +216,41 @@ struct SceneLoader::Impl : FieldContext {
         }
     }
 
-    void buildChild(SceneObject& parent, const json& raw, const std::string& file, const std::string& parentPath) {
-        if (!raw.is_object()) fail(file, "object '" + parentPath + "'", "a child must be an object");
-        const std::string name = raw.value("name", raw.contains("prefab") ? "" : "");
-        std::string where = "object '" + parentPath + "/" + name + "'";
+    // The object's data: the file's own JSON, or a merged copy when it is a
+    // prefab instance or patches its children.
+    const json& resolved(const json& raw, const std::string& file, const std::string& where) {
+        if (!raw.contains("prefab") && !raw.contains("patch")) return raw;
         json data = expand(raw, file, where);
         applyPatches(data, file, where);
+        mergedObjects.push_back(std::move(data));
+        return mergedObjects.back();
+    }
+
+    void buildChild(SceneObject& parent, const json& raw, const std::string& file, const std::string& parentPath) {
+        if (!raw.is_object()) fail(file, "object '" + parentPath + "'", "a child must be an object");
+        const std::string where = "object '" + parentPath + "/" + raw.value("name", std::string("?")) + "'";
+        const json& data = resolved(raw, file, where);
         if (!data.contains("name") || !data["name"].is_string())
             fail(file, "object '" + parentPath + "/?'", "every object needs a \"name\"");
         SceneObject& child = parent.addChild(data["name"].get<std::string>());
-        buildWithPrefabRoot(child, std::move(data), file, child.path());
+        buildWithPrefabRoot(child, data, file, child.path());
     }
 
-    void buildWithPrefabRoot(SceneObject& o, json data, const std::string& file, const std::string& path) {
+    void buildWithPrefabRoot(SceneObject& o, const json& data, const std::string& file, const std::string& path) {
         SceneObject* saved = currentPrefabRoot;
         if (data.contains("$prefab")) currentPrefabRoot = &o;
-        build(o, std::move(data), file, path);
+        build(o, data, file, path);
         currentPrefabRoot = saved;
     }
 
     void buildRoot(const json& raw, const std::string& file) {
         if (!raw.is_object()) fail(file, "", "every entry of \"objects\" must be an object");
-        json data = expand(raw, file, "object '" + raw.value("name", std::string("?")) + "'");
-        applyPatches(data, file, "object '" + data.value("name", std::string("?")) + "'");
+        const json& data = resolved(raw, file, "object '" + raw.value("name", std::string("?")) + "'");
         if (!data.contains("name") || !data["name"].is_string()) fail(file, "", "every object needs a \"name\"");
         auto root = std::make_unique<SceneObject>(graph, data["name"].get<std::string>());
         SceneObject& ref = *root;
         roots.push_back(std::move(root));
-        buildWithPrefabRoot(ref, std::move(data), file, ref.name());
+        buildWithPrefabRoot(ref, data, file, ref.name());
     }
 
     void addComponent(SceneObject& o, const json& c, const std::string& file, const std::string& path) {
@@ -258,7 +267,7 @@ struct SceneLoader::Impl : FieldContext {
             raw->setEnabled(c["enabled"].get<bool>());
         }
         o.attach(std::move(component), /*wake=*/false);
-        pending.push_back({raw, c, path, file, currentPrefabRoot});
+        pending.push_back({raw, &c, path, file, currentPrefabRoot});
     }
 
     // ---- fields -------------------------------------------------------
@@ -304,7 +313,7 @@ struct SceneLoader::Impl : FieldContext {
         for (const auto& p : pending) {
             const std::string where = "object '" + p.objectPath + "', component '" + p.component->typeName() + "'";
             resolveRoot = p.prefabRoot;
-            for (auto it = p.data.begin(); it != p.data.end(); ++it) {
+            for (auto it = p.data->begin(); it != p.data->end(); ++it) {
                 const std::string& key = it.key();
                 if (key == "type" || key == "enabled" || key == "comment") continue;
                 const FieldInfo* field = p.component->fields().findField(key);

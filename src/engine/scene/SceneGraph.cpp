@@ -1,6 +1,7 @@
 #include "engine/scene/SceneGraph.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "platform/Component.h"
 #include "platform/Log.h"
@@ -160,8 +161,8 @@ void SceneGraph::forEachLive(const std::function<void(Component&)>& visit) {
     }
 }
 
-void SceneGraph::forgetComponents(SceneObject& object) {
-    for (auto& ch : object.children()) forgetComponents(*ch);
+void SceneGraph::forgetComponents(SceneObject& object, std::unordered_set<const Component*>& gone) {
+    for (auto& ch : object.children()) forgetComponents(*ch, gone);
     for (auto& c : object.components()) {
         if (c->enableNotified()) {
             c->setEnableNotified(false);
@@ -169,19 +170,24 @@ void SceneGraph::forgetComponents(SceneObject& object) {
         }
         if (c->awoken()) c->onDestroy();
         if (onComponentRemoved) onComponentRemoved(*c);
-        std::replace(live_.begin(), live_.end(), c.get(), static_cast<Component*>(nullptr));
-        std::replace(pendingStart_.begin(), pendingStart_.end(), c.get(), static_cast<Component*>(nullptr));
-        compactNeeded_ = true;
+        gone.insert(c.get());
     }
 }
 
-void SceneGraph::removeObject(SceneObject& object) {
-    for (auto* l : listeners_) l->objectRemoving(object);
-    forgetComponents(object);
-    if (SceneObject* parent = object.parent()) {
-        parent->releaseChild(&object);  // destroys it
-    } else {
-        releaseRoot(&object);
+void SceneGraph::removeObjects(const std::vector<SceneObject*>& objects) {
+    std::unordered_set<const Component*> gone;
+    for (SceneObject* o : objects) {
+        for (auto* l : listeners_) l->objectRemoving(*o);
+        forgetComponents(*o, gone);
+    }
+    auto isGone = [&](const Component* c) { return c == nullptr || gone.count(c) != 0; };
+    live_.erase(std::remove_if(live_.begin(), live_.end(), isGone), live_.end());
+    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), isGone), pendingStart_.end());
+    for (SceneObject* o : objects) {
+        if (SceneObject* parent = o->parent())
+            parent->releaseChild(o);  // destroys it
+        else
+            releaseRoot(o);
     }
 }
 
@@ -189,17 +195,15 @@ void SceneGraph::processDestroys() {
     while (!destroyQueue_.empty()) {
         std::vector<SceneObject*> batch;
         batch.swap(destroyQueue_);
+        // An object whose ancestor goes in the same batch goes with it.
+        const std::unordered_set<SceneObject*> queued(batch.begin(), batch.end());
+        std::vector<SceneObject*> tops;
         for (SceneObject* o : batch) {
-            // A parent queued in the same batch may already have taken this one.
-            bool stillThere = false;
-            forEachObject([&](SceneObject& x) { if (&x == o) stillThere = true; });
-            if (stillThere) removeObject(*o);
+            bool underQueued = false;
+            for (SceneObject* p = o->parent(); p && !underQueued; p = p->parent()) underQueued = queued.count(p) != 0;
+            if (!underQueued) tops.push_back(o);
         }
-    }
-    if (compactNeeded_) {
-        live_.erase(std::remove(live_.begin(), live_.end(), nullptr), live_.end());
-        pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), nullptr), pendingStart_.end());
-        compactNeeded_ = false;
+        removeObjects(tops);
     }
 }
 
@@ -208,10 +212,8 @@ void SceneGraph::unloadScene() {
     std::vector<SceneObject*> doomed;
     for (auto& r : roots_)
         if (!r->survivesLoads() || r->destroyPending()) doomed.push_back(r.get());
-    for (SceneObject* o : doomed) {
-        o->markHierarchyDestroyed();
-        removeObject(*o);
-    }
+    for (SceneObject* o : doomed) o->markHierarchyDestroyed();
+    removeObjects(doomed);
     processDestroys();
 }
 

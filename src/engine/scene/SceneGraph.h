@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/SceneObject.h"
@@ -59,15 +60,15 @@ public:
     std::function<void(Component&)> onComponentRemoved;  // the scheduler drops its sequences
 
 private:
-    void removeObject(SceneObject& object);
-    void forgetComponents(SceneObject& object);
+    // Ends the components of these objects (and their subtrees) and frees them.
+    void removeObjects(const std::vector<SceneObject*>& objects);
+    void forgetComponents(SceneObject& object, std::unordered_set<const Component*>& gone);
 
     std::vector<std::unique_ptr<SceneObject>> roots_;
     std::vector<Component*> live_;
     std::vector<Component*> pendingStart_;
     std::vector<SceneObject*> destroyQueue_;
     std::vector<SceneGraphListener*> listeners_;
-    bool compactNeeded_ = false;
 };
 
 }  // namespace cs

@@ -12,6 +12,7 @@
 
 void EngineSoundscript::declare(cs::Fields& f) {
     f.field("engine", engine);
+    f.field("collision", collision);
     f.field("car", car);
     f.field("idlePitch", idlePitch);
     f.field("maxPitch", maxPitch);
@@ -65,6 +66,12 @@ void EngineSoundscript::update() {
     volume_ += ((muted_ ? 0.0f : wantVolume) - volume_) * k;
     engine->setPitch(pitch_);
     engine->setVolume(volume_);
+}
+
+void EngineSoundscript::onCollisionEnter(cs::SceneObject& /*other*/) {
+    if (!collision || muted_) return;
+    // A scrape that keeps touching does not restart the knock every step.
+    if (!collision->isPlaying()) collision->play();
 }
 
 CS_REGISTER_COMPONENT(EngineSoundscript)

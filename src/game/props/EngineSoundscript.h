@@ -2,8 +2,8 @@
 // The engine note of a drivable vehicle: the looping engine sound's pitch
 // and volume follow the car controller's speed and throttle. An idle car
 // hums low and quiet; flooring the gas raises both at once, and the note
-// climbs further with the road speed. It is silent while sound effects are
-// switched off.
+// climbs further with the road speed. A knock against something solid plays
+// the collision sound. Both are silent while sound effects are switched off.
 #include "platform/Component.h"
 
 namespace cs {
@@ -16,8 +16,10 @@ public:
     void declare(cs::Fields& f) override;
     void onEnable() override;
     void update() override;
+    void onCollisionEnter(cs::SceneObject& other) override;
 
     cs::AudioSource* engine = nullptr;   // the looping engine sound; found on the object when empty
+    cs::AudioSource* collision = nullptr;  // played on a solid hit; optional
     cs::CarController* car = nullptr;    // found on the object or its parents when empty
     float idlePitch = 0.8f;
     float maxPitch = 2.0f;

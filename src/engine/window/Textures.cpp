@@ -1,0 +1,156 @@
+#include "engine/window/Textures.h"
+
+#include <cmath>
+#include <vector>
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#endif
+#include <stb_image.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+#include "platform/Log.h"
+
+namespace cs {
+
+namespace {
+
+void setSampling(bool mipmaps, GLint wrap) {
+    gl::api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    gl::api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl::api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    gl::api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+}
+
+bool safeAssetName(const std::string& name) {
+    if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos) return false;
+    for (const auto& part : std::filesystem::path(name))
+        if (part == "..") return false;
+    return true;
+}
+
+float hashAt(int x, int y, int period, unsigned seed) {
+    x = ((x % period) + period) % period;
+    y = ((y % period) + period) % period;
+    unsigned h = static_cast<unsigned>(x) * 374761393u + static_cast<unsigned>(y) * 668265263u + seed * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return static_cast<float>((h ^ (h >> 16)) & 0xffffu) / 65535.0f;
+}
+
+float smoothNoise(float x, float y, int period, unsigned seed) {
+    const int ix = static_cast<int>(std::floor(x)), iy = static_cast<int>(std::floor(y));
+    const float fx = x - static_cast<float>(ix), fy = y - static_cast<float>(iy);
+    const float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
+    const float a = hashAt(ix, iy, period, seed), b = hashAt(ix + 1, iy, period, seed);
+    const float c = hashAt(ix, iy + 1, period, seed), d = hashAt(ix + 1, iy + 1, period, seed);
+    return (a + (b - a) * sx) + ((c + (d - c) * sx) - (a + (b - a) * sx)) * sy;
+}
+
+}  // namespace
+
+std::string makeNoisePattern(int size, unsigned seed) {
+    std::string out(static_cast<std::size_t>(size * size), '\0');
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            float value = 0.0f, amplitude = 0.5f, total = 0.0f;
+            for (int octave = 0; octave < 5; ++octave) {
+                const int period = 8 << octave;
+                const float scale = static_cast<float>(period) / static_cast<float>(size);
+                value += smoothNoise(static_cast<float>(x) * scale, static_cast<float>(y) * scale, period, seed + octave) * amplitude;
+                total += amplitude;
+                amplitude *= 0.5f;
+            }
+            out[static_cast<std::size_t>(y * size + x)] = static_cast<char>(std::lround(value / total * 255.0f));
+        }
+    }
+    return out;
+}
+
+TextureRef TextureLibrary::noise() {
+    constexpr int kSize = 256;
+    if (!noise_) {
+        const std::string pattern = makeNoisePattern(kSize, 7u);
+        noise_ = gl::Texture::create();
+        gl::api.BindTexture(GL_TEXTURE_2D, noise_.id());
+        gl::api.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        gl::api.TexImage2D(GL_TEXTURE_2D, 0, GL_R8, kSize, kSize, 0, GL_RED, GL_UNSIGNED_BYTE, pattern.data());
+        gl::api.GenerateMipmap(GL_TEXTURE_2D);
+        setSampling(true, GL_REPEAT);
+    }
+    return {noise_.id(), kSize, kSize, false};
+}
+
+TextureRef TextureLibrary::get(const std::string& name) {
+    if (auto t = targets_.find(name); t != targets_.end())
+        return {t->second.color.id(), t->second.width, t->second.height, true};
+    if (auto it = images_.find(name); it != images_.end()) return it->second.second;
+    if (failed_.count(name)) return {};
+    return loadImage(name);
+}
+
+TextureRef TextureLibrary::loadImage(const std::string& name) {
+    if (!safeAssetName(name)) {
+        failed_.insert(name);
+        logWarning("texture '" + name + "' refused: it must be a path inside the asset folder");
+        return {};
+    }
+    std::filesystem::path path = assetDir_ / name;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec) && path.extension().empty()) path += ".png";
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* pixels = stbi_load(path.string().c_str(), &w, &h, &channels, 4);
+    if (!pixels) {
+        failed_.insert(name);
+        logWarning("texture '" + name + "' not drawn: cannot read " + path.string() + " (" + stbi_failure_reason() + ")");
+        return {};
+    }
+    gl::Texture texture = gl::Texture::create();
+    gl::api.BindTexture(GL_TEXTURE_2D, texture.id());
+    gl::api.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl::api.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    stbi_image_free(pixels);
+    gl::api.GenerateMipmap(GL_TEXTURE_2D);
+    setSampling(true, GL_REPEAT);
+    const TextureRef ref{texture.id(), w, h, false};
+    images_.emplace(name, std::make_pair(std::move(texture), ref));
+    return ref;
+}
+
+RenderTarget* TextureLibrary::target(const std::string& name, int width, int height) {
+    RenderTarget& t = targets_[name];
+    if (t.framebuffer && t.width == width && t.height == height) return &t;
+    t = RenderTarget{};
+    t.width = width;
+    t.height = height;
+    t.color = gl::Texture::create();
+    gl::api.BindTexture(GL_TEXTURE_2D, t.color.id());
+    gl::api.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    setSampling(false, GL_CLAMP_TO_EDGE);
+    t.depth = gl::Texture::create();
+    gl::api.BindTexture(GL_TEXTURE_2D, t.depth.id());
+    gl::api.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, width, height, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    gl::api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    gl::api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    t.framebuffer = gl::Framebuffer::create();
+    gl::api.BindFramebuffer(GL_FRAMEBUFFER, t.framebuffer.id());
+    gl::api.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color.id(), 0);
+    gl::api.FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, t.depth.id(), 0);
+    const GLenum status = gl::api.CheckFramebufferStatus(GL_FRAMEBUFFER);
+    gl::api.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        logError("camera target '" + name + "' cannot be made (framebuffer status " + std::to_string(status) + ")");
+        targets_.erase(name);
+        return nullptr;
+    }
+    return &t;
+}
+
+}  // namespace cs

@@ -1,0 +1,56 @@
+#pragma once
+// Textures the renderer draws with: images under the asset folder (loaded
+// once, on first use), the offscreen targets that cameras render into (a UI
+// image shows one by naming it) and a tileable noise used by the sky and
+// the dissolve effect.
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+
+#include "engine/window/GlObjects.h"
+
+namespace cs {
+
+struct TextureRef {
+    GLuint id = 0;
+    int width = 0;
+    int height = 0;
+    bool bottomUp = false;  // rendered targets start at the bottom row
+    explicit operator bool() const { return id != 0; }
+};
+
+struct RenderTarget {
+    gl::Framebuffer framebuffer;
+    gl::Texture color;
+    gl::Texture depth;
+    int width = 0;
+    int height = 0;
+};
+
+class TextureLibrary {
+public:
+    explicit TextureLibrary(std::filesystem::path assetDir) : assetDir_(std::move(assetDir)) {}
+
+    // A render target of that name, else an image file under the asset
+    // folder ("ui/coin.png"; ".png" may be left off). A missing or broken
+    // image is logged once by name and yields an empty reference.
+    TextureRef get(const std::string& name);
+    // The offscreen target of that name, made or resized to w x h.
+    RenderTarget* target(const std::string& name, int width, int height);
+    TextureRef noise();
+
+private:
+    TextureRef loadImage(const std::string& name);
+
+    std::filesystem::path assetDir_;
+    std::map<std::string, std::pair<gl::Texture, TextureRef>> images_;
+    std::set<std::string> failed_;
+    std::map<std::string, RenderTarget> targets_;
+    gl::Texture noise_;
+};
+
+// A tileable value-noise pattern (several octaves), size x size bytes.
+std::string makeNoisePattern(int size, unsigned seed);
+
+}  // namespace cs

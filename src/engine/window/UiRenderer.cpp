@@ -1,0 +1,214 @@
+#include "engine/window/UiRenderer.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "platform/Ads.h"
+#include "platform/SceneObject.h"
+#include "platform/Ui.h"
+
+namespace cs {
+
+namespace {
+
+GLint at(const gl::Program& p, const char* name) { return gl::api.GetUniformLocation(p.id(), name); }
+
+TextAlign alignNamed(const std::string& a) {
+    if (a == "left") return TextAlign::Left;
+    if (a == "right") return TextAlign::Right;
+    return TextAlign::Center;
+}
+
+Vec4 shrunk(const Vec4& r, float fraction) {
+    const float dx = r.z * fraction * 0.5f, dy = r.w * fraction * 0.5f;
+    return {r.x + dx, r.y + dy, r.z - 2 * dx, r.w - 2 * dy};
+}
+
+Vec4 darker(const Vec4& c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
+
+struct HouseAd {
+    const char* title;
+    const char* tagline;
+    Vec4 top, bottom;
+};
+
+const std::array<HouseAd, 4> kHouseAds{{
+    {"Drift Kings", "Slide through neon streets!", {0.16f, 0.42f, 0.95f, 0.97f}, {0.1f, 0.2f, 0.62f, 0.97f}},
+    {"Truck Parking 3D", "Big rigs, tight spots", {0.98f, 0.56f, 0.16f, 0.97f}, {0.82f, 0.26f, 0.12f, 0.97f}},
+    {"City Bus Driver", "Pick up the whole town", {0.2f, 0.75f, 0.45f, 0.97f}, {0.06f, 0.45f, 0.3f, 0.97f}},
+    {"Monster Jam", "Crush it. Jump it. Win.", {0.72f, 0.3f, 0.92f, 0.97f}, {0.38f, 0.12f, 0.6f, 0.97f}},
+}};
+
+const Vec4 kWhite{1.0f};
+const Vec4 kBadge{1.0f, 0.84f, 0.2f, 1.0f};
+const Vec4 kInk{0.1f, 0.1f, 0.14f, 1.0f};
+
+}  // namespace
+
+UiRenderer::UiRenderer(ShaderDialect dialect, TextureLibrary& textures, TextCache& text)
+    : textures_(textures), text_(text) {
+    program_ = buildProgram(kUiProgram, dialect, error_);
+    const float corners[] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
+    vao_ = gl::VertexArray::create();
+    corners_ = gl::Buffer::create();
+    gl::api.BindVertexArray(vao_.id());
+    gl::api.BindBuffer(GL_ARRAY_BUFFER, corners_.id());
+    gl::api.BufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+    gl::api.EnableVertexAttribArray(0);
+    gl::api.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    gl::api.BindVertexArray(0);
+}
+
+void UiRenderer::begin(Vec2 screen, int drawableWidth, int drawableHeight) {
+    drawable_ = {static_cast<float>(drawableWidth), static_cast<float>(drawableHeight)};
+    ratio_ = screen.x > 0.0f ? drawable_.x / screen.x : 1.0f;
+    gl::api.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl::api.Viewport(0, 0, drawableWidth, drawableHeight);
+    gl::api.Disable(GL_DEPTH_TEST);
+    gl::api.Disable(GL_CULL_FACE);
+    gl::api.Enable(GL_BLEND);
+    gl::api.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gl::api.UseProgram(program_.id());
+    gl::api.Uniform2f(at(program_, "uScreen"), drawable_.x, drawable_.y);
+    gl::api.Uniform1i(at(program_, "uTexture"), 0);
+    gl::api.ActiveTexture(GL_TEXTURE0);
+    gl::api.BindVertexArray(vao_.id());
+}
+
+void UiRenderer::end() {
+    gl::api.BindVertexArray(0);
+    gl::api.Disable(GL_BLEND);
+    text_.endFrame();
+}
+
+void UiRenderer::quad(const Vec4& rect, const Vec4& top, const Vec4& bottom, float radius, GLuint texture, const Vec4& uv) {
+    if (rect.z <= 0.0f || rect.w <= 0.0f || (top.a <= 0.0f && bottom.a <= 0.0f)) return;
+    const Vec4 px = rect * ratio_;
+    gl::api.Uniform4f(at(program_, "uRect"), px.x, px.y, px.z, px.w);
+    gl::api.Uniform4f(at(program_, "uColor"), top.r, top.g, top.b, top.a);
+    gl::api.Uniform4f(at(program_, "uColorBottom"), bottom.r, bottom.g, bottom.b, bottom.a);
+    gl::api.Uniform1f(at(program_, "uRadius"), radius * ratio_);
+    gl::api.Uniform1f(at(program_, "uTextured"), texture ? 1.0f : 0.0f);
+    gl::api.Uniform4f(at(program_, "uUvRect"), uv.x, uv.y, uv.z, uv.w);
+    gl::api.BindTexture(GL_TEXTURE_2D, texture);
+    gl::api.DrawArrays(GL_TRIANGLES, 0, 6);
+}
+
+void UiRenderer::fill(const Vec4& rect, const Vec4& top, const Vec4& bottom, float radius) {
+    quad(rect, top, bottom, radius, 0, {0, 0, 1, 1});
+}
+
+void UiRenderer::image(const Vec4& rect, const Vec4& color, float radius, const TextureRef& texture) {
+    const Vec4 uv = texture.bottomUp ? Vec4(0, 1, 1, 0) : Vec4(0, 0, 1, 1);
+    quad(rect, color, color, radius, texture.id, uv);
+}
+
+void UiRenderer::text(const std::string& s, const Vec4& rect, float size, const Vec4& color, TextAlign align, bool bold) {
+    if (s.empty() || size <= 0.0f || color.a <= 0.0f) return;
+    const int pixelSize = std::max(4, static_cast<int>(std::lround(size * ratio_)));
+    const int maxWidth = static_cast<int>(rect.z * ratio_);
+    const bool wrap = maxWidth > 0 && (s.find('\n') != std::string::npos || text_.measure(s, pixelSize, bold) > maxWidth);
+    const TextureRef t = text_.get(s, pixelSize, bold, wrap ? maxWidth : 0);
+    if (!t) return;
+    const float w = static_cast<float>(t.width) / ratio_, h = static_cast<float>(t.height) / ratio_;
+    float x = rect.x + (rect.z - w) * 0.5f;
+    if (align == TextAlign::Left) x = rect.x;
+    if (align == TextAlign::Right) x = rect.x + rect.z - w;
+    const float y = rect.y + (rect.w - h) * 0.5f;
+    quad({std::round(x * ratio_) / ratio_, std::round(y * ratio_) / ratio_, w, h}, color, color, 0.0f, t.id, {0, 0, 1, 1});
+}
+
+void UiRenderer::drawNode(const UiNode& node) {
+    const SceneObject& o = *node.object;
+    const Button* button = o.get<Button>();
+    const bool pressed = button && button->pressed();
+    const bool disabled = button && !button->interactable();
+    const Vec4 rect = pressed ? shrunk(node.rect, 0.05f) : node.rect;
+    if (const Image* img = o.get<Image>(); img && img->enabled()) {
+        Vec4 color = img->color;
+        if (pressed) color = darker(color, 0.78f);
+        if (disabled) color = Vec4(darker(color, 0.6f).r, darker(color, 0.6f).g, darker(color, 0.6f).b, color.a * 0.8f);
+        const TextureRef tex = img->texture.empty() ? TextureRef{} : textures_.get(img->texture);
+        image(rect, color, img->cornerRadius * node.scale, tex);
+    }
+    if (const Label* label = o.get<Label>(); label && label->enabled()) {
+        Vec4 color = label->color;
+        if (disabled) color.a *= 0.6f;
+        text(label->text(), rect, label->fontSize * node.scale * (pressed ? 0.95f : 1.0f), color, alignNamed(label->align), label->bold);
+    }
+}
+
+void UiRenderer::drawLayout(const UiLayout& layout) {
+    for (const UiNode& node : layout.nodes()) drawNode(node);
+}
+
+void UiRenderer::drawBanner(const Vec4& r, int corner, float s) {
+    const HouseAd& ad = kHouseAds[static_cast<std::size_t>(corner)];
+    fill({r.x + 2 * s, r.y + 3 * s, r.z, r.w}, Vec4(0, 0, 0, 0.25f), 8 * s);
+    fill(r, ad.top, ad.bottom, 8 * s);
+    // Game icon: a rounded tile with a car-ish silhouette.
+    const Vec4 icon{r.x + 6 * s, r.y + 6 * s, r.w - 12 * s, r.w - 12 * s};
+    fill(icon, Vec4(1, 1, 1, 0.95f), Vec4(0.88f, 0.9f, 0.95f, 0.95f), 7 * s);
+    fill({icon.x + icon.z * 0.18f, icon.y + icon.w * 0.42f, icon.z * 0.64f, icon.w * 0.28f}, ad.bottom, 4 * s);
+    fill({icon.x + icon.z * 0.3f, icon.y + icon.w * 0.26f, icon.z * 0.4f, icon.w * 0.22f}, ad.top, 4 * s);
+    const float textX = icon.x + icon.z + 8 * s;
+    text(ad.title, {textX, r.y + 5 * s, r.z - (textX - r.x) - 70 * s, 22 * s}, 16 * s, kWhite, TextAlign::Left, true);
+    text(ad.tagline, {textX, r.y + 25 * s, r.z - (textX - r.x) - 70 * s, 18 * s}, 12 * s, Vec4(1, 1, 1, 0.85f), TextAlign::Left, false);
+    const Vec4 cta{r.x + r.z - 66 * s, r.y + 12 * s, 58 * s, 26 * s};
+    fill(cta, kWhite, 13 * s);
+    text("PLAY", cta, 13 * s, ad.bottom, TextAlign::Center, true);
+    const Vec4 badge{r.x + r.z - 22 * s, r.y + 2 * s, 20 * s, 11 * s};
+    fill(badge, kBadge, 3 * s);
+    text("AD", badge, 8 * s, kInk, TextAlign::Center, true);
+}
+
+void UiRenderer::drawAds(const AdScreen& ads) {
+    const float s = ads.scale;
+    for (std::size_t i = 0; i < 4; ++i)
+        if (ads.banners[i]) drawBanner(ads.bannerRects[i], static_cast<int>(i), s);
+    if (ads.fullScreen == FullScreenAd::None) return;
+    const Vec2 screen = drawable_ / ratio_;
+    fill({0, 0, screen.x, screen.y}, Vec4(0.02f, 0.03f, 0.06f, 0.92f), 0.0f);
+    const Vec4 card{screen.x * 0.5f - 420 * s, screen.y * 0.5f - 250 * s, 840 * s, 500 * s};
+    if (ads.fullScreen == FullScreenAd::Interstitial) {
+        const HouseAd& ad = kHouseAds[1];
+        fill(card, ad.top, ad.bottom, 28 * s);
+        text(ad.title, {card.x, card.y + 90 * s, card.z, 80 * s}, 64 * s, kWhite, TextAlign::Center, true);
+        text(ad.tagline, {card.x, card.y + 180 * s, card.z, 40 * s}, 28 * s, Vec4(1, 1, 1, 0.9f), TextAlign::Center, false);
+        text("Free to play - over 200 levels", {card.x, card.y + 230 * s, card.z, 36 * s}, 22 * s, Vec4(1, 1, 1, 0.75f), TextAlign::Center, false);
+        const Vec4 install{card.x + card.z * 0.5f - 150 * s, card.y + 330 * s, 300 * s, 80 * s};
+        fill(install, kWhite, 40 * s);
+        text("INSTALL", install, 32 * s, ad.bottom, TextAlign::Center, true);
+        fill({card.x + 20 * s, card.y + 20 * s, 44 * s, 24 * s}, kBadge, 6 * s);
+        text("AD", {card.x + 20 * s, card.y + 20 * s, 44 * s, 24 * s}, 15 * s, kInk, TextAlign::Center, true);
+        const Vec4& b = ads.buttonRect;
+        if (ads.buttonVisible) {
+            fill(b, Vec4(1, 1, 1, 0.95f), b.z * 0.5f);
+            text("X", b, 30 * s, kInk, TextAlign::Center, true);
+        } else {
+            fill(b, Vec4(1, 1, 1, 0.18f), b.z * 0.5f);
+            const int left = static_cast<int>(std::ceil(AdOverlay::kCloseDelay - ads.secondsShown));
+            text(std::to_string(std::max(left, 1)), b, 26 * s, Vec4(1, 1, 1, 0.8f), TextAlign::Center, true);
+        }
+        return;
+    }
+    const HouseAd& ad = kHouseAds[0];
+    fill(card, ad.top, ad.bottom, 28 * s);
+    text("Rewarded video", {card.x, card.y + 40 * s, card.z, 40 * s}, 24 * s, Vec4(1, 1, 1, 0.8f), TextAlign::Center, false);
+    text(ad.title, {card.x, card.y + 110 * s, card.z, 80 * s}, 64 * s, kWhite, TextAlign::Center, true);
+    text(ad.tagline, {card.x, card.y + 200 * s, card.z, 40 * s}, 28 * s, Vec4(1, 1, 1, 0.9f), TextAlign::Center, false);
+    const int left = static_cast<int>(std::ceil(ads.secondsLeft));
+    text("Reward in " + std::to_string(left) + " s", {card.x, card.y + 300 * s, card.z, 50 * s}, 34 * s, kBadge,
+         TextAlign::Center, true);
+    const Vec4 bar{card.x + 80 * s, card.y + 400 * s, card.z - 160 * s, 16 * s};
+    fill(bar, Vec4(1, 1, 1, 0.25f), 8 * s);
+    const float done = std::clamp(1.0f - ads.secondsLeft / AdOverlay::kRewardedLength, 0.0f, 1.0f);
+    fill({bar.x, bar.y, std::max(bar.z * done, bar.w), bar.w}, kBadge, 8 * s);
+    if (ads.buttonVisible) {
+        fill(ads.buttonRect, Vec4(0, 0, 0, 0.55f), ads.buttonRect.w * 0.5f);
+        text("Skip  >>", ads.buttonRect, 26 * s, kWhite, TextAlign::Center, true);
+    }
+}
+
+}  // namespace cs

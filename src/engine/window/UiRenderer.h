@@ -1,0 +1,50 @@
+#pragma once
+// Draws the laid-out UI and the ad overlay on top of the 3D view: images
+// (colour, texture, rounded corners), labels, the pressed and disabled look
+// of buttons, and the house ads.
+#include <string>
+
+#include "engine/ui/AdOverlay.h"
+#include "engine/ui/UiLayout.h"
+#include "engine/window/GlObjects.h"
+#include "engine/window/Shaders.h"
+#include "engine/window/TextCache.h"
+#include "engine/window/Textures.h"
+
+namespace cs {
+
+enum class TextAlign { Left, Center, Right };
+
+class UiRenderer {
+public:
+    UiRenderer(ShaderDialect dialect, TextureLibrary& textures, TextCache& text);
+    const std::string& error() const { return error_; }
+
+    // Starts a UI pass: screen is the window size in window pixels (the UI's
+    // units), drawable the framebuffer size in pixels.
+    void begin(Vec2 screen, int drawableWidth, int drawableHeight);
+    void end();
+    void drawLayout(const UiLayout& layout);
+    void drawAds(const AdScreen& ads);
+
+    void fill(const Vec4& rect, const Vec4& top, const Vec4& bottom, float radius);
+    void fill(const Vec4& rect, const Vec4& color, float radius) { fill(rect, color, color, radius); }
+    void image(const Vec4& rect, const Vec4& color, float radius, const TextureRef& texture);
+    void text(const std::string& text, const Vec4& rect, float size, const Vec4& color, TextAlign align, bool bold);
+
+private:
+    void quad(const Vec4& rect, const Vec4& top, const Vec4& bottom, float radius, GLuint texture, const Vec4& uv);
+    void drawNode(const UiNode& node);
+    void drawBanner(const Vec4& rect, int corner, float scale);
+
+    TextureLibrary& textures_;
+    TextCache& text_;
+    std::string error_;
+    gl::Program program_;
+    gl::VertexArray vao_;
+    gl::Buffer corners_;
+    float ratio_ = 1.0f;  // framebuffer pixels per window pixel
+    Vec2 drawable_{1.0f};
+};
+
+}  // namespace cs
