@@ -13,6 +13,7 @@
 #include "engine/automation/Automation.h"
 #include "engine/core/Engine.h"
 #include "engine/prefs/SqlitePreferences.h"
+#include "engine/window/WindowSystem.h"
 #include "platform/Log.h"
 
 namespace {
@@ -135,6 +136,8 @@ int main(int argc, char** argv) {
         if (!args->automate) return 1;
     }
     if (args->automate) {
+        // Automated frames run back to back, without the idle frame cap.
+        if (auto* window = engine.system<cs::WindowSystem>()) window->setFramePacing(false);
         cs::AutomationServer server(engine);
         return server.run(std::cin, std::cout);
     }

@@ -391,7 +391,7 @@ class Level:
     def barrier_run(self, x0, z0, x1, z1, y=0.0, style=None, pitch=0.0):
         """A straight run of barrier pieces (or a wall) from one end to the other, with one crash volume."""
         style = style or self.style
-        length = math.hypot(x1 - x0, z1 - z0)
+        length = math.hypot(x1 - x0, z1 - z0) / math.cos(math.radians(pitch))
         if length < 0.2:
             return
         yaw = math.degrees(math.atan2(x1 - x0, z1 - z0))
@@ -438,8 +438,8 @@ class Level:
                       "components": [comp("MeshRenderer", size=[0.3, 0.02, 1.2], color=WHITE)]})
         for x in (x0 - 0.2, x1 + 0.2):
             self.barrier_run(x, z0, x, z1, y=cy, style="wall", pitch=pitch)
-        self.opening(x0, z0 - CELL, x1, z0 + CELL)
-        self.opening(x0, z1 - CELL, x1, z1 + CELL)
+        self.opening(x0 + 0.1, z0 - CELL, x1 - 0.1, z0 + CELL)
+        self.opening(x0 + 0.1, z1 - CELL, x1 - 0.1, z1 + CELL)
 
     def finish(self, x, z, yaw, y=0.0, approach=None):
         o = {"prefab": "prefabs/mission/finish", "name": "Finish", "position": r3([x, y, z]), "rotation": [0, yaw, 0]}
@@ -563,3 +563,533 @@ def contiguous(values):
         else:
             out.append([v, v])
     return [(a, b) for a, b in out]
+# ---------------------------------------------------------------- levels --
+def row_forward(lv, cx, zb, yaw, parked, y=0.0, spacing=3.2, count=2):
+    """A row of bays across the end of a road; the target bay in the middle.
+    parked: {offset index: model} for the neighbours that hold a car."""
+    ux, uz = math.cos(math.radians(yaw)), -math.sin(math.radians(yaw))   # along the row
+    for k in range(-count, count + 1):
+        if k == 0:
+            continue
+        x, z = cx + ux * spacing * k, zb + uz * spacing * k
+        lv.bay(x, z, yaw, y)
+        if k in parked:
+            lv.parked(parked[k], x, z, yaw + (180 if k % 2 else 0), y)
+    lv.finish(cx, zb, yaw, y)
+
+
+def reverse_arc(lv, lane, zb, xm, side, R, y=0.0, n=6):
+    """Drive up a +Z lane at x=lane, stop, then reverse on an arc of radius R
+    into the bay whose mouth is at x=xm on the given side (+1: +X)."""
+    lv.wp(lane, zb + R - 3.0, 7)
+    lv.wp(lane, zb + R + 0.6, 3)
+    lv.wp(lane, zb + R + 0.8, 0)
+    cx, cz = lane + side * R, zb + R
+    for k in range(0, n + 1):
+        th = math.radians(90.0 * k / n)
+        lv.wp(cx - side * R * math.cos(th), cz - R * math.sin(th), 4, "R")
+    lv.wp(xm + side * 1.0, zb, 3, "R")
+    lv.wp(xm + side * 5.6, zb, 3, "R")
+
+
+def parallel_reverse(lv, lane, zs, xs, span=9.0):
+    """Pass the gap, stop, and reverse on an S-curve into the slot at (xs, zs)."""
+    lv.wp(lane, zs + span - 3, 7)
+    lv.wp(lane, zs + span + 0.6, 3)
+    lv.wp(lane, zs + span + 0.8, 0)
+    n = 8
+    for k in range(0, n + 1):
+        t = k / n
+        lv.wp(lane + (xs - lane) * (1 - math.cos(math.pi * t)) / 2, zs + span * (1 - t), 4, "R")
+    lv.wp(xs, zs - 2.5, 3, "R")
+
+
+def side_bays(lv, xm, zb, side, parked, y=0.0, spacing=3.2, count=2):
+    """Bays opening onto a +Z lane at x=xm (side +1: bays towards +X)."""
+    yaw = 90 if side > 0 else -90
+    cx = xm + side * BAY_L / 2
+    for k in range(-count, count + 1):
+        if k == 0:
+            continue
+        lv.bay(cx, zb + spacing * k, yaw, y)
+        if k in parked:
+            lv.parked(parked[k], cx, zb + spacing * k, yaw, y)
+    lv.finish(cx, zb, yaw, y)
+    lv.road(xm, zb - spacing * count - 1.5, xm + side * (BAY_L + 0.3), zb + spacing * count + 1.5) if y == 0 else \
+        lv.road(xm, zb - spacing * count - 1.5, xm + side * (BAY_L + 0.3), zb + spacing * count + 1.5, y)
+
+
+def level_defs():
+    L = []
+
+    lv = Level(1, "straight drive into a bay", (0, 0, 0))
+    lv.road(-4, -4, 4, 33); lv.road(-9.6, 33, 9.6, 39.8)
+    row_forward(lv, 0, 36.5, 0, {-2: 1, 2: 3})
+    for z in (8, 16, 24):
+        lv.checkpoint(0, z, 0, 8)
+    for p in ((0, 3, 14), (0, 27, 14), (0, 32, 8), (0, 35, 5), (0, 38.2, 3)):
+        lv.wp(*p)
+    L.append(lv)
+
+    lv = Level(2, "cone slalom to a bay between two cars", (0, 0, 0))
+    lv.road(-4, -4, 4, 49); lv.road(-9.6, 49, 9.6, 55.8)
+    lv.cones(4, 14, 0.6, 14, 1.1); lv.cones(-4, 26, -0.6, 26, 1.1); lv.cones(4, 38, 0.6, 38, 1.1)
+    row_forward(lv, 0, 52.5, 0, {-1: 2, 1: 4, 2: 0})
+    for z in (8, 20, 32):
+        lv.checkpoint(0, z, 0, 8)
+    for p in ((0, 3, 12), (-2, 10, 11), (-2, 16, 10), (0, 20, 10), (2, 24, 10), (2, 28, 10), (0, 32, 10),
+              (-2, 36, 10), (-2, 40, 10), (0, 44, 8), (0, 48, 6), (0, 51, 4), (0, 54.2, 3)):
+        lv.wp(*p)
+    L.append(lv)
+
+    lv = Level(3, "the first turn, to the right", (0, 0, 0))
+    lv.road(-4, -4, 4, 30); lv.road(-30, 22, 4, 30); lv.road(-37.8, 17.5, -30, 34.5)
+    row_forward(lv, -34.5, 26, -90, {-1: 5, 2: 1})
+    lv.checkpoint(0, 10, 0, 8); lv.checkpoint(-10, 26, -90, 8); lv.checkpoint(-20, 26, -90, 8)
+    for p in ((0, 3, 14), (0, 15, 12), (0, 20, 8), (-1.5, 24, 7), (-6, 26, 9), (-20, 26, 12), (-28, 26, 8),
+              (-32, 26, 5), (-36.2, 26, 3)):
+        lv.wp(*p)
+    L.append(lv)
+
+    lv = Level(4, "left turn into a full row", (0, 0, 0))
+    lv.road(-4, -4, 4, 34); lv.road(-4, 26, 30, 34); lv.road(30, 21, 37.8, 39)
+    row_forward(lv, 34.5, 30, 90, {-2: 0, -1: 1, 1: 3, 2: 4})
+    lv.checkpoint(0, 12, 0, 8); lv.checkpoint(8, 30, 90, 8); lv.checkpoint(20, 30, 90, 8)
+    for p in ((0, 3, 14), (0, 19, 12), (0, 24, 8), (1.5, 28, 7), (6, 30, 9), (24, 30, 12), (29, 30, 8),
+              (32, 30, 5), (36.2, 30, 3)):
+        lv.wp(*p)
+    L.append(lv)
+
+    lv = Level(5, "S-bend past the cones", (0, 0, 0))
+    lv.road(-4, -4, 4, 26); lv.road(-24, 18, 4, 26); lv.road(-24, 18, -16, 51); lv.road(-29.6, 51, -10.4, 57.8)
+    lv.cones(-24, 40, -22.3, 40, 0.85); lv.cones(-17.7, 40, -16, 40, 0.85)
+    row_forward(lv, -20, 54.5, 0, {-1: 3, 1: 2, -2: 1})
+    lv.checkpoint(0, 10, 0, 8); lv.checkpoint(-10, 22, -90, 8); lv.checkpoint(-20, 32, 0, 8)
+    for p in ((0, 3, 14), (0, 12, 12), (0, 16, 8), (-2, 20.5, 7), (-7, 22, 9), (-15, 22, 9), (-18.5, 25, 7),
+              (-20, 30, 10), (-20, 45, 10), (-20, 50, 6), (-20, 53, 4), (-20, 56.2, 3)):
+        lv.wp(*p)
+    L.append(lv)
+
+    lv = Level(6, "the first reverse into a bay", (-1.5, 0, 0))
+    lv.road(-4, -4, 4, 40)
+    side_bays(lv, 4, 24, 1, {-2: 2, 2: 4})
+    lv.checkpoint(0, 6, 0, 8); lv.checkpoint(0, 12, 0, 8); lv.checkpoint(0, 17, 0, 8)
+    lv.wp(-1.5, 3, 12); lv.wp(-1.5, 18, 10)
+    reverse_arc(lv, -1.5, 24, 4, 1, 5.0)
+    L.append(lv)
+
+    lv = Level(7, "reverse between parked cars", (1.5, 0, 0))
+    lv.road(-3.6, -4, 3.6, 42)
+    side_bays(lv, -3.6, 26, -1, {-1: 1, 1: 3, 2: 5})
+    lv.cones(3.0, 36, 3.0, 41, 1.2)
+    lv.checkpoint(0, 6, 0, 7.2); lv.checkpoint(0, 12, 0, 7.2); lv.checkpoint(0, 18, 0, 7.2)
+    lv.wp(1.5, 3, 12); lv.wp(1.5, 20, 10)
+    reverse_arc(lv, 1.5, 26, -3.6, -1, 4.8)
+    L.append(lv)
+
+    lv = Level(8, "parallel parking between cars, nose first", (0.5, 0, 0))
+    lv.road(-5.4, -4, 4, 62)
+    for z, m in ((6, 1), (12, 4), (28.5, 3), (45.3, 1), (51.5, 0)):
+        lv.parked(m, -3.8, z, 0)
+    lv.finish(-3.8, 36.0, 0)
+    lv.cone(3.3, 20); lv.cone(3.3, 50)
+    lv.checkpoint(0, 4, 0, 9.4); lv.checkpoint(0, 16, 0, 9.4); lv.checkpoint(0.6, 28.5, 0, 6.8)
+    for p in ((0.5, 3, 12), (0.5, 25, 10), (0.5, 29, 7), (0.0, 31.0, 5), (-1.3, 32.8, 4), (-2.8, 34.5, 4),
+              (-3.7, 36.2, 3), (-3.8, 39.0, 3)):
+        lv.wp(*p)
+    L.append(lv)
+
+    lv = Level(9, "cone gates", (0, 0, 0))
+    lv.road(-3.5, -4, 3.5, 59); lv.road(-9.6, 59, 9.6, 66.8)
+    for z, gx in ((15, 1.2), (27, -1.2), (39, 1.2), (51, 0.0)):
+        lv.cones(3.5, z, gx + 1.9, z, 0.8); lv.cones(-3.5, z, gx - 1.9, z, 0.8)
+    row_forward(lv, 0, 63.5, 0, {-1: 4, 1: 1, 2: 2})
+    lv.checkpoint(0, 9, 0, 7); lv.checkpoint(0, 21, 0, 7); lv.checkpoint(0, 45, 0, 7)
+    for p in ((0, 3, 12), (1.2, 10, 10), (1.2, 18, 9), (-1.2, 24, 9), (-1.2, 30, 9), (1.2, 36, 9), (1.2, 42, 9),
+              (0, 47, 8), (0, 55, 8), (0, 59, 5), (0, 62, 4), (0, 65.2, 3)):
+        lv.wp(*p)
+    L.append(lv)
+
+    lv = Level(10, "turn, then reverse into the row", (0, 0, 0))
+    lv.road(-3.5, -4, 3.5, 27); lv.road(-40, 20, 3.5, 27)
+    # after the right turn the road runs towards -X; bays open onto its +Z side
+    for k, m in ((-1, 0), (1, 5), (2, 3)):
+        lv.bay(-28 + 3.2 * k * -1, 27 + 3.1, 0)
+        lv.parked(m, -28 + 3.2 * k * -1, 27 + 3.1, 0)
+    lv.bay(-28 + 6.4, 27 + 3.1, 0)
+    lv.road(-36, 27, -18.5, 33.4)
+    lv.finish(-28, 30.1, 0)
+    lv.checkpoint(0, 10, 0, 7); lv.checkpoint(-8, 23.5, -90, 7); lv.checkpoint(-16, 23.5, -90, 7)
+    for p in ((0, 3, 12), (0, 14, 10), (0, 18, 7), (-1.5, 22, 6), (-5, 23.2, 8), (-18, 23.2, 9)):
+        lv.wp(*p)
+    # rotate the reverse manoeuvre: the lane runs towards -X at z=23.2, bay mouth at z=27
+    R = 4.6
+    lv.wp(-28 - R + 3.0, 23.2, 6); lv.wp(-28 - R - 0.6, 23.2, 3); lv.wp(-28 - R - 0.8, 23.2, 0)
+    for k in range(0, 7):
+        th = math.radians(15 * k)
+        lv.wp(-28 - R + R * math.sin(th), 23.2 + R * (1 - math.cos(th)), 4, "R")
+    lv.wp(-28, 28.2, 3, "R"); lv.wp(-28, 32.8, 3, "R")
+    L.append(lv)
+
+    lv = Level(11, "U-turn to a bay", (0, 0, 0))
+    lv.road(-3.2, -4, 3.2, 40); lv.road(-24, 33.6, 3.2, 40); lv.road(-24, 8, -17.6, 40); lv.road(-30.4, 0.2, -11.2, 8)
+    lv.cones(-17.9, 14, -17.9, 28, 3.5)
+    row_forward(lv, -20.8, 4.9, 180, {-1: 4, 1: 2, -2: 0, 2: 3})
+    lv.checkpoint(0, 12, 0, 6.4); lv.checkpoint(-10, 36.8, -90, 6.4); lv.checkpoint(-20.8, 26, 180, 6.4)
+    for p in ((0, 3, 12), (0, 26, 11), (0, 31, 7), (-2, 35.5, 6), (-6, 36.8, 8), (-14, 36.8, 8), (-18.8, 35, 6),
+              (-20.8, 31, 8), (-20.8, 15, 9), (-20.8, 10, 6), (-20.8, 7, 4), (-20.8, 3.0, 3)):
+        lv.wp(*p)
+    L.append(lv)
+
+    lv = Level(12, "parallel parking in reverse", (-0.5, 0, 0))
+    lv.road(-5.4, -4, 4, 64)
+    zs = 34.0
+    for z, m in ((8, 2), (16, 3), (zs - 5.0 - 2.35, 1), (zs + 5.0 + 2.45, 4), (zs + 14, 0)):
+        lv.parked(m, -3.8, z, 0)
+    lv.finish(-3.8, zs, 180)
+    lv.checkpoint(0, 5, 0, 9.4); lv.checkpoint(0.6, 21, 0, 6.8); lv.checkpoint(0.6, 27, 0, 6.8)
+    lv.wp(-0.5, 3, 12); lv.wp(-0.5, 30, 9)
+    parallel_reverse(lv, -0.5, zs, -3.8, 9.0)
+    L.append(lv)
+
+    lv = Level(13, "barrier chicane", (0, 0, 0))
+    lv.road(-3.5, -4, 3.5, 66); lv.road(-9.6, 66, 9.6, 73.8)
+    for z, side in ((14, 1), (28, -1), (42, 1), (56, -1)):
+        if side > 0:
+            lv.barrier_run(3.5, z, -0.5, z)
+        else:
+            lv.barrier_run(-3.5, z, 0.5, z)
+    row_forward(lv, 0, 70.5, 0, {-1: 3, 1: 5, -2: 2, 2: 1})
+    lv.checkpoint(0, 21, 0, 7); lv.checkpoint(0, 35, 0, 7); lv.checkpoint(0, 49, 0, 7)
+    for p in ((0, 3, 10), (-2, 8, 8), (-2, 16.5, 7), (2, 25.5, 7), (2, 30.5, 7), (-2, 39.5, 7),
+              (-2, 44.5, 7), (2, 53.5, 7), (2, 58.5, 7), (0, 63, 7), (0, 67, 5), (0, 72.2, 3)):
+        lv.wp(*p)
+    L.append(lv)
+
+    lv = Level(14, "tight corner, then reverse between cars", (0, 0, 0))
+    lv.road(-3.0, -4, 3.0, 24); lv.road(-3.0, 18, 30, 24); lv.road(24, 18, 30, 60)
+    # up the second straight (+Z at x=27) with bays on its -X side
+    for k, m in ((-1, 1), (1, 4), (-2, 5), (2, 0)):
+        lv.parked(m, 24 - BAY_L / 2, 42 + 3.2 * k, -90)
+    side_bays(lv, 24, 42, -1, {})
+    lv.checkpoint(0, 10, 0, 6); lv.checkpoint(12, 21, 90, 6); lv.checkpoint(27, 31, 0, 6)
+    for p in ((0, 3, 11), (0, 14, 9), (0, 17, 6), (1.5, 20, 5), (5, 21, 7), (20, 21, 8), (25, 22.5, 5), (27, 27, 7),
+              (27, 36, 8)):
+        lv.wp(*p)
+    reverse_arc(lv, 27.4, 42, 24, -1, 4.4)
+    L.append(lv)
+
+    lv = Level(15, "up the ramp of the car park", (0, 0, 0), style="wall")
+    lv.road(-3.5, -4, 3.5, 20)
+    lv.ramp(-3.5, 3.5, 20, 38, 0.0, 3.0)
+    lv.road(-3.5, 38, 3.5, 50, 3.0); lv.road(-9.6, 50, 9.6, 57.8, 3.0)
+    lv.pillar(-4.6, 45, 3.0); lv.pillar(4.6, 45, 3.0)
+    row_forward(lv, 0, 54.5, 0, {-1: 1, 1: 3, 2: 4}, y=3.0)
+    lv.checkpoint(0, 8, 0, 7); lv.checkpoint(0, 16, 0, 7); lv.checkpoint(0, 42, 0, 7, y=3.0)
+    for p in ((0, 3, 12), (0, 18, 12), (0, 30, 12), (0, 40, 10), (0, 48, 7), (0, 52, 4), (0, 56.2, 3)):
+        lv.wp(*p)
+    L.append(lv)
+
+    lv = Level(16, "tight parallel parking in reverse", (-0.3, 0, 0))
+    lv.road(-5.4, -4, 3.4, 66)
+    zs = 40.0
+    for z, m in ((8, 5), (15, 2), (22, 4), (zs - 4.25 - 2.35, 3), (zs + 4.25 + 2.45, 1), (zs + 13, 0)):
+        lv.parked(m, -3.8, z, 0)
+    lv.cones(2.9, 10, 2.9, 30, 2.5)
+    lv.finish(-3.8, zs, 180)
+    lv.checkpoint(0, 5, 0, 8.8); lv.checkpoint(0.4, 26, 0, 6.2); lv.checkpoint(0.4, 31, 0, 6.2)
+    lv.wp(-0.3, 3, 11); lv.wp(-0.3, 36, 8)
+    parallel_reverse(lv, -0.3, zs, -3.8, 9.0)
+    L.append(lv)
+
+    lv = Level(17, "narrow gates and S-bends", (0, 0, 0))
+    lv.road(-3.3, -4, 3.3, 30); lv.road(-3.3, 24, 22, 30.6); lv.road(15.4, 24, 22, 70); lv.road(9.2, 70, 28.2, 77.8)
+    lv.barrier_run(3.3, 12, 0.9 + 0.26, 12); lv.barrier_run(-3.3, 12, -2.5 + 0.26 - 0.26, 12)
+    lv.barrier_run(15.4, 44, 16.9, 44); lv.barrier_run(22, 44, 20.4, 44)
+    lv.barrier_run(15.4, 56, 17.6, 56); lv.barrier_run(22, 56, 21.1, 56)
+    lv.cone(-3.7, 30.9); lv.cone(15.0, 23.6)
+    row_forward(lv, 18.7, 74.5, 0, {-1: 2, 1: 0}, spacing=3.1)
+    lv.checkpoint(0, 6, 0, 6.6); lv.checkpoint(8, 27.3, 90, 6.6); lv.checkpoint(18.7, 36, 0, 6.6)
+    for p in ((0, 3, 10), (-0.8, 9, 7), (-0.8, 15, 7), (0, 21, 7), (2, 26, 6), (6, 27.3, 7), (14, 27.3, 7),
+              (17.6, 30, 6), (18.7, 35, 8), (18.7, 41, 6), (18.7, 47, 6), (19.4, 53, 6), (19.4, 59, 6),
+              (18.7, 66, 6), (18.7, 72, 4), (18.7, 76.2, 3)):
+        lv.wp(*p)
+    L.append(lv)
+
+    lv = Level(18, "car park: up the ramp, reverse on the deck", (0, 0, 0), style="wall")
+    lv.road(-3.5, -4, 3.5, 16)
+    lv.ramp(-3.5, 3.5, 16, 34, 0.0, 3.0)
+    lv.road(-3.5, 34, 3.5, 66, 3.0)
+    side_bays(lv, 3.5, 54, 1, {-1: 3, 1: 2, 2: 5}, y=3.0)
+    lv.pillar(-4.2, 44, 3.0); lv.pillar(-4.2, 56, 3.0)
+    lv.checkpoint(0, 8, 0, 7); lv.checkpoint(0, 38, 0, 7, y=3.0); lv.checkpoint(0, 45, 0, 7, y=3.0)
+    lv.wp(-1.2, 3, 12); lv.wp(-1.2, 26, 12); lv.wp(-1.2, 44, 9)
+    reverse_arc(lv, -1.2, 54, 3.5, 1, 4.6, y=3.0)
+    L.append(lv)
+
+    lv = Level(19, "the long way round", (0, 0, 0))
+    lv.road(-3.0, -4, 3.0, 26); lv.road(-26, 20, 3.0, 26); lv.road(-26, 20, -20, 56); lv.road(-26, 50, 8, 56)
+    lv.barrier_run(-26, 36, -24.2, 36); lv.barrier_run(-20, 36, -21.0, 36)
+    for k, m in ((-1, 4), (1, 1), (2, 3)):
+        lv.parked(m, -2 + 3.2 * k, 56 + BAY_L / 2, 0)
+    lv.road(-9.5, 56, 6.0, 62.3)
+    for k in (-1, 1, 2):
+        lv.bay(-2 + 3.2 * k, 56 + BAY_L / 2, 0)
+    lv.finish(-2, 56 + BAY_L / 2, 0)
+    lv.checkpoint(0, 10, 0, 6); lv.checkpoint(-23, 30, 0, 6); lv.checkpoint(-16, 53, 90, 6)
+    for p in ((0, 3, 11), (0, 14, 9), (0, 17, 6), (-1.5, 21.5, 5), (-5, 23, 7), (-19, 23, 8), (-22.5, 25, 5),
+              (-23, 29, 7), (-22.6, 34, 5), (-22.6, 38, 5), (-23, 45, 7), (-22, 51, 5), (-19, 52.8, 6), (-12, 52.6, 6)):
+        lv.wp(*p)
+    R = 4.4
+    lv.wp(-2 + R - 3.0, 52.6, 6); lv.wp(-2 + R + 0.6, 52.6, 3); lv.wp(-2 + R + 0.8, 52.6, 0)
+    for k in range(0, 7):
+        th = math.radians(15 * k)
+        lv.wp(-2 + R - R * math.sin(th), 52.6 + R * (1 - math.cos(th)), 4, "R")
+    lv.wp(-2, 57.5, 3, "R"); lv.wp(-2, 61.5, 3, "R")
+    L.append(lv)
+
+    lv = Level(20, "the finale: ramp, gates and a tight reverse", (0, 0, 0), style="wall")
+    lv.road(-3.3, -4, 3.3, 14)
+    lv.ramp(-3.3, 3.3, 14, 32, 0.0, 3.0)
+    lv.road(-3.3, 32, 3.3, 50, 3.0); lv.road(-3.3, 50, 4.5, 72, 3.0)
+    lv.barrier_run(3.3, 40, 1.0, 40, y=3.0, style="barrier"); lv.barrier_run(-3.3, 40, -2.4, 40, y=3.0, style="barrier")
+    lv.barrier_run(-3.3, 47, -1.0, 47, y=3.0, style="barrier"); lv.barrier_run(3.3, 47, 2.4, 47, y=3.0, style="barrier")
+    side_bays(lv, -3.3, 60, -1, {-1: 5, 1: 4, -2: 1, 2: 2}, y=3.0, spacing=3.1)
+    lv.checkpoint(0, 7, 0, 6.6); lv.checkpoint(0, 36, 0, 6.6, y=3.0); lv.checkpoint(0, 51, 0, 6.6, y=3.0)
+    lv.wp(0, 3, 11); lv.wp(0, 24, 11); lv.wp(0, 35, 8); lv.wp(-0.8, 40, 5); lv.wp(-0.4, 43.5, 5); lv.wp(0.8, 47, 5)
+    lv.wp(1.6, 50, 6)
+    reverse_arc(lv, 1.6, 60, -3.3, -1, 4.6, y=3.0)
+    L.append(lv)
+    return L
+
+
+def write_levels():
+    for lv in level_defs():
+        write("levels/mission/level%02d.json" % lv.n, lv.build())
+        fx, fz, fyaw, fy = lv.finish_pose
+        write("levels/mission/routes/level%02d.json" % lv.n, {
+            "level": lv.n, "title": lv.title,
+            "comment": "reference drive: waypoints of the car's centre (x, z in level metres), gear D or R, target speed km/h",
+            "start": {"x": lv.start[0], "z": lv.start[1], "yaw": lv.start[2]},
+            "bay": {"x": fx, "z": fz, "yaw": fyaw, "y": fy},
+            "waypoints": lv.route})
+# ----------------------------------------------------------------- scene --
+GM = "GameController"
+VEH = "GameData/Vehicles/Vehicle%d"
+
+
+def ui(name, amin, amax, omin, omax, comps=(), children=(), active=True):
+    o = {"name": name, "components": [rect_ui(amin, amax, omin, omax)] + list(comps)}
+    if children:
+        o["children"] = list(children)
+    if not active:
+        o["active"] = False
+    return o
+
+
+def label(name, text, amin, amax, omin, omax, size=34, color=(1, 1, 1, 1), bold=True, align="center", active=True):
+    return ui(name, amin, amax, omin, omax, [comp("Label", text=text, fontSize=size, color=list(color), bold=bold, align=align)],
+              active=active)
+
+
+def click(method, target=GM, component="GameManager", arg=None):
+    b = {"target": target, "component": component, "method": method}
+    if arg is not None:
+        b["arg"] = arg
+    return b
+
+
+def button(name, text, cx, cy, clicks, w=280, h=88, color=(0.14, 0.56, 0.96, 1), amin=(0.5, 0.5), amax=None, active=True, size=None):
+    o = {"prefab": "prefabs/ui/button", "name": name,
+         "components": [rect_ui(amin, amax or amin, [cx - w / 2, cy - h / 2], [cx + w / 2, cy + h / 2]),
+                        comp("Image", color=list(color)), comp("Button", onClick=clicks)],
+         "patch": {"Text": {"components": [comp("Label", text=text, **({"fontSize": size} if size else {}))]}}}
+    if not active:
+        o["active"] = False
+    return o
+
+
+def icon(name, symbol, cx, cy, clicks, amin, caption="", w=104, color=(0.10, 0.14, 0.22, 0.85), active=True, size=56):
+    o = {"prefab": "prefabs/ui/icon_button", "name": name,
+         "components": [rect_ui(amin, amin, [cx - w / 2, cy - w / 2], [cx + w / 2, cy + w / 2]),
+                        comp("Image", color=list(color)), comp("Button", onClick=clicks)],
+         "patch": {"Icon": {"components": [comp("Label", text=symbol, fontSize=size)]},
+                   "Caption": {"components": [comp("Label", text=caption, fontSize=20)]}}}
+    if not active:
+        o["active"] = False
+    return o
+
+
+def hold(name, symbol, amin, omin, omax, color, size=64):
+    return ui(name, amin, amin, omin, omax,
+              [comp("Image", color=list(color), cornerRadius=24), comp("HoldButton")],
+              [label("Symbol", symbol, [0, 0], [1, 1], [0, 0], [0, 0], size=size)])
+
+
+def promo_row(promos):
+    names = ("City Bus", "Truck Cargo", "Police Chase", "Offroad Jeep", "Taxi Driver")
+    kids = [label("Caption", "MORE GAMES", [0.5, 0], [0.5, 0], [-200, 118], [200, 150], size=24, color=(0.8, 0.85, 1, 1))]
+    for k, slot in enumerate("ABCDE"):
+        kids.append(icon("Promo" + slot, names[k].split()[0][:4].upper(), -240 + 120 * k, 66, [click("promoSlot" + slot)],
+                         [0.5, 0], caption="", w=92, color=(0.30, 0.22, 0.60, 1), size=24))
+    return ui("Promos", [0, 0], [1, 0], [0, 0], [0, 160], children=kids)
+
+
+def panel(name, title, children, active=False, title_color=None):
+    patch = {"Card/Title": {"components": [comp("Label", text=title, **({"color": title_color} if title_color else {}))]},
+             "Card": {"children": children}}
+    o = {"prefab": "prefabs/ui/panel", "name": name, "patch": patch}
+    if not active:
+        o["active"] = False
+    return o
+
+
+def write_scene():
+    with open(os.path.join(ASSETS, "settings", "links.json")) as f:
+        links = json.load(f)
+    promos = links.get("promotedGames", [])
+    levels = [{"name": "Level00", "active": False, "comment": "level numbers start at 1", "children": [{"name": "Start"}]}]
+    levels += [{"prefab": "levels/mission/level%02d" % n} for n in range(1, 21)]
+    vehicles = []
+    for i in range(len(VEHICLES)):
+        vehicles.append({"prefab": "prefabs/vehicles/vehicle%d" % i, "components": [
+            comp("PlayerScript", drivecamera="DriveCamera", particleeffect="./Exhaust", controlpannel="DrivingUI/Controls")]})
+    gear_down = [click("gerarchanger")] + [click("gearDown", VEH % i, "CarController") for i in range(len(VEHICLES))] + [click("reveralaram")]
+    gear_up = [click("gerarchanger")] + [click("gearUp", VEH % i, "CarController") for i in range(len(VEHICLES))] + [click("reveralaramoff")]
+    dark = (0.06, 0.09, 0.16, 0.78)
+
+    gm = comp("GameManager",
+              pausepannel="Panels/PausePanel", failpannel="Panels/FailPanel", compannel="Panels/CompletePanel",
+              loadingpannel="Panels/LoadingPanel", adloading="Panels/AdLoading",
+              gerarupbtn="DrivingUI/Controls/GearUp", geardownbtn="DrivingUI/Controls/GearDown",
+              drivecamera="DriveCamera", cutscene="Cutscene", allcontrol="DrivingUI/Controls", Canvas="DrivingUI",
+              replayinlevelbutton="DrivingUI/RestartButton", replaybutton="DrivingUI/ReplayButton",
+              Allevels=["GameData/Levels/Level%02d" % n for n in range(0, 21)],
+              allplayerpos=["GameData/Levels/Level%02d/Start" % n for n in range(0, 21)],
+              playervehicle=[VEH % i for i in range(len(VEHICLES))],
+              allgamedata="GameData", nextbutton="Panels/CompletePanel/Card/Next",
+              nextmode="Panels/CompletePanel/Card/NextMode", playerposition="GameData/Levels/Level00/Start",
+              chancepannel="Panels/Countdown", text3="Panels/Countdown/Text3", text2="Panels/Countdown/Text2",
+              text1="Panels/Countdown/Text1", go="Panels/Countdown/Go", gametutpannel="Panels/Tutorial",
+              wind1="Panels/Wind1", wind2="Panels/Wind2", wind3="Panels/Wind3",
+              levelnotext="TopHUD/LevelBox/Number", accidenttext="TopHUD/TriesBox/Count",
+              collisionsound="GameController/Sounds/Collision", btnclick="GameController/Sounds/Click",
+              reversealaram="GameController/Sounds/ReverseAlarm", completesound="GameController/Sounds/Complete",
+              coundsound="GameController/Sounds/Countdown", gosound="GameController/Sounds/Go",
+              skybox="SkyPanels", skybox1="SkyDriving", totalchances=2,
+              promoStorePage=links.get("storeDetailsPage", "https://play.google.com/store/apps/details"),
+              **{"promoPackage" + s: promos[k] for k, s in enumerate("ABCDE") if k < len(promos)})
+    sounds = [{"name": n, "components": [comp("AudioSource", clip=c, loop=lp)]} for n, c, lp in (
+        ("Countdown", "countdown", False), ("Go", "go", False), ("Complete", "complete", False),
+        ("ReverseAlarm", "reverse_alarm", True), ("Click", "click", False), ("Collision", "collision", False))]
+
+    cut_pos, cut_look = [0, 34, -40], [0, 0, 20]
+    objects = [
+        {"name": GM, "components": [gm], "children": [{"name": "Sounds", "children": sounds}]},
+        {"name": "Sun", "rotation": [50, 30, 0], "components": [comp("Light", intensity=1.0)]},
+        {"name": "DriveCamera", "tag": "MainCamera",
+         "components": [comp("Camera", fieldOfView=60, depth=0), comp("DrivingCamera", distance=7.5, height=3.2, smoothing=6)]},
+        {"name": "Cutscene", "active": False, "comment": "the overlay view behind the panels",
+         "components": [comp("Animator", defaultState="orbit", states=[{
+             "name": "orbit", "loop": True, "tracks": [{"position": False, "keys": [
+                 {"time": t, "rotation": [0, a, 0]} for t, a in ((0, 0), (10, 90), (20, 180), (30, 270), (40, 360))]}]}])],
+         "children": [{"name": "Lens", "position": cut_pos, "rotation": look_rot(cut_pos, cut_look),
+                       "components": [comp("Camera", fieldOfView=55, depth=10)]}]},
+        {"name": "GameData", "children": [{"name": "Levels", "children": levels},
+                                          {"name": "Vehicles", "children": vehicles}]},
+        # Level number and tries, always on screen, top left.
+        {"prefab": "prefabs/ui/canvas", "name": "TopHUD", "components": [comp("Canvas", order=1)], "children": [
+            ui("LevelBox", [0, 1], [0, 1], [24, -104], [184, -24], [comp("Image", color=list(dark), cornerRadius=18)], [
+                label("Caption", "LEVEL", [0, 1], [1, 1], [0, -30], [0, -4], size=20, color=(0.75, 0.8, 0.9, 1)),
+                label("Number", "1", [0, 0], [1, 1], [0, 2], [0, -24], size=44)]),
+            ui("TriesBox", [0, 1], [0, 1], [196, -104], [336, -24], [comp("Image", color=list(dark), cornerRadius=18)], [
+                label("Caption", "TRIES", [0, 1], [1, 1], [0, -30], [0, -4], size=20, color=(0.75, 0.8, 0.9, 1)),
+                label("Count", "X3", [0, 0], [1, 1], [0, 2], [0, -24], size=44, color=(1, 0.85, 0.3, 1))])]},
+        # The driving display: buttons in the top-right corner, controls in the bottom corners.
+        {"prefab": "prefabs/ui/canvas", "name": "DrivingUI", "active": False, "components": [comp("Canvas", order=2)], "children": [
+            icon("PauseButton", "II", -76, -76, [click("puasebtn")], [1, 1], caption="PAUSE"),
+            icon("RestartButton", "\u21ba", -196, -76, [click("replayinlevel")], [1, 1], caption="RESTART"),
+            icon("ReplayButton", "\u21bb", -196, -76, [click("replay")], [1, 1], caption="REPLAY",
+                 color=(0.75, 0.25, 0.15, 0.9), active=False),
+            icon("ControlToggle", "\u21c4", -316, -76, [click("changecontrol")], [1, 1], caption="CONTROLS"),
+            ui("Controls", [0, 0], [1, 1], [0, 0], [0, 0],
+               [comp("MobileDrivingControls", gasButton="DrivingUI/Controls/Pedals/Gas",
+                     brakeButton="DrivingUI/Controls/Pedals/Brake",
+                     leftButton="DrivingUI/Controls/TouchLayout/Left", rightButton="DrivingUI/Controls/TouchLayout/Right",
+                     touchLayout="DrivingUI/Controls/TouchLayout", steeringLayout="DrivingUI/Controls/SteeringLayout")], [
+                ui("TouchLayout", [0, 0], [0, 0], [0, 0], [420, 240], children=[
+                    hold("Left", "\u25c0", [0, 0], [32, 32], [182, 182], (0.10, 0.14, 0.22, 0.8)),
+                    hold("Right", "\u25b6", [0, 0], [206, 32], [356, 182], (0.10, 0.14, 0.22, 0.8))]),
+                ui("SteeringLayout", [0, 0], [0, 0], [24, 24], [284, 284],
+                   [comp("Image", color=[0.10, 0.12, 0.16, 0.85], cornerRadius=130)], [
+                    ui("Rim", [0, 0], [1, 1], [26, 26], [-26, -26], [comp("Image", color=[0.35, 0.38, 0.45, 0.9], cornerRadius=104)]),
+                    ui("Hub", [0.5, 0.5], [0.5, 0.5], [-38, -38], [38, 38], [comp("Image", color=[0.10, 0.12, 0.16, 1], cornerRadius=38)])],
+                   active=False),
+                ui("Pedals", [1, 0], [1, 0], [-420, 0], [0, 300], children=[
+                    hold("Gas", "\u25b2", [1, 0], [-172, 32], [-32, 262], (0.12, 0.62, 0.28, 0.85), size=56),
+                    hold("Brake", "\u25a0", [1, 0], [-330, 32], [-196, 162], (0.75, 0.18, 0.14, 0.85), size=48)]),
+                button("GearUp", "D", -263, 222, gear_down, w=112, h=88, amin=(1, 0), color=(0.10, 0.14, 0.22, 0.85), size=44),
+                button("GearDown", "R", -263, 222, gear_up, w=112, h=88, amin=(1, 0), color=(0.85, 0.45, 0.05, 0.95), active=False, size=44),
+                label("GearHint", "TAP TO CHANGE GEAR", [1, 0], [1, 0], [-400, 270], [-126, 296], size=16, color=(1, 1, 1, 0.8))])]},
+        {"prefab": "prefabs/ui/canvas", "name": "Panels", "components": [comp("Canvas", order=5)], "children": [
+            ui("Countdown", [0.5, 0.5], [0.5, 0.5], [-160, 40], [160, 240],
+               [comp("Image", color=[0.02, 0.04, 0.08, 0.55], cornerRadius=40)], [
+                label("Text3", "3", [0, 0], [1, 1], [0, 0], [0, 0], size=150, color=(1, 1, 1, 1)),
+                label("Text2", "2", [0, 0], [1, 1], [0, 0], [0, 0], size=150, color=(1, 1, 1, 1), active=False),
+                label("Text1", "1", [0, 0], [1, 1], [0, 0], [0, 0], size=150, color=(1, 1, 1, 1), active=False),
+                label("Go", "GO", [0, 0], [1, 1], [0, 0], [0, 0], size=150, color=(0.3, 1, 0.4, 1), active=False)],
+               active=False),
+            panel("PausePanel", "PAUSED", [
+                button("Resume", "RESUME", 0, 110, [click("resumebtn")], color=(0.12, 0.62, 0.28, 1)),
+                button("Restart", "RESTART", -290, 110, [click("replay")], w=240),
+                button("Levels", "LEVELS", 290, 110, [click("levels")], w=240),
+                button("Home", "HOME", -290, 10, [click("home")], w=240),
+                button("GiveUp", "GIVE UP", 290, 10, [click("replayonce")], w=240, color=(0.75, 0.25, 0.15, 1)),
+                button("Wheel", "WHEEL", -70, 10, [click("steeringC")], w=130, size=26, color=(0.25, 0.3, 0.42, 1)),
+                button("Buttons", "BUTTONS", 70, 10, [click("buttonsC")], w=130, size=26, color=(0.25, 0.3, 0.42, 1)),
+                promo_row(promos)]),
+            panel("FailPanel", "LEVEL FAILED", [
+                label("Message", "You ran out of tries.", [0.5, 0.5], [0.5, 0.5], [-380, 120], [380, 170], size=32, bold=False),
+                button("Retry", "RETRY", 0, 40, [click("replay")], color=(0.12, 0.62, 0.28, 1)),
+                button("Levels", "LEVELS", -290, 40, [click("levels")], w=240),
+                button("Home", "HOME", 290, 40, [click("home")], w=240),
+                promo_row(promos)], title_color=[1, 0.4, 0.3, 1]),
+            panel("CompletePanel", "LEVEL COMPLETE!", [
+                label("Reward", "+2000 CASH", [0.5, 0.5], [0.5, 0.5], [-380, 120], [380, 170], size=40, color=(0.4, 1, 0.5, 1)),
+                button("Next", "NEXT", 0, 40, [click("next")], color=(0.12, 0.62, 0.28, 1)),
+                button("Replay", "REPLAY", -290, 40, [click("replay")], w=240),
+                button("Levels", "LEVELS", 290, 40, [click("levels")], w=240),
+                button("Home", "HOME", -290, -50, [click("home")], w=240),
+                button("NextMode", "OTHER MODES", 290, -50, [click("nexttomode")], w=240, size=30),
+                button("RateUs", "RATE US", 0, -50, [click("Ad", arg="%s?id=%s" % (links.get("storeDetailsPage", ""), links.get("packageId", "")))],
+                       w=200, size=30, color=(0.30, 0.22, 0.60, 1)),
+                promo_row(promos)]),
+            ui("LoadingPanel", [0, 0], [1, 1], [0, 0], [0, 0], [comp("Image", color=[0.03, 0.05, 0.10, 1])], [
+                label("Text", "LOADING...", [0.5, 0.5], [0.5, 0.5], [-300, -40], [300, 40], size=54)], active=False),
+            ui("AdLoading", [0, 0], [1, 1], [0, 0], [0, 0], [comp("Image", color=[0.0, 0.0, 0.0, 0.55])], [
+                label("Text", "PLEASE WAIT...", [0.5, 0.5], [0.5, 0.5], [-300, -30], [300, 30], size=40)], active=False),
+            panel("Tutorial", "HOW TO PARK", [
+                label("Line1", "Drive with the pedals, steer with the arrows or the wheel.", [0.5, 0.5], [0.5, 0.5], [-400, 60], [400, 110], size=28, bold=False),
+                label("Line2", "Tap D / R to change gear. Stop inside the green bay.", [0.5, 0.5], [0.5, 0.5], [-400, 0], [400, 50], size=28, bold=False),
+                label("Line3", "Touching a cone, car or barrier costs a try.", [0.5, 0.5], [0.5, 0.5], [-400, -60], [400, -10], size=28, bold=False)]),
+        ] + [ui("Wind%d" % k, [0, 0.3 + 0.15 * k], [1, 0.3 + 0.15 * k], [0, -3], [0, 3],
+                [comp("Image", color=[1, 1, 1, 0.35])], active=False) for k in (1, 2, 3)]},
+    ]
+    scene = {
+        "comment": "The parking mission: one level per load, chosen by CurrentLevel, with the vehicle chosen by vehicle.",
+        "materials": {
+            "SkyDriving": {"shader": "sky", "color": [0.45, 0.68, 0.95, 1], "floats": {"_Rotation": 0}},
+            "SkyPanels": {"shader": "sky", "color": [0.16, 0.20, 0.38, 1], "floats": {"_Rotation": 0}},
+        },
+        "settings": {"sky": "SkyDriving", "ambientMode": "gradient", "ambientColor": [0.55, 0.58, 0.65, 1],
+                     "lightDirection": [-0.4, -1.0, 0.5]},
+        "objects": objects,
+    }
+    write("scenes/GamePlay.json", scene)
+
+
+if __name__ == "__main__":
+    write_vehicles()
+    write_props()
+    write_levels()
+    write_scene()

@@ -73,6 +73,7 @@ constexpr bool kIsComponentPtr =
 
 std::string typeMismatch(const char* expected, const Json& got);
 const std::string& materialName(const Material& material);
+std::string indexedError(std::size_t index, const std::string& error);  // "[3]: ..."
 Json describeVec(const float* v, int n);
 bool readFloats(const Json& j, float* out, int n);
 
@@ -202,7 +203,7 @@ std::string setValue(T& target, const Json& j, FieldContext& ctx) {
         values.resize(j.size());
         for (std::size_t i = 0; i < j.size(); ++i) {
             std::string error = setValue(values[i], j[i], ctx);
-            if (!error.empty()) return "[" + std::to_string(i) + "]: " + error;
+            if (!error.empty()) return indexedError(i, error);
         }
         target = std::move(values);
     } else {

@@ -22,9 +22,11 @@ TEST_F(Buttons, PauseDuringTheCountdownLetsItEndOnTime) {
     EXPECT_TRUE(frozen());
 
     runUntil(1.45);
-    EXPECT_FLOAT_EQ(volume("Music"), 0.0f);
+    EXPECT_FLOAT_EQ(volume("Music"), 0.2f);
+    runUntil(1.55);
+    EXPECT_FLOAT_EQ(volume("Music"), 0.0f) << "silenced 1 s after the press";
     EXPECT_FALSE(shown("UI/Pause"));
-    runUntil(2.1);
+    runUntil(2.05);
     EXPECT_TRUE(shown("UI/Pause"));
     EXPECT_FALSE(shown("UI/AdLoading"));
 

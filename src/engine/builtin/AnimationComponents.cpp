@@ -49,7 +49,7 @@ void Animator::declare(Fields& f) {
             std::vector<AnimationState> parsed(j.size());
             for (std::size_t i = 0; i < j.size(); ++i) {
                 std::string error = readState(j[i], parsed[i]);
-                if (!error.empty()) return "[" + std::to_string(i) + "]: " + error;
+                if (!error.empty()) return detail::indexedError(i, error);
             }
             states = std::move(parsed);
             return {};

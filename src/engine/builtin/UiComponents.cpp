@@ -72,7 +72,7 @@ void Button::declare(Fields& f) {
             std::vector<ButtonBinding> bindings(j.size());
             for (std::size_t i = 0; i < j.size(); ++i) {
                 std::string error = readBinding(j[i], ctx, bindings[i]);
-                if (!error.empty()) return "[" + std::to_string(i) + "]: " + error;
+                if (!error.empty()) return detail::indexedError(i, error);
             }
             onClick = std::move(bindings);
             return {};

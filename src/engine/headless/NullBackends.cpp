@@ -26,7 +26,7 @@ public:
         const bool known = clipKnownOrWarn(s.clip(), s.object().path());
         s.playing = true;
         s.voice = -1;
-        remaining_[&s] = {s.loop() ? -1.0f : known ? *clipSeconds(s.clip()) : 0.0f, currentFrame()};
+        remaining_[&s] = {s.loop() ? -1.0 : known ? static_cast<double>(*clipSeconds(s.clip())) : 0.0, currentFrame()};
     }
     void stop(AudioSource& s) override {
         s.playing = false;
@@ -40,7 +40,7 @@ public:
             Left& left = it->second;
             if (left.startFrame == frame) {
                 ++it;
-            } else if (left.seconds >= 0.0f && (left.seconds -= dt) <= 1e-6f) {
+            } else if (left.seconds >= 0.0 && (left.seconds -= dt) <= 1e-6) {
                 it->first->playing = false;
                 it = remaining_.erase(it);
             } else {
@@ -54,7 +54,7 @@ private:
 
     float master_ = 1.0f;
     struct Left {
-        float seconds;  // -1 while looping
+        double seconds;  // -1 while looping
         std::uint64_t startFrame;  // the frame that starts a sound does not count
     };
     std::map<AudioSource*, Left> remaining_;

@@ -17,6 +17,7 @@
 #include "platform/Physics.h"
 
 namespace cs {
+class CarController;
 class Engine;
 class SceneObject;
 struct RaycastHit;
@@ -99,6 +100,8 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
+    // Takes up what changed in the scene since the last look.
+    void prepare();
     void step(float dt);
     void objectRemoving(SceneObject& object);
 

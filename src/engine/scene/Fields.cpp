@@ -37,6 +37,14 @@ std::string typeMismatch(const char* expected, const Json& got) {
 
 const std::string& materialName(const Material& material) { return material.name(); }
 
+std::string indexedError(std::size_t index, const std::string& error) {
+    std::string out = "[";
+    out += std::to_string(index);
+    out += "]: ";
+    out += error;
+    return out;
+}
+
 Json describeVec(const float* v, int n) {
     Json out = Json::array();
     for (int i = 0; i < n; ++i) out.push_back(v[i]);

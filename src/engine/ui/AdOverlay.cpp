@@ -16,19 +16,13 @@ FullScreenAd fullScreenAdOf(const AdService& ads) {
     return FullScreenAd::None;
 }
 
-void AdOverlay::update(AdService& ads, float unscaledDelta) {
-    const FullScreenAd now = fullScreenAdOf(ads);
-    if (now != tracked_) {
-        tracked_ = now;
-        shown_ = 0.0f;
-        return;  // the frame it appears counts as its start
-    }
-    if (now == FullScreenAd::None) return;
-    shown_ += std::max(0.0f, unscaledDelta);
-    if (now == FullScreenAd::Rewarded && shown_ >= kRewardedLength) ads.endRewardedVideo(RewardOutcome::Finished);
+void AdOverlay::update(AdService& ads) {
+    auto* local = dynamic_cast<LocalAdService*>(&ads);
+    if (local && local->rewardedShowing() && local->fullScreenSeconds() + 1e-4f >= kRewardedLength)
+        local->endRewardedVideo(RewardOutcome::Finished);
 }
 
-AdScreen AdOverlay::screen(const AdService& ads, Vec2 size) const {
+AdScreen AdOverlay::screen(const AdService& ads, Vec2 size) {
     AdScreen s;
     s.scale = canvasScale(kVirtualScreen, size);
     const Vec2 banner = kBannerSize * s.scale;
@@ -39,8 +33,7 @@ AdScreen AdOverlay::screen(const AdService& ads, Vec2 size) const {
         s.bannerRects[i] = {origins[i].x, origins[i].y, banner.x, banner.y};
     }
     s.fullScreen = fullScreenAdOf(ads);
-    // The overlay only trusts its own clock for the ad it has seen start.
-    s.secondsShown = s.fullScreen == tracked_ ? shown_ : 0.0f;
+    if (const auto* local = dynamic_cast<const LocalAdService*>(&ads)) s.secondsShown = local->fullScreenSeconds();
     const float side = 64.0f * s.scale;
     const float margin = 24.0f * s.scale;
     if (s.fullScreen == FullScreenAd::Interstitial) {
@@ -55,7 +48,7 @@ AdScreen AdOverlay::screen(const AdService& ads, Vec2 size) const {
     return s;
 }
 
-bool AdOverlay::takesPointer(const AdService& ads, Vec2 size, Vec2 p) const {
+bool AdOverlay::takesPointer(const AdService& ads, Vec2 size, Vec2 p) {
     const AdScreen s = screen(ads, size);
     if (s.fullScreen != FullScreenAd::None) return true;
     for (std::size_t i = 0; i < 4; ++i)

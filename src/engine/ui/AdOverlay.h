@@ -5,6 +5,7 @@
 // its countdown and skip button. The window draws it; taps land here first.
 #include <array>
 
+#include "engine/ads/LocalAdService.h"
 #include "platform/Math.h"
 
 namespace cs {
@@ -26,25 +27,20 @@ struct AdScreen {
 
 class AdOverlay {
 public:
-    static constexpr float kCloseDelay = 2.0f;     // seconds before the close button shows
-    static constexpr float kRewardedLength = 5.0f; // seconds of the rewarded video
+    static constexpr float kCloseDelay = LocalAdService::kInterstitialCloseDelay;
+    static constexpr float kRewardedLength = LocalAdService::kRewardedLength;
     static constexpr Vec2 kBannerSize{320.0f, 50.0f};
 
-    // Advances the full-screen timers by real (unscaled) time; a rewarded
-    // video that has run its length ends as watched to the end.
-    void update(AdService& ads, float unscaledDelta);
-    AdScreen screen(const AdService& ads, Vec2 screenSize) const;
+    // A rewarded video that has run its length ends as watched to the end.
+    static void update(AdService& ads);
+    static AdScreen screen(const AdService& ads, Vec2 screenSize);
 
     // A finger at p: true when the overlay takes it (a full-screen ad takes
     // every finger, a banner the fingers on it).
-    bool takesPointer(const AdService& ads, Vec2 screenSize, Vec2 p) const;
+    static bool takesPointer(const AdService& ads, Vec2 screenSize, Vec2 p);
     // A finger lifted at p after it went down at `down` on the overlay:
     // presses the close or skip button when both are on it.
-    void release(AdService& ads, Vec2 screenSize, Vec2 down, Vec2 up);
-
-private:
-    FullScreenAd tracked_ = FullScreenAd::None;
-    float shown_ = 0.0f;
+    static void release(AdService& ads, Vec2 screenSize, Vec2 down, Vec2 up);
 };
 
 FullScreenAd fullScreenAdOf(const AdService& ads);

@@ -1,7 +1,6 @@
 #include "engine/ui/UiLayout.h"
 
 #include <algorithm>
-#include <string_view>
 
 #include "platform/Runtime.h"
 #include "platform/SceneObject.h"
@@ -41,8 +40,10 @@ Vec4 grownToAtLeast(const Vec4& rect, float minSide) {
 
 namespace {
 
-bool isLayoutComponent(std::string_view type) {
-    return type == "UiRect" || type == "Image" || type == "Label" || type == "Canvas";
+// Parts of a UI object that only place or show it.
+bool isLayoutComponent(const Component& c) {
+    return dynamic_cast<const UiRect*>(&c) || dynamic_cast<const Image*>(&c) || dynamic_cast<const Label*>(&c) ||
+           dynamic_cast<const Canvas*>(&c);
 }
 
 bool hasCanvasAncestor(const SceneObject& o) {
@@ -68,7 +69,7 @@ bool isPointerControl(const SceneObject& object) {
     for (const auto& c : object.components()) {
         if (!c->enabled()) continue;
         if (dynamic_cast<const Button*>(c.get())) return true;
-        if (!isLayoutComponent(c->typeName())) return true;
+        if (!isLayoutComponent(*c)) return true;
     }
     return false;
 }

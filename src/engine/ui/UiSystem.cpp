@@ -45,7 +45,7 @@ void UiSystem::sceneUnloading(Engine&) {
 
 void UiSystem::sceneLoaded(Engine& engine) { layoutNow(engine); }
 
-void UiSystem::frameBegin(Engine& engine) { ads_.update(engine.ads(), engine.unscaledDeltaTime()); }
+void UiSystem::frameBegin(Engine& engine) { AdOverlay::update(engine.ads()); }
 
 void UiSystem::frameEnd(Engine& engine) { layoutNow(engine); }
 

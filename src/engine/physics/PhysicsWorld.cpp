@@ -1,0 +1,696 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "platform/Component.h"
+#include "platform/Log.h"
+#include "platform/SceneObject.h"
+#include "platform/Vehicle.h"
+
+namespace cs::physics {
+
+namespace {
+
+constexpr float kGravity = 9.81f;
+// A contact point closer than this counts as touching.
+constexpr float kTouchDistance = 0.001f;
+constexpr float kMinHalfExtent = 0.005f;
+
+std::vector<AttachmentFactory>& attachmentFactories() {
+    static std::vector<AttachmentFactory> f;
+    return f;
+}
+
+btVector3 bt(const Vec3& v) { return {v.x, v.y, v.z}; }
+Vec3 vec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btQuaternion bt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
+Quat quat(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+
+bool isSelfOrBelow(const SceneObject* object, const SceneObject* root) {
+    for (const SceneObject* o = object; o; o = o->parent())
+        if (o == root) return true;
+    return false;
+}
+
+bool wanted(const SceneObject& object) { return object.activeInHierarchy() && !object.destroyPending(); }
+
+// A box collider placed by a matrix: its pose (without scale) and half extents.
+struct BoxPlacement {
+    Vec3 center{0.0f};
+    Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    Vec3 halfExtents{0.5f};
+};
+
+BoxPlacement place(const Mat4& m, const BoxCollider& c) {
+    BoxPlacement p;
+    Vec3 axes[3] = {Vec3(m[0]), Vec3(m[1]), Vec3(m[2])};
+    Vec3 scale{1.0f};
+    for (int i = 0; i < 3; ++i) {
+        scale[i] = glm::length(axes[i]);
+        if (scale[i] < 1e-6f) {
+            scale[i] = 1e-6f;
+            axes[i] = Vec3(0.0f);
+            axes[i][i] = 1.0f;
+        } else {
+            axes[i] /= scale[i];
+        }
+    }
+    p.rotation = glm::normalize(glm::quat_cast(glm::mat3(axes[0], axes[1], axes[2])));
+    p.center = Vec3(m * Vec4(c.center(), 1.0f));
+    p.halfExtents = glm::max(glm::abs(c.size()) * scale * 0.5f, Vec3(kMinHalfExtent));
+    return p;
+}
+
+Mat4 unscaledWorld(const SceneObject& o) {
+    return glm::translate(Mat4(1.0f), o.position()) * glm::mat4_cast(o.rotation());
+}
+
+void warnBadSize(const ColliderRec& c) {
+    const Vec3 s = c.component->size();
+    if (s.x <= 0.0f || s.y <= 0.0f || s.z <= 0.0f)
+        logWarning("BoxCollider on '" + c.object->path() + "': size has a part that is not positive; using its size " +
+                   "without sign and at least 1 cm");
+}
+
+// The broadphase and the collision world call back with these objects.
+const Owner* ownerOf(const btCollisionObject* o) { return o ? static_cast<const Owner*>(o->getUserPointer()) : nullptr; }
+
+}  // namespace
+
+void registerBodyAttachment(AttachmentFactory factory) { attachmentFactories().push_back(std::move(factory)); }
+
+bool PhysicsWorld::Filter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
+    if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) || !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+        return false;
+    const Owner* oa = ownerOf(static_cast<const btCollisionObject*>(a->m_clientObject));
+    const Owner* ob = ownerOf(static_cast<const btCollisionObject*>(b->m_clientObject));
+    // A body's own triggers never meet the body or each other.
+    return !(oa && ob && oa->body && oa->body == ob->body);
+}
+
+PhysicsWorld::PhysicsWorld(Engine& engine)
+    : engine_(engine),
+      config_(std::make_unique<btDefaultCollisionConfiguration>()),
+      dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
+      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get())) {
+    world_->setGravity({0.0f, -kGravity, 0.0f});
+    // Static colliders sleep; only what moves has its bounds refreshed.
+    world_->setForceUpdateAllAabbs(false);
+    world_->getPairCache()->setOverlapFilterCallback(&filter_);
+    prepare();
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (auto& b : bodies_) b->attachment.reset();
+    for (auto& c : colliders_)
+        if (c->inWorld) world_->removeCollisionObject(c->object3d.get());
+    for (auto& b : bodies_)
+        if (b->inWorld) world_->removeRigidBody(b->body.get());
+    world_.reset();
+    solver_.reset();
+    broadphase_.reset();
+    dispatcher_.reset();
+    config_.reset();
+}
+
+// ---------------------------------------------------------------- joining
+
+void PhysicsWorld::scanComponents() {
+    const auto& live = engine_.graph().liveComponents();
+    std::size_t from = fullScan_ || live.size() < scannedLive_ ? 0 : scannedLive_;
+    for (std::size_t i = from; i < live.size(); ++i)
+        if (live[i] && !known_.count(live[i])) adopt(*live[i]);
+    scannedLive_ = live.size();
+    fullScan_ = false;
+}
+
+void PhysicsWorld::adopt(Component& c) {
+    if (c.object().destroyPending()) return;
+    if (auto* rb = dynamic_cast<RigidBody*>(&c)) {
+        auto rec = std::make_unique<BodyRec>();
+        rec->id = nextId_++;
+        rec->component = rb;
+        rec->object = &c.object();
+        rec->owner.body = rec.get();
+        rec->seenChanges = ~std::uint64_t{0};
+        rec->seenMove = ~std::uint64_t{0};
+        byId_.push_back({rec.get(), nullptr});
+        bodyByObject_[rec->object] = rec.get();
+        known_[&c] = rec->id;
+        bodies_.push_back(std::move(rec));
+        ownersDirty_ = true;
+    } else if (auto* bc = dynamic_cast<BoxCollider*>(&c)) {
+        auto rec = std::make_unique<ColliderRec>();
+        rec->id = nextId_++;
+        rec->component = bc;
+        rec->object = &c.object();
+        rec->owner.collider = rec.get();
+        rec->seenChanges = ~std::uint64_t{0};
+        byId_.push_back({nullptr, rec.get()});
+        known_[&c] = rec->id;
+        warnBadSize(*rec);
+        colliders_.push_back(std::move(rec));
+        ownersDirty_ = true;
+    } else if (auto* car = dynamic_cast<CarController*>(&c)) {
+        known_[&c] = -1;
+        pendingCars_.push_back(car);
+    }
+}
+
+void PhysicsWorld::resolveOwners() {
+    ownersDirty_ = false;
+    for (auto& c : colliders_) {
+        BodyRec* owner = nullptr;
+        for (const SceneObject* o = c->object; o && !owner; o = o->parent()) {
+            auto it = bodyByObject_.find(o);
+            if (it != bodyByObject_.end()) owner = it->second;
+        }
+        if (owner == c->body) continue;
+        if (c->body) c->body->shapeDirty = true;
+        if (!c->body) removeStatic(*c);
+        c->object3d.reset();
+        c->body = owner;
+        c->owner.body = owner;
+        c->seenChanges = ~std::uint64_t{0};
+        if (owner) owner->shapeDirty = true;
+    }
+}
+
+void PhysicsWorld::attachPendingCars() {
+    for (std::size_t i = 0; i < pendingCars_.size();) {
+        CarController* car = pendingCars_[i];
+        auto it = bodyByObject_.find(&car->object());
+        if (it == bodyByObject_.end()) {
+            ++i;
+            continue;
+        }
+        BodyRec& b = *it->second;
+        for (auto& f : attachmentFactories()) {
+            if (b.attachment) break;
+            b.attachment = f(*this, b);
+        }
+        b.attachmentSimulated = false;
+        if (b.inWorld) applyBodyMode(b);
+        updateAttachment(b);
+        pendingCars_.erase(pendingCars_.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}
+
+// ------------------------------------------------------------ keeping step
+
+void PhysicsWorld::syncColliders() {
+    for (auto& cp : colliders_) {
+        ColliderRec& c = *cp;
+        const std::uint64_t changes = c.component->changeCounter();
+        if (changes != c.seenChanges) {
+            c.seenChanges = changes;
+            if (c.body)
+                c.body->shapeDirty = true;
+            else
+                syncStatic(c);
+        } else if (!c.body && c.inWorld && c.object->moveCounter() != c.seenMove) {
+            moveStatic(c);
+        }
+    }
+}
+
+void PhysicsWorld::syncStatic(ColliderRec& c) {
+    removeStatic(c);
+    c.wanted = c.component->enabled() && wanted(*c.object);
+    if (c.wanted) addStatic(c);
+}
+
+void PhysicsWorld::addStatic(ColliderRec& c) {
+    const BoxPlacement p = place(c.object->localToWorld(), *c.component);
+    c.trigger = c.component->isTrigger();
+    if (!c.object3d) c.object3d = std::make_unique<btCollisionObject>();
+    btCollisionObject& o = *c.object3d;
+    o.setCollisionShape(boxShape(p.halfExtents));
+    o.setWorldTransform(btTransform(bt(p.rotation), bt(p.center)));
+    o.setUserPointer(&c.owner);
+    o.setFriction(0.6f);
+    o.setRestitution(0.0f);
+    int flags = c.movedByCode ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    if (c.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    o.setCollisionFlags(flags);
+    if (c.movedByCode) {
+        o.forceActivationState(DISABLE_DEACTIVATION);
+        world_->addCollisionObject(&o, kMovingGroup, kMovingGroup | kStaticGroup);
+    } else {
+        o.forceActivationState(ISLAND_SLEEPING);
+        world_->addCollisionObject(&o, kStaticGroup, kMovingGroup);
+    }
+    c.inWorld = true;
+    c.seenMove = c.object->moveCounter();
+}
+
+void PhysicsWorld::removeStatic(ColliderRec& c) {
+    if (!c.inWorld) return;
+    world_->removeCollisionObject(c.object3d.get());
+    c.inWorld = false;
+}
+
+void PhysicsWorld::moveStatic(ColliderRec& c) {
+    if (!c.movedByCode) {
+        // Moved by code: from now on it is a moving collider that meets the static ones too.
+        c.movedByCode = true;
+        removeStatic(c);
+        addStatic(c);
+        return;
+    }
+    const BoxPlacement p = place(c.object->localToWorld(), *c.component);
+    c.object3d->setWorldTransform(btTransform(bt(p.rotation), bt(p.center)));
+    world_->updateSingleAabb(c.object3d.get());
+    c.seenMove = c.object->moveCounter();
+}
+
+void PhysicsWorld::syncBodies() {
+    for (auto& bp : bodies_) syncBody(*bp);
+}
+
+void PhysicsWorld::syncBody(BodyRec& b) {
+    const bool want = wanted(*b.object);
+    if (b.shapeDirty) {
+        rebuildBody(b);
+    } else if (want != b.inWorld) {
+        if (want)
+            addBody(b);
+        else
+            removeBody(b);
+    }
+    if (b.inWorld) {
+        if (b.component->changeCounter() != b.seenChanges) applyBodyMode(b);
+        Vec3 v, w;
+        if (b.component->takeVelocityRequest(v, w) && !b.kinematic) {
+            b.body->setLinearVelocity(bt(v));
+            b.body->setAngularVelocity(bt(w));
+            b.body->activate(true);
+        }
+        if (b.object->moveCounter() != b.seenMove) teleport(b);
+        placeTriggers(b);
+    }
+    updateAttachment(b);
+}
+
+btTransform PhysicsWorld::bodyTransformOf(const BodyRec& b) const {
+    const Quat r = b.object->rotation();
+    return btTransform(bt(r), bt(b.object->position() + r * b.centerOfMass));
+}
+
+void PhysicsWorld::rebuildBody(BodyRec& b) {
+    const bool was = b.inWorld;
+    if (was) removeBody(b);
+    b.shapeDirty = false;
+    b.centerOfMass = b.component->centerOfMassOffset;
+    auto shape = std::make_unique<btCompoundShape>(true, 4);
+    b.children.clear();
+    b.triggers.clear();
+    const Mat4 toBody = glm::inverse(unscaledWorld(*b.object));
+    for (auto& cp : colliders_) {
+        ColliderRec& c = *cp;
+        if (c.body != &b) continue;
+        c.wanted = c.component->enabled() && wanted(*c.object);
+        if (!c.wanted) continue;
+        const BoxPlacement p = place(toBody * c.object->localToWorld(), *c.component);
+        const btTransform local(bt(p.rotation), bt(p.center - b.centerOfMass));
+        c.trigger = c.component->isTrigger();
+        if (c.trigger) {
+            if (!c.object3d) c.object3d = std::make_unique<btCollisionObject>();
+            c.object3d->setCollisionShape(boxShape(p.halfExtents));
+            c.object3d->setUserPointer(&c.owner);
+            c.object3d->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
+                                          btCollisionObject::CF_NO_CONTACT_RESPONSE);
+            c.object3d->forceActivationState(DISABLE_DEACTIVATION);
+            c.inBody = local;
+            b.triggers.push_back(&c);
+        } else {
+            shape->addChildShape(local, boxShape(p.halfExtents));
+            b.children.push_back(&c);
+        }
+    }
+    b.mass = b.component->mass();
+    if (!(b.mass > 0.0f)) {
+        logWarning("RigidBody on '" + b.object->path() + "': mass must be above 0; using 1 kg");
+        b.mass = 1.0f;
+    }
+    if (b.children.empty()) {
+        btBoxShape unit({0.5f, 0.5f, 0.5f});
+        unit.calculateLocalInertia(b.mass, b.inertia);
+    } else {
+        shape->calculateLocalInertia(b.mass, b.inertia);
+    }
+    if (!b.body) {
+        btRigidBody::btRigidBodyConstructionInfo info(b.mass, nullptr, shape.get(), b.inertia);
+        info.m_friction = 0.5f;
+        info.m_restitution = 0.0f;
+        b.body = std::make_unique<btRigidBody>(info);
+        b.body->setUserPointer(&b.owner);
+        b.body->setFlags(b.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    } else {
+        b.body->setCollisionShape(shape.get());
+    }
+    b.shape = std::move(shape);
+    if (wanted(*b.object)) addBody(b);
+}
+
+void PhysicsWorld::addBody(BodyRec& b) {
+    const btTransform t = bodyTransformOf(b);
+    b.body->setWorldTransform(t);
+    b.body->setInterpolationWorldTransform(t);
+    applyBodyMode(b);
+    world_->addRigidBody(b.body.get(), kMovingGroup, kMovingGroup | kStaticGroup);
+    for (ColliderRec* c : b.triggers) {
+        c->object3d->setWorldTransform(t * c->inBody);
+        world_->addCollisionObject(c->object3d.get(), kMovingGroup, kMovingGroup | kStaticGroup);
+        c->inWorld = true;
+    }
+    b.inWorld = true;
+    b.seenMove = b.object->moveCounter();
+    b.current = {b.object->position(), b.object->rotation()};
+    b.previous = b.current;
+}
+
+void PhysicsWorld::removeBody(BodyRec& b) {
+    if (!b.inWorld) return;
+    for (ColliderRec* c : b.triggers) {
+        if (c->inWorld) world_->removeCollisionObject(c->object3d.get());
+        c->inWorld = false;
+    }
+    world_->removeRigidBody(b.body.get());
+    b.inWorld = false;
+}
+
+void PhysicsWorld::applyBodyMode(BodyRec& b) {
+    RigidBody& rb = *b.component;
+    btRigidBody& body = *b.body;
+    b.seenChanges = rb.changeCounter();
+    b.kinematic = rb.isKinematic();
+    if (b.kinematic) {
+        body.setMassProps(0.0f, btVector3(0.0f, 0.0f, 0.0f));
+        body.setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
+        body.setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
+    } else {
+        body.setMassProps(b.mass, b.inertia);
+    }
+    int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+    if (b.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    body.setCollisionFlags(flags);
+    body.updateInertiaTensor();
+    const bool awake = b.kinematic || b.attachment;
+    body.forceActivationState(awake ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+    body.activate(true);
+    // Drag as a per-step velocity loss of drag * step, as a rate per second.
+    auto damping = [](float drag) {
+        const float perStep = std::clamp(1.0f - std::max(0.0f, drag) * Runtime::kFixedStep, 0.0f, 1.0f);
+        return 1.0f - std::pow(perStep, 1.0f / Runtime::kFixedStep);
+    };
+    body.setDamping(damping(rb.drag()), damping(rb.angularDrag()));
+    const bool falls = rb.useGravity() && !b.kinematic;
+    body.setGravity(falls ? btVector3(0.0f, -kGravity, 0.0f) : btVector3(0.0f, 0.0f, 0.0f));
+}
+
+void PhysicsWorld::teleport(BodyRec& b) {
+    const btTransform t = bodyTransformOf(b);
+    b.body->setWorldTransform(t);
+    b.body->setInterpolationWorldTransform(t);
+    if (!b.kinematic) b.body->activate(true);
+    world_->updateSingleAabb(b.body.get());
+    b.seenMove = b.object->moveCounter();
+    b.current = {b.object->position(), b.object->rotation()};
+    b.previous = b.current;
+}
+
+void PhysicsWorld::placeTriggers(BodyRec& b) {
+    const btTransform& t = b.body->getWorldTransform();
+    for (ColliderRec* c : b.triggers) c->object3d->setWorldTransform(t * c->inBody);
+}
+
+void PhysicsWorld::updateAttachment(BodyRec& b) {
+    if (!b.attachment) return;
+    const bool sim = b.simulated();
+    if (sim == b.attachmentSimulated) return;
+    b.attachmentSimulated = sim;
+    b.attachment->simulatedChanged(sim);
+}
+
+btBoxShape* PhysicsWorld::boxShape(const Vec3& half) {
+    auto& slot = boxes_[{half.x, half.y, half.z}];
+    if (!slot) {
+        slot = std::make_unique<btBoxShape>(bt(half));
+        const float smallest = std::min({half.x, half.y, half.z});
+        slot->setMargin(std::min(0.04f, smallest * 0.4f));
+    }
+    return slot.get();
+}
+
+// ------------------------------------------------------------------ step
+
+void PhysicsWorld::prepare() {
+    scanComponents();
+    if (ownersDirty_) resolveOwners();
+    syncColliders();
+    syncBodies();
+    if (!pendingCars_.empty()) attachPendingCars();
+}
+
+void PhysicsWorld::step(float dt) {
+    prepare();
+    for (auto& b : bodies_)
+        if (b->attachment && b->simulated()) b->attachment->beforeStep(dt);
+    world_->stepSimulation(dt, 0, dt);
+    ++steps_;
+    writeBack();
+    for (auto& b : bodies_)
+        if (b->attachment) b->attachment->afterStep(dt);
+    collectContacts();
+}
+
+void PhysicsWorld::writeBack() {
+    for (auto& bp : bodies_) {
+        BodyRec& b = *bp;
+        if (!b.inWorld) continue;
+        b.previous = b.current;
+        if (b.kinematic) {
+            b.current = {b.object->position(), b.object->rotation()};
+            b.component->reportMotion(Vec3(0.0f), Vec3(0.0f));
+            continue;
+        }
+        const btTransform& t = b.body->getWorldTransform();
+        const Quat r = glm::normalize(quat(t.getRotation()));
+        const Vec3 p = vec(t.getOrigin()) - r * b.centerOfMass;
+        b.object->setPoseFromPhysics(p, r);
+        b.current = {p, r};
+        b.seenMove = b.object->moveCounter();
+        b.component->reportMotion(vec(b.body->getLinearVelocity()), vec(b.body->getAngularVelocity()));
+    }
+}
+
+// -------------------------------------------------------------- contacts
+
+ColliderRec* PhysicsWorld::colliderAt(const btCollisionObject* object, int childIndex) const {
+    const Owner* o = ownerOf(object);
+    if (!o) return nullptr;
+    if (o->collider) return o->collider;
+    if (!o->body || o->body->children.empty()) return nullptr;
+    const auto& kids = o->body->children;
+    if (childIndex < 0 || childIndex >= static_cast<int>(kids.size())) return kids.front();
+    return kids[static_cast<std::size_t>(childIndex)];
+}
+
+void PhysicsWorld::collectContacts() {
+    contacts_.beginStep();
+    const int n = dispatcher_->getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+        const Owner* oa = ownerOf(m->getBody0());
+        const Owner* ob = ownerOf(m->getBody1());
+        if (!oa || !ob) continue;
+        for (int j = 0; j < m->getNumContacts(); ++j) {
+            const btManifoldPoint& p = m->getContactPoint(j);
+            if (p.getDistance() > kTouchDistance) continue;
+            ColliderRec* ca = colliderAt(m->getBody0(), p.m_index0);
+            ColliderRec* cb = colliderAt(m->getBody1(), p.m_index1);
+            if (!ca || !cb) continue;
+            if (ca->trigger || cb->trigger) {
+                contacts_.touch(PairKey::of(ca->id, cb->id, PairKind::Trigger));
+                continue;
+            }
+            const bool moving = (oa->body && !oa->body->kinematic) || (ob->body && !ob->body->kinematic);
+            if (!moving) continue;
+            const int ea = oa->body ? oa->body->id : ca->id;
+            const int eb = ob->body ? ob->body->id : cb->id;
+            contacts_.touch(PairKey::of(ea, eb, PairKind::Collision));
+        }
+    }
+    std::vector<PairKey> entered, exited;
+    contacts_.finishStep(entered, exited);
+    deliver(exited, false);
+    deliver(entered, true);
+}
+
+namespace {
+
+template <class Call>
+void tell(SceneObject* object, Call call) {
+    if (!object || !wanted(*object)) return;
+    // Index loop: a handler may add components to its own object.
+    for (std::size_t i = 0; i < object->components().size(); ++i) {
+        Component& c = *object->components()[i];
+        if (c.awoken()) call(c);
+        if (!wanted(*object)) return;
+    }
+}
+
+SceneObject* bodyObjectOf(const ColliderRec& c) {
+    return c.body && c.body->object != c.object ? c.body->object : nullptr;
+}
+
+}  // namespace
+
+void PhysicsWorld::deliver(const std::vector<PairKey>& pairs, bool entered) {
+    for (const PairKey& k : pairs) {
+        if (k.kind == PairKind::Trigger)
+            deliverTrigger(k, entered);
+        else
+            deliverCollision(k);
+    }
+}
+
+void PhysicsWorld::deliverTrigger(const PairKey& key, bool entered) {
+    ColliderRec* a = byId_[static_cast<std::size_t>(key.lo)].collider;
+    ColliderRec* b = byId_[static_cast<std::size_t>(key.hi)].collider;
+    // A side that is removed (or about to be) just ends the pair.
+    if (!a || !b || a->object->destroyPending() || b->object->destroyPending()) return;
+    SceneObject* objA = a->object;
+    SceneObject* objB = b->object;
+    auto hear = [entered](SceneObject* listener, SceneObject& other) {
+        tell(listener, [&](Component& c) {
+            if (entered)
+                c.onTriggerEnter(other);
+            else
+                c.onTriggerExit(other);
+        });
+    };
+    hear(objA, *objB);
+    hear(bodyObjectOf(*a), *objB);
+    hear(objB, *objA);
+    hear(bodyObjectOf(*b), *objA);
+}
+
+void PhysicsWorld::deliverCollision(const PairKey& key) {
+    auto objectOf = [this](int id) -> SceneObject* {
+        const IdEntry& e = byId_[static_cast<std::size_t>(id)];
+        return e.body ? e.body->object : e.collider ? e.collider->object : nullptr;
+    };
+    SceneObject* a = objectOf(key.lo);
+    SceneObject* b = objectOf(key.hi);
+    if (!a || !b || a->destroyPending() || b->destroyPending()) return;
+    tell(a, [&](Component& c) { c.onCollisionEnter(*b); });
+    tell(b, [&](Component& c) { c.onCollisionEnter(*a); });
+}
+
+// ------------------------------------------------------------- removal
+
+void PhysicsWorld::forget(ColliderRec& c) {
+    if (c.inWorld) world_->removeCollisionObject(c.object3d.get());
+    c.inWorld = false;
+    if (c.body) {
+        c.body->shapeDirty = true;
+        std::erase(c.body->triggers, &c);
+        std::erase(c.body->children, &c);
+    }
+    byId_[static_cast<std::size_t>(c.id)].collider = nullptr;
+    known_.erase(c.component);
+}
+
+void PhysicsWorld::forget(BodyRec& b) {
+    b.attachment.reset();
+    removeBody(b);
+    for (auto& c : colliders_)
+        if (c->body == &b) {
+            c->body = nullptr;
+            c->owner.body = nullptr;
+        }
+    byId_[static_cast<std::size_t>(b.id)].body = nullptr;
+    bodyByObject_.erase(b.object);
+    known_.erase(b.component);
+}
+
+void PhysicsWorld::objectRemoving(SceneObject& object) {
+    fullScan_ = true;
+    std::erase_if(pendingCars_, [&](CarController* car) { return isSelfOrBelow(&car->object(), &object); });
+    for (auto& c : colliders_)
+        if (isSelfOrBelow(c->object, &object)) forget(*c);
+    std::erase_if(colliders_, [&](const auto& c) { return !byId_[static_cast<std::size_t>(c->id)].collider; });
+    for (auto& b : bodies_)
+        if (isSelfOrBelow(b->object, &object)) forget(*b);
+    std::erase_if(bodies_, [&](const auto& b) { return !byId_[static_cast<std::size_t>(b->id)].body; });
+    // Colliders that lost their body fall back to an ancestor body or become static.
+    ownersDirty_ = true;
+    for (auto& c : colliders_)
+        if (!c->body) c->seenChanges = ~std::uint64_t{0};
+}
+
+// --------------------------------------------------------------- queries
+
+const BodyRec* PhysicsWorld::bodyOf(const SceneObject& object) const {
+    auto it = bodyByObject_.find(&object);
+    return it == bodyByObject_.end() ? nullptr : it->second;
+}
+
+bool PhysicsWorld::interpolatedPose(const SceneObject& object, float alpha, Vec3& position, Quat& rotation) const {
+    const BodyRec* b = bodyOf(object);
+    if (!b || !b->inWorld) return false;
+    const float t = std::clamp(alpha, 0.0f, 1.0f);
+    position = glm::mix(b->previous.position, b->current.position, t);
+    rotation = glm::slerp(b->previous.rotation, b->current.rotation, t);
+    return true;
+}
+
+namespace {
+
+struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
+    RayCallback(const btVector3& from, const btVector3& to) : ClosestRayResultCallback(from, to) {}
+    const SceneObject* ignore = nullptr;
+    bool triggers = false;
+    int childIndex = -1;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!triggers && (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)) return false;
+        const Owner* owner = ownerOf(o);
+        if (!owner || !ignore) return owner != nullptr;
+        const SceneObject* carrier = owner->body ? owner->body->object : owner->collider->object;
+        return !isSelfOrBelow(carrier, ignore) && !(owner->collider && isSelfOrBelow(owner->collider->object, ignore));
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        childIndex = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+};
+
+}  // namespace
+
+bool PhysicsWorld::raycast(const Vec3& from, const Vec3& to, RaycastHit& hit, const SceneObject* ignore,
+                           bool hitTriggers) const {
+    if (glm::distance(from, to) < 1e-6f) return false;
+    RayCallback cb(bt(from), bt(to));
+    cb.ignore = ignore;
+    cb.triggers = hitTriggers;
+    world_->rayTest(bt(from), bt(to), cb);
+    if (!cb.hasHit()) return false;
+    hit.point = vec(cb.m_hitPointWorld);
+    hit.normal = vec(cb.m_hitNormalWorld);
+    hit.distance = glm::distance(from, hit.point);
+    const ColliderRec* c = colliderAt(cb.m_collisionObject, cb.childIndex);
+    const Owner* o = ownerOf(cb.m_collisionObject);
+    hit.object = c ? c->object : (o && o->body ? o->body->object : nullptr);
+    return true;
+}
+
+}  // namespace cs::physics

@@ -1,0 +1,406 @@
+#include "engine/window/WindowSystem.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <thread>
+#include <vector>
+
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#endif
+#include <stb_image_write.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+#include "engine/automation/Automation.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/window/GlApi.h"
+#include "engine/window/SceneRenderer.h"
+#include "engine/window/TextCache.h"
+#include "engine/window/Textures.h"
+#include "engine/window/UiRenderer.h"
+#include "platform/App.h"
+#include "platform/Log.h"
+#include "platform/Vehicle.h"
+
+namespace cs {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+const Clock::time_point kProcessStart = Clock::now();
+constexpr double kFrameCap = 1.0 / 60.0;
+constexpr int kDefaultWidth = 1280, kDefaultHeight = 720;
+
+struct WindowCloser {
+    void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+};
+struct ContextCloser {
+    void operator()(void* c) const { SDL_GL_DeleteContext(static_cast<SDL_GLContext>(c)); }
+};
+struct ControllerCloser {
+    void operator()(SDL_GameController* c) const { SDL_GameControllerClose(c); }
+};
+using WindowHandle = std::unique_ptr<SDL_Window, WindowCloser>;
+using ContextHandle = std::unique_ptr<void, ContextCloser>;
+using ControllerHandle = std::unique_ptr<SDL_GameController, ControllerCloser>;
+
+// SDL's video subsystem, started for the window's lifetime.
+class VideoSubsystem {
+public:
+    VideoSubsystem() {
+        ok_ = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) == 0;
+    }
+    ~VideoSubsystem() {
+        if (ok_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
+    }
+    VideoSubsystem(const VideoSubsystem&) = delete;
+    VideoSubsystem& operator=(const VideoSubsystem&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    bool ok_ = false;
+};
+
+struct ContextChoice {
+    int profile;
+    int major, minor;
+    ShaderDialect dialect;
+    const char* label;
+};
+const ContextChoice kContexts[] = {
+    {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, ShaderDialect::Es300, "OpenGL ES 3.0"},
+    {SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, ShaderDialect::Core330, "OpenGL 3.3 core"},
+};
+
+std::string checkScreenshotPath(const std::string& path) {
+    if (path.empty()) return "\"path\" must not be empty";
+    if (path.find('\0') != std::string::npos) return "\"path\" must not contain NUL";
+    const std::filesystem::path p(path);
+    std::string ext = p.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (ext != ".png") return "a screenshot path must end in .png";
+    const auto dir = p.has_parent_path() ? p.parent_path() : std::filesystem::path(".");
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) return "folder '" + dir.string() + "' does not exist";
+    return {};
+}
+
+}  // namespace
+
+struct WindowSystem::Impl {
+    VideoSubsystem video;
+    WindowHandle window;
+    ContextHandle context;
+    ShaderDialect dialect = ShaderDialect::Es300;
+    std::unique_ptr<TextureLibrary> textures;
+    std::unique_ptr<TextCache> text;
+    std::unique_ptr<SceneRenderer> scene;
+    std::unique_ptr<UiRenderer> ui;
+    std::map<SDL_JoystickID, ControllerHandle> controllers;
+    bool paused = false;
+    bool keepAwake = false;
+    Clock::time_point lastFrameEnd = Clock::now();
+    std::optional<std::string> screenshotPath;
+    std::optional<ScreenshotResult> screenshotResult;
+
+    bool createContext();
+    Vec2 windowSize() const;
+    void drawableSize(int& w, int& h) const;
+    void handle(Engine& engine, const SDL_Event& e);
+    void handleWindowEvent(Engine& engine, const SDL_WindowEvent& e);
+    void setPaused(Engine& engine, bool paused);
+    void readDrivingInput(Engine& engine);
+    void toggleFullscreen();
+    ScreenshotResult writeScreenshot(const std::string& path) const;
+};
+
+bool WindowSystem::Impl::createContext() {
+    for (const ContextChoice& c : kContexts) {
+        SDL_GL_ResetAttributes();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, c.profile);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, c.major);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, c.minor);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+        window.reset(SDL_CreateWindow("Curbside", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultWidth,
+                                      kDefaultHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+        if (!window) {
+            logWarning(std::string("no window for ") + c.label + ": " + SDL_GetError());
+            continue;
+        }
+        context.reset(SDL_GL_CreateContext(window.get()));
+        if (!context) {
+            logInfo(std::string(c.label) + " is not available: " + SDL_GetError());
+            window.reset();
+            continue;
+        }
+        const std::string missing = gl::load(&SDL_GL_GetProcAddress);
+        if (!missing.empty()) {
+            logWarning(std::string(c.label) + " lacks " + missing);
+            context.reset();
+            window.reset();
+            continue;
+        }
+        dialect = c.dialect;
+        const auto* version = reinterpret_cast<const char*>(gl::api.GetString(GL_VERSION));
+        const auto* renderer = reinterpret_cast<const char*>(gl::api.GetString(GL_RENDERER));
+        logInfo(std::string("drawing with ") + (version ? version : c.label) + " on " + (renderer ? renderer : "?"));
+        return true;
+    }
+    return false;
+}
+
+Vec2 WindowSystem::Impl::windowSize() const {
+    int w = kDefaultWidth, h = kDefaultHeight;
+    SDL_GetWindowSize(window.get(), &w, &h);
+    return {static_cast<float>(std::max(w, 1)), static_cast<float>(std::max(h, 1))};
+}
+
+void WindowSystem::Impl::drawableSize(int& w, int& h) const {
+    SDL_GL_GetDrawableSize(window.get(), &w, &h);
+    w = std::max(w, 1);
+    h = std::max(h, 1);
+}
+
+void WindowSystem::Impl::setPaused(Engine& engine, bool nowPaused) {
+    if (paused == nowPaused) return;
+    paused = nowPaused;
+    if (nowPaused)
+        if (auto* ui = engine.system<UiSystem>()) ui->cancelPointers(engine);
+    engine.notifyApplicationPause(nowPaused);
+}
+
+void WindowSystem::Impl::toggleFullscreen() {
+    const bool full = SDL_GetWindowFlags(window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(window.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void WindowSystem::Impl::handleWindowEvent(Engine& engine, const SDL_WindowEvent& e) {
+    switch (e.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+            setPaused(engine, true);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_RESTORED:
+            setPaused(engine, false);
+            break;
+        default:
+            break;
+    }
+}
+
+void WindowSystem::Impl::handle(Engine& engine, const SDL_Event& e) {
+    UiSystem* ui = engine.system<UiSystem>();
+    const Vec2 size = windowSize();
+    switch (e.type) {
+        case SDL_QUIT:
+            engine.app().quit();
+            break;
+        case SDL_WINDOWEVENT:
+            handleWindowEvent(engine, e.window);
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            setPaused(engine, true);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            setPaused(engine, false);
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) toggleFullscreen();
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (!ui || e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            if (e.type == SDL_MOUSEBUTTONDOWN)
+                ui->pointerDown(engine, UiSystem::kMouseFinger, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+            else
+                ui->pointerUp(engine, UiSystem::kMouseFinger, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP: {
+            if (!ui) break;
+            const int finger = static_cast<int>(e.tfinger.fingerId & 0x7fffffff);
+            const Vec2 p{e.tfinger.x * size.x, e.tfinger.y * size.y};
+            if (e.type == SDL_FINGERDOWN) ui->pointerDown(engine, finger, p);
+            else ui->pointerUp(engine, finger, p);
+            break;
+        }
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which))
+                controllers[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c))] = ControllerHandle(c);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            controllers.erase(e.cdevice.which);
+            break;
+        default:
+            break;
+    }
+}
+
+void WindowSystem::Impl::readDrivingInput(Engine& engine) {
+    const Uint8* keys = SDL_GetKeyboardState(nullptr);
+    DriveInput in;
+    if (keys[SDL_SCANCODE_UP] || keys[SDL_SCANCODE_W]) in.gas = 1.0f;
+    if (keys[SDL_SCANCODE_DOWN] || keys[SDL_SCANCODE_S] || keys[SDL_SCANCODE_SPACE]) in.brake = 1.0f;
+    if (keys[SDL_SCANCODE_LEFT] || keys[SDL_SCANCODE_A]) in.steer -= 1.0f;
+    if (keys[SDL_SCANCODE_RIGHT] || keys[SDL_SCANCODE_D]) in.steer += 1.0f;
+    constexpr float kAxis = 32767.0f, kDeadZone = 0.15f;
+    for (const auto& [id, c] : controllers) {
+        const float gas = SDL_GameControllerGetAxis(c.get(), SDL_CONTROLLER_AXIS_TRIGGERRIGHT) / kAxis;
+        const float brake = SDL_GameControllerGetAxis(c.get(), SDL_CONTROLLER_AXIS_TRIGGERLEFT) / kAxis;
+        const float steer = SDL_GameControllerGetAxis(c.get(), SDL_CONTROLLER_AXIS_LEFTX) / kAxis;
+        in.gas = std::max({in.gas, gas, SDL_GameControllerGetButton(c.get(), SDL_CONTROLLER_BUTTON_A) ? 1.0f : 0.0f});
+        in.brake = std::max({in.brake, brake, SDL_GameControllerGetButton(c.get(), SDL_CONTROLLER_BUTTON_B) ? 1.0f : 0.0f});
+        if (std::abs(steer) > kDeadZone) in.steer += steer;
+    }
+    in.steer = std::clamp(in.steer, -1.0f, 1.0f);
+    engine.drivingControls().desktop = in;
+}
+
+ScreenshotResult WindowSystem::Impl::writeScreenshot(const std::string& path) const {
+    ScreenshotResult r;
+    drawableSize(r.width, r.height);
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(r.width) * r.height * 4);
+    gl::api.PixelStorei(GL_PACK_ALIGNMENT, 1);
+    gl::api.ReadPixels(0, 0, r.width, r.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    // GL rows start at the bottom; PNG rows at the top. Drop alpha.
+    std::vector<unsigned char> rgb(static_cast<std::size_t>(r.width) * r.height * 3);
+    for (int y = 0; y < r.height; ++y)
+        for (int x = 0; x < r.width; ++x)
+            for (int c = 0; c < 3; ++c)
+                rgb[(static_cast<std::size_t>(y) * r.width + x) * 3 + c] =
+                    pixels[(static_cast<std::size_t>(r.height - 1 - y) * r.width + x) * 4 + c];
+    if (!stbi_write_png(path.c_str(), r.width, r.height, 3, rgb.data(), r.width * 3))
+        r.error = "cannot write '" + path + "'";
+    return r;
+}
+
+std::unique_ptr<WindowSystem> WindowSystem::open(Engine& engine) {
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+    auto impl = std::make_unique<Impl>();
+    if (!impl->video.ok()) {
+        logError(std::string("no display: ") + SDL_GetError());
+        return nullptr;
+    }
+    if (!impl->createContext()) {
+        logError("no OpenGL ES 3.0 or OpenGL 3.3 context could be made");
+        return nullptr;
+    }
+    if (SDL_GL_SetSwapInterval(1) != 0) logInfo("no vsync here; frames are capped at 60 per second");
+    impl->textures = std::make_unique<TextureLibrary>(engine.assetDir());
+    impl->text = std::make_unique<TextCache>(std::vector<std::filesystem::path>{
+        engine.assetDir() / "fonts", std::filesystem::path(CURBSIDE_ASSET_DIR) / "fonts"});
+    impl->scene = std::make_unique<SceneRenderer>(impl->dialect, *impl->textures);
+    impl->ui = std::make_unique<UiRenderer>(impl->dialect, *impl->textures, *impl->text);
+    for (const std::string* error : {&impl->scene->error(), &impl->ui->error()})
+        if (!error->empty()) {
+            logError("the renderer cannot start: " + *error);
+            return nullptr;
+        }
+    if (auto* ui = engine.system<UiSystem>()) ui->setScreenSize(impl->windowSize());
+    return std::unique_ptr<WindowSystem>(new WindowSystem(std::move(impl)));
+}
+
+WindowSystem::WindowSystem(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+WindowSystem::~WindowSystem() {
+    // GL objects go while their context is still current.
+    if (!impl_) return;
+    impl_->ui.reset();
+    impl_->scene.reset();
+    impl_->text.reset();
+    impl_->textures.reset();
+}
+
+void WindowSystem::frameBegin(Engine& engine) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) impl_->handle(engine, e);
+    if (auto* ui = engine.system<UiSystem>()) ui->setScreenSize(impl_->windowSize());
+    impl_->readDrivingInput(engine);
+    if (engine.app().keepScreenAwake() != impl_->keepAwake) {
+        impl_->keepAwake = engine.app().keepScreenAwake();
+        if (impl_->keepAwake) SDL_DisableScreenSaver();
+        else SDL_EnableScreenSaver();
+    }
+}
+
+void WindowSystem::frameEnd(Engine& engine) {
+    int w = 0, h = 0;
+    impl_->drawableSize(w, h);
+    impl_->scene->prepare(engine);
+    impl_->scene->drawScreen(engine, w, h);
+    if (UiSystem* ui = engine.system<UiSystem>()) {
+        impl_->ui->begin(impl_->windowSize(), w, h);
+        impl_->ui->drawLayout(ui->layoutNow(engine));
+        impl_->ui->drawAds(ui->ads().screen(engine.ads(), impl_->windowSize()));
+        impl_->ui->end();
+    }
+    if (impl_->screenshotPath) {
+        impl_->screenshotResult = impl_->writeScreenshot(*impl_->screenshotPath);
+        impl_->screenshotPath.reset();
+    }
+    SDL_GL_SwapWindow(impl_->window.get());
+    const auto now = Clock::now();
+    if (firstFrameSeconds_ < 0.0) {
+        firstFrameSeconds_ = std::chrono::duration<double>(now - kProcessStart).count();
+        logInfo("first frame on screen after " + std::to_string(static_cast<int>(firstFrameSeconds_ * 1000.0)) + " ms");
+    }
+    if (pacing_) {
+        const double spent = std::chrono::duration<double>(now - impl_->lastFrameEnd).count();
+        if (spent < kFrameCap) std::this_thread::sleep_for(std::chrono::duration<double>(kFrameCap - spent));
+    }
+    impl_->lastFrameEnd = Clock::now();
+}
+
+void WindowSystem::requestScreenshot(std::string path) {
+    impl_->screenshotPath = std::move(path);
+    impl_->screenshotResult.reset();
+}
+
+std::optional<ScreenshotResult> WindowSystem::takeScreenshotResult() {
+    auto r = std::move(impl_->screenshotResult);
+    impl_->screenshotResult.reset();
+    return r;
+}
+
+namespace {
+
+const bool registered = [] {
+    registerWindowBackend([](Engine& engine) -> std::unique_ptr<EngineSystem> { return WindowSystem::open(engine); });
+    registerAutomationCommand("screenshot", [](Engine& e, const nlohmann::json& r, nlohmann::json& a) {
+        WindowSystem* window = e.system<WindowSystem>();
+        if (!window) throw AutomationError("screenshots need a window: this run is headless");
+        if (!r.contains("path") || !r["path"].is_string()) throw AutomationError("\"path\" must be a text");
+        const std::string path = r["path"].get<std::string>();
+        if (const std::string bad = checkScreenshotPath(path); !bad.empty()) throw AutomationError(bad);
+        window->requestScreenshot(path);
+        e.runFrame();
+        const auto result = window->takeScreenshotResult();
+        if (!result) throw AutomationError("no frame was drawn");
+        if (!result->error.empty()) throw AutomationError(result->error);
+        a["path"] = path;
+        a["width"] = result->width;
+        a["height"] = result->height;
+    });
+    return true;
+}();
+
+}  // namespace
+}  // namespace cs

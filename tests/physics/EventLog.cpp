@@ -1,0 +1,4 @@
+#include "physics/PhysicsTestSupport.h"
+
+using physics_test::EventLog;
+CS_REGISTER_COMPONENT(EventLog)

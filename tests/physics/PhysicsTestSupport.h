@@ -1,0 +1,55 @@
+#pragma once
+// Helpers shared by the physics and vehicle tests: an engine on the test
+// scenes and a component that writes down what it hears.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "platform/Component.h"
+#include "platform/Physics.h"
+#include "platform/SceneObject.h"
+#include "platform/Vehicle.h"
+
+namespace physics_test {
+
+// Records "enter Other", "exit Other" and "hit Other" in order.
+class EventLog : public cs::Component {
+public:
+    void onTriggerEnter(cs::SceneObject& other) override { events.push_back("enter " + other.name()); }
+    void onTriggerExit(cs::SceneObject& other) override { events.push_back("exit " + other.name()); }
+    void onCollisionEnter(cs::SceneObject& other) override { events.push_back("hit " + other.name()); }
+    int count(const std::string& event) const {
+        int n = 0;
+        for (const auto& e : events) n += e == event;
+        return n;
+    }
+    std::vector<std::string> events;
+};
+
+inline std::unique_ptr<cs::Engine> startScene(const char* scene) {
+    cs::EngineOptions options;
+    options.assetDir = CURBSIDE_TEST_DATA "/physics";
+    auto engine = std::make_unique<cs::Engine>(std::move(options));
+    cs::installCoreSystems(*engine);
+    const std::string error = engine->loadSceneNow(scene);
+    EXPECT_EQ(error, "") << scene;
+    return engine;
+}
+
+inline void runSeconds(cs::Engine& engine, double seconds) {
+    const int frames = static_cast<int>(seconds * 60.0 + 0.5);
+    for (int i = 0; i < frames; ++i) engine.runFrame();
+}
+
+inline cs::SceneObject& object(cs::Engine& engine, const char* path) {
+    cs::SceneObject* o = engine.find(path);
+    if (!o) throw std::runtime_error(std::string("no object ") + path);
+    return *o;
+}
+
+inline EventLog& logOf(cs::Engine& engine, const char* path) { return *object(engine, path).get<EventLog>(); }
+
+}  // namespace physics_test
