@@ -48,7 +48,7 @@ public:
     virtual void stop(AudioSource& source) = 0;
     virtual void refresh(AudioSource& source) = 0;  // volume or pitch changed
     virtual bool isPlaying(const AudioSource& source) const = 0;
-    virtual void update(float unscaledDelta) = 0;   // once a frame
+    virtual void update(double unscaledDelta) = 0;   // once a frame
 };
 
 }  // namespace cs

@@ -45,7 +45,8 @@ TEST_F(AudioSourceTest, EveryClipPlaysForItsLength) {
             cs::AudioSource& s = source(std::string(clip.name), std::string(clip.name), clip.loopable);
             s.play();
             EXPECT_TRUE(s.isPlaying());
-            const auto framesLong = static_cast<long>(std::ceil(clip.seconds / frame - 1e-6));
+            long framesLong = 0;  // frames of real time the clip lasts
+            for (double heard = 0.0; heard < clip.seconds - 1e-6; heard += frame) ++framesLong;
             runSeconds(engine, (framesLong - 1) * frame);
             EXPECT_TRUE(s.isPlaying()) << "ended a frame early";
             engine.runFrame();

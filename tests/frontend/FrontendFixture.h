@@ -21,6 +21,11 @@ protected:
     void SetUp() override {
         setLogEcho(false);
         takeLogLines();
+        restart();
+    }
+    // A fresh run on an empty store.
+    void restart() {
+        engine.reset();
         engine = std::make_unique<Engine>(EngineOptions{});
         installCoreSystems(*engine);
     }

@@ -28,12 +28,12 @@ TEST_F(MainMenuTest, FirstRunOpensWithMusicAndSoundOnAndTouchButtons) {
     load("MainMenu");
     EXPECT_FLOAT_EQ(volume("BgMusic"), 1.0f);
     EXPECT_FLOAT_EQ(volume("Click"), 1.0f);
-    EXPECT_TRUE(shown(S + "Music/MusicOn"));
-    EXPECT_FALSE(shown(S + "Music/MusicOff"));
-    EXPECT_TRUE(shown(S + "Sound/SoundOn"));
-    EXPECT_FALSE(shown(S + "Sound/SoundOff"));
-    EXPECT_TRUE(shown(S + "LeftRight/LeftRightGlow"));
-    EXPECT_FALSE(shown(S + "Steering/SteeringGlow"));
+    EXPECT_TRUE(object(S + "Music/MusicOn").activeSelf());
+    EXPECT_FALSE(object(S + "Music/MusicOff").activeSelf());
+    EXPECT_TRUE(object(S + "Sound/SoundOn").activeSelf());
+    EXPECT_FALSE(object(S + "Sound/SoundOff").activeSelf());
+    EXPECT_TRUE(object(S + "LeftRight/LeftRightGlow").activeSelf());
+    EXPECT_FALSE(object(S + "Steering/SteeringGlow").activeSelf());
     for (int k = 0; k < 4; ++k) EXPECT_TRUE(object(Gifts + "Gift" + std::to_string(k)).activeSelf()) << k;
     EXPECT_EQ(text(Main + "CashBox/Cash"), "0");
     EXPECT_TRUE(engine->app().keepScreenAwake());

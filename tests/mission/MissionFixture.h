@@ -33,7 +33,7 @@ public:
     bool isPlaying(const cs::AudioSource& s) const override {
         return playing_.count(const_cast<cs::AudioSource*>(&s)) != 0;
     }
-    void update(float) override {}
+    void update(double) override {}
 
     std::map<std::string, std::vector<double>> plays;  // source object name -> times
 

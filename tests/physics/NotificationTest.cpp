@@ -1,4 +1,6 @@
 // Trigger and collision notifications under the real physics.
+#include <cmath>
+
 #include "physics/PhysicsTestSupport.h"
 
 namespace {
@@ -117,6 +119,28 @@ TEST_F(Notifications, ColliderAddedInCodeJoinsTheWorld) {
     body->setVelocity({0.0f, 0.0f, 5.0f});
     runSeconds(*engine, 2.0);
     EXPECT_EQ(heard.events, (std::vector<std::string>{"enter Mover", "exit Mover"}));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace physics_test;
+
+TEST(BodyDrag, ChangedAtRunTimeSlowsTheBody) {
+    auto engine = startScene("bodies");
+    cs::RigidBody& body = *object(*engine, "Mover").get<cs::RigidBody>();
+    body.setVelocity({5.0f, 0.0f, 0.0f});
+    runSeconds(*engine, 1.0);
+    EXPECT_NEAR(body.velocity().x, 5.0f, 0.01f) << "no drag, no loss";
+    body.setDrag(1.0f);
+    runSeconds(*engine, 1.0);
+    // Drag 1 takes 2 % a step at 50 steps a second.
+    EXPECT_NEAR(body.velocity().x, 5.0f * std::pow(0.98f, 50.0f), 0.1f);
+    body.setDrag(0.01f);
+    const float before = body.velocity().x;
+    runSeconds(*engine, 1.0);
+    EXPECT_NEAR(body.velocity().x, before, 0.05f);
 }
 
 }  // namespace

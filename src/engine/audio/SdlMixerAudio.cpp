@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <future>
 #include <map>
 #include <utility>
 #include <vector>
@@ -70,9 +71,12 @@ class SdlMixerAudio final : public AudioSystem {
 public:
     SdlMixerAudio(int rate, int channels) : rate_(rate), channels_(channels) {
         for (auto& v : voices_) v.channels = channels;
-        makeClips();
+        // The sounds are made on a worker while the window comes up; the
+        // first call that needs them waits for the rest.
+        pending_ = std::async(std::launch::async, [rate] { return synthesiseAll(rate); });
     }
     ~SdlMixerAudio() override {
+        if (pending_.valid()) pending_.wait();
         Mix_HaltChannel(-1);
         for (auto& v : voices_) release(v);
         pitched_.clear();
@@ -93,10 +97,12 @@ public:
     void stop(AudioSource& source) override;
     void refresh(AudioSource& source) override;
     bool isPlaying(const AudioSource& source) const override { return source.playing; }
-    void update(float unscaledDelta) override;
+    void update(double unscaledDelta) override;
 
 private:
-    void makeClips();
+    using Samples = std::map<std::string, std::vector<float>, std::less<>>;
+    static Samples synthesiseAll(int rate);
+    void takeClips();
     const Clip* clipFor(const AudioSource& source);
     void startSilently(AudioSource& source);
     void applyVolume(int channel, const AudioSource& source) const {
@@ -128,19 +134,27 @@ private:
         std::uint64_t startFrame;  // a one-shot ends at the frame after this one
     };
     std::vector<SilentSource> silent_;
+    std::future<Samples> pending_;
 };
 
-void SdlMixerAudio::makeClips() {
+SdlMixerAudio::Samples SdlMixerAudio::synthesiseAll(int rate) {
+    Samples all;
+    for (const ClipInfo& info : clipCatalogue()) all.emplace(std::string(info.name), synthesiseClip(info.name, rate));
+    return all;
+}
+
+void SdlMixerAudio::takeClips() {
+    if (!pending_.valid()) return;
     const auto began = std::chrono::steady_clock::now();
-    for (const ClipInfo& info : clipCatalogue())
-        clips_.emplace(std::string(info.name), makeClip(synthesiseClip(info.name, rate_), channels_));
+    for (auto& [name, mono] : pending_.get()) clips_.emplace(name, makeClip(std::move(mono), channels_));
     const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
-    logDebug("synthesised " + std::to_string(clips_.size()) + " sounds in " + std::to_string(std::lround(ms)) + " ms");
+    logDebug("sounds ready (waited " + std::to_string(std::lround(ms)) + " ms)");
 }
 
 // One-shots play a resampled copy at their pitch (looping sources are
 // pitched live by the effect instead, so the engine hum can glide).
 const Clip* SdlMixerAudio::clipFor(const AudioSource& source) {
+    takeClips();
     const auto base = clips_.find(source.clip());
     if (base == clips_.end() || !base->second->chunk) return nullptr;
     const int hundredths = static_cast<int>(std::lround(clampPitch(source.pitch()) * 100.0f));
@@ -196,7 +210,7 @@ void SdlMixerAudio::refresh(AudioSource& source) {
     v->pitch.store(clampPitch(source.pitch()), std::memory_order_relaxed);
 }
 
-void SdlMixerAudio::update(float /*unscaledDelta*/) {
+void SdlMixerAudio::update(double /*unscaledDelta*/) {
     for (std::size_t ch = 0; ch < voices_.size(); ++ch)
         if (voices_[ch].owner && !Mix_Playing(static_cast<int>(ch))) release(voices_[ch]);
     const std::uint64_t frame = currentFrame();

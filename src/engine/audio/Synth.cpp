@@ -72,19 +72,30 @@ private:
 
 enum class Wave { Sine, Triangle, Square, Saw };
 
+// sin(2 pi phase) from a short series on a quarter turn: within 2e-6 of the
+// real thing and several times quicker, which keeps start-up short.
+double sinTurns(double phase) {
+    double x = phase - std::floor(phase + 0.5);  // [-0.5, 0.5)
+    if (x > 0.25) x = 0.5 - x;
+    else if (x < -0.25) x = -0.5 - x;
+    const double t = x * kTau;
+    const double t2 = t * t;
+    return t * (1 - t2 / 6 * (1 - t2 / 20 * (1 - t2 / 42 * (1 - t2 / 72 * (1 - t2 / 110)))));
+}
+
 // Soft, nearly band-limited shapes: a few harmonics rather than hard edges.
 float waveAt(Wave wave, double phase) {
-    const double x = kTau * phase;
+    const auto sin = [phase](int k) { return sinTurns(k * phase); };
     switch (wave) {
-        case Wave::Sine: return static_cast<float>(std::sin(x));
+        case Wave::Sine: return static_cast<float>(sin(1));
         case Wave::Triangle: {
             const double p = phase - std::floor(phase);
             return static_cast<float>(p < 0.5 ? 4.0 * p - 1.0 : 3.0 - 4.0 * p);
         }
         case Wave::Square:
-            return static_cast<float>(std::sin(x) + std::sin(3 * x) / 3 + std::sin(5 * x) / 5);
+            return static_cast<float>(sin(1) + sin(3) / 3 + sin(5) / 5);
         case Wave::Saw:
-            return static_cast<float>(std::sin(x) - std::sin(2 * x) / 2 + std::sin(3 * x) / 3 - std::sin(4 * x) / 4);
+            return static_cast<float>(sin(1) - sin(2) / 2 + sin(3) / 3 - sin(4) / 4);
     }
     return 0.0f;
 }
@@ -103,10 +114,10 @@ struct Note {
     double vibratoDepth = 0;  // fraction of the frequency
 };
 
-float envelopeAt(const Note& n, double t) {
-    float e = 1.0f;
+// `decayed` is exp(-t / decay), kept up to date by the caller.
+float envelopeAt(const Note& n, double t, double decayed) {
+    auto e = static_cast<float>(decayed);
     if (n.attack > 0 && t < n.attack) e *= static_cast<float>(t / n.attack);
-    if (n.decay > 0) e *= static_cast<float>(std::exp(-t / n.decay));
     const double left = n.length - t;
     if (n.release > 0 && left < n.release) e *= static_cast<float>(std::max(0.0, left / n.release));
     return e;
@@ -116,13 +127,16 @@ void addNote(Track& track, const Note& n) {
     const std::size_t first = track.index(n.start);
     const auto count = static_cast<std::size_t>(n.length * track.rate());
     const double dt = 1.0 / track.rate();
+    const double decayStep = n.decay > 0 ? std::exp(-dt / n.decay) : 1.0;
+    double decayed = 1.0;
     double phase = 0;
     for (std::size_t k = 0; k < count; ++k) {
         const double t = static_cast<double>(k) * dt;
         double f = n.freqEnd > 0 ? n.freq + (n.freqEnd - n.freq) * (t / n.length) : n.freq;
-        if (n.vibratoHz > 0) f *= 1.0 + n.vibratoDepth * std::sin(kTau * n.vibratoHz * t);
-        track.add(first + k, n.amp * envelopeAt(n, t) * waveAt(n.wave, phase));
+        if (n.vibratoHz > 0) f *= 1.0 + n.vibratoDepth * sinTurns(n.vibratoHz * t);
+        track.add(first + k, n.amp * envelopeAt(n, t, decayed) * waveAt(n.wave, phase));
         phase += f * dt;
+        decayed *= decayStep;
     }
 }
 
@@ -149,14 +163,16 @@ void addHiss(Track& track, const Hiss& h, Noise& noise) {
     shape.release = h.release;
     const std::size_t first = track.index(h.start);
     const auto count = static_cast<std::size_t>(h.length * track.rate());
+    const double decayStep = h.decay > 0 ? std::exp(-1.0 / (h.decay * track.rate())) : 1.0;
+    double decayed = 1.0;
     float low = 0.0f;
-    for (std::size_t k = 0; k < count; ++k) {
+    for (std::size_t k = 0; k < count; ++k, decayed *= decayStep) {
         const double t = static_cast<double>(k) / track.rate();
         const auto a = static_cast<float>(h.smoothFrom + (h.smoothTo - h.smoothFrom) * (t / h.length));
         const float raw = noise.next();
         low += a * (raw - low);
         const float v = h.highPass ? raw - low : low;
-        track.add(first + k, h.amp * envelopeAt(shape, t) * v);
+        track.add(first + k, h.amp * envelopeAt(shape, t, decayed) * v);
     }
 }
 

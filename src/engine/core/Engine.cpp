@@ -170,7 +170,7 @@ void Engine::runFrame(double unscaledDelta) {
     scheduler_.tick(time_, frame_);
     graph_.runPendingStarts();
     graph_.forEachLive([](Component& c) { c.lateUpdate(); });
-    audio_->update(unscaledDelta_);
+    audio_->update(std::clamp(unscaledDelta, 0.0, 0.1));
     for (auto& s : systems_) s->frameEnd(*this);
     finishFrame();
 }

@@ -34,7 +34,7 @@ public:
     }
     void refresh(AudioSource&) override {}
     bool isPlaying(const AudioSource& s) const override { return s.playing; }
-    void update(float dt) override {
+    void update(double dt) override {
         const std::uint64_t frame = currentFrame();
         for (auto it = remaining_.begin(); it != remaining_.end();) {
             Left& left = it->second;

@@ -463,9 +463,9 @@ void PhysicsWorld::step(float dt) {
         if (b->attachment && b->simulated()) b->attachment->beforeStep(dt);
     world_->stepSimulation(dt, 0, dt);
     ++steps_;
-    writeBack();
     for (auto& b : bodies_)
-        if (b->attachment) b->attachment->afterStep(dt);
+        if (b->attachment && b->simulated()) b->attachment->afterStep(dt);
+    writeBack();
     collectContacts();
 }
 

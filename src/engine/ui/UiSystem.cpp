@@ -45,7 +45,10 @@ void UiSystem::sceneUnloading(Engine&) {
 
 void UiSystem::sceneLoaded(Engine& engine) { layoutNow(engine); }
 
-void UiSystem::frameBegin(Engine& engine) { AdOverlay::update(engine.ads()); }
+void UiSystem::frameBegin(Engine& engine) {
+    // Headless, a rewarded video waits for the automation's "reward" command.
+    if (!engine.headless()) AdOverlay::update(engine.ads());
+}
 
 void UiSystem::frameEnd(Engine& engine) { layoutNow(engine); }
 

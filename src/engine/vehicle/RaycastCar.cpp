@@ -29,6 +29,7 @@ constexpr float kReferenceBrakeTorque = 9000.0f;
 constexpr float kCoastDecel = 1.2f;           // engine braking with no pedal
 constexpr float kHoldDecel = 6.0f;            // holds the car when it stands
 constexpr float kHoldBelowKmh = 1.5f;
+constexpr float kHoldSlack = 0.02f;           // metres a held car may be pushed before it gives
 constexpr float kTaperKmh = 5.0f;             // the drive fades over this much below top speed
 constexpr float kSteerRate = 150.0f;          // degrees per second at the wheels
 constexpr float kHighSpeedSteer = 0.55f;      // share of full lock left at top speed
@@ -124,6 +125,7 @@ public:
         } else {
             brakeDecel = std::abs(kmh) < kHoldBelowKmh ? kHoldDecel : kCoastDecel;
         }
+        holding_ = in.gas <= 0.0f && std::abs(kmh) < kHoldBelowKmh;
         const float brakeImpulse = brakeDecel * mass * 0.25f * dt;
         for (int i = 0; i < 4; ++i) {
             vehicle_->applyEngineForce(drive * 0.25f, i);
@@ -139,9 +141,38 @@ public:
         for (int i = 0; i < vehicle_->getNumWheels(); ++i)
             if (vehicle_->getWheelInfo(i).m_raycastInfo.m_isInContact) ++onGround;
         car_.wheelsOnGround = onGround;
+        if (holding_ && onGround >= 3)
+            hold();
+        else
+            anchored_ = false;
     }
 
 private:
+    // A standing car with no gas keeps its place on the ground plane, as a
+    // parking brake would: the tyres' creep is taken back each step. A push
+    // of more than a couple of centimetres moves the place along.
+    void hold() {
+        btRigidBody& body = *body_.body;
+        btTransform t = body.getWorldTransform();
+        const btVector3 up = t.getBasis().getColumn(1);
+        if (!anchored_) {
+            anchor_ = t.getOrigin();
+            anchored_ = true;
+        }
+        const btVector3 moved = t.getOrigin() - anchor_;
+        const btVector3 slid = moved - up * moved.dot(up);
+        if (slid.length() > kHoldSlack) {
+            anchor_ = t.getOrigin();
+        } else {
+            t.setOrigin(t.getOrigin() - slid);
+            body.setWorldTransform(t);
+        }
+        const btVector3 v = body.getLinearVelocity();
+        body.setLinearVelocity(up * v.dot(up));
+        const btVector3 w = body.getAngularVelocity();
+        body.setAngularVelocity(w - up * w.dot(up));
+    }
+
     float speedKmh() const {
         const btVector3 v = body_.body->getLinearVelocity();
         const btVector3 fwd = body_.body->getWorldTransform().getBasis().getColumn(2);
@@ -219,6 +250,9 @@ private:
     std::unique_ptr<btRaycastVehicle> vehicle_;
     bool inWorld_ = false;
     float angle_ = 0.0f;
+    bool holding_ = false;
+    bool anchored_ = false;
+    btVector3 anchor_{0.0f, 0.0f, 0.0f};
 };
 
 [[maybe_unused]] const bool registered = [] {

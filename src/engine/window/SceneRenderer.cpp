@@ -288,6 +288,10 @@ void SceneRenderer::renderShadowMap(const View& focus) {
     gl::api.Viewport(0, 0, kShadowSize, kShadowSize);
     gl::api.DepthMask(GL_TRUE);
     gl::api.Clear(GL_DEPTH_BUFFER_BIT);
+    gl::api.Enable(GL_DEPTH_TEST);
+    gl::api.DepthFunc(GL_LESS);
+    gl::api.Disable(GL_CULL_FACE);
+    gl::api.Disable(GL_BLEND);
     gl::api.Enable(GL_POLYGON_OFFSET_FILL);
     gl::api.PolygonOffset(1.5f, 3.0f);
     gl::api.UseProgram(shadow_.id());

@@ -342,16 +342,21 @@ void WindowSystem::frameBegin(Engine& engine) {
 }
 
 void WindowSystem::frameEnd(Engine& engine) {
+#define T(x) if (firstFrameSeconds_ < 0) logInfo(std::string(x) + " " + std::to_string(std::chrono::duration<double>(Clock::now() - kProcessStart).count()))
+    T("frameEnd");
     int w = 0, h = 0;
     impl_->drawableSize(w, h);
     impl_->scene->prepare(engine);
+    T("prepare"); gl::api.Finish(); T("prepare-finish");
     impl_->scene->drawScreen(engine, w, h);
+    T("draw"); gl::api.Finish(); T("draw-finish");
     if (UiSystem* ui = engine.system<UiSystem>()) {
         impl_->ui->begin(impl_->windowSize(), w, h);
         impl_->ui->drawLayout(ui->layoutNow(engine));
         impl_->ui->drawAds(ui->ads().screen(engine.ads(), impl_->windowSize()));
         impl_->ui->end();
     }
+    T("ui"); gl::api.Finish(); T("ui-finish");
     if (impl_->screenshotPath) {
         impl_->screenshotResult = impl_->writeScreenshot(*impl_->screenshotPath);
         impl_->screenshotPath.reset();

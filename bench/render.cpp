@@ -1,0 +1,125 @@
+// Drawing figures: a scene of 500 objects with a full UI at 1280x720, frame
+// times (median and 99th percentile over 600 frames) and the time from start
+// to the first frame on screen. Needs a display; run it as
+//   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x720x24" \
+//     taskset -c 0,1 build/bench/bench_render
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/window/WindowSystem.h"
+#include "platform/Log.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using nlohmann::json;
+
+json meshObject(const std::string& name, const char* mesh, json position, json size, json color) {
+    return {{"name", name}, {"position", position},
+            {"components", json::array({{{"type", "MeshRenderer"}, {"mesh", mesh}, {"size", size}, {"color", color}}})}};
+}
+
+json uiRect(json anchorMin, json anchorMax, json offsetMin, json offsetMax) {
+    return {{"type", "UiRect"}, {"anchorMin", anchorMin}, {"anchorMax", anchorMax}, {"offsetMin", offsetMin}, {"offsetMax", offsetMax}};
+}
+
+json labelled(const std::string& name, json rect, json color, const std::string& text, float size) {
+    json label = {{"name", "Text"}, {"components", json::array({uiRect({0, 0}, {1, 1}, {0, 0}, {0, 0}),
+                                                                 {{"type", "Label"}, {"text", text}, {"fontSize", size}, {"bold", true}}})}};
+    return {{"name", name},
+            {"components", json::array({rect, {{"type", "Image"}, {"color", color}, {"cornerRadius", 18}}, {{"type", "Button"}}})},
+            {"children", json::array({label})}};
+}
+
+// 500 mesh objects on a lot (boxes, cylinders, wheels, cones, spheres) and
+// a driving HUD: pause, gear, pedals, steering buttons, a score panel.
+json benchScene() {
+    json objects = json::array();
+    objects.push_back({{"name", "Sun"}, {"rotation", {50, -30, 0}}, {"components", json::array({{{"type", "Light"}}})}});
+    objects.push_back({{"name", "Camera"}, {"position", {0, 9, -24}}, {"rotation", {16, 0, 0}},
+                       {"components", json::array({{{"type", "Camera"}, {"fieldOfView", 60}}})}});
+    objects.push_back(meshObject("Ground", "plane", {0, 0, 20}, {160, 1, 160}, {0.3, 0.33, 0.32, 1}));
+    const char* meshes[] = {"box", "cylinder", "wheel", "cone", "sphere"};
+    for (int i = 0; i < 499; ++i) {
+        const float x = static_cast<float>(i % 25) * 2.4f - 29.0f;
+        const float z = static_cast<float>(i / 25) * 3.0f - 6.0f;
+        const float h = 0.6f + static_cast<float>((i * 37) % 10) * 0.15f;
+        objects.push_back(meshObject("Prop" + std::to_string(i), meshes[i % 5], {x, h * 0.5f, z}, {1.2, h, 1.2},
+                                     {0.2 + (i % 7) * 0.1, 0.3 + (i % 5) * 0.1, 0.8 - (i % 3) * 0.2, 1}));
+    }
+    json hud = json::array();
+    hud.push_back(labelled("Pause", uiRect({0, 1}, {0, 1}, {20, -100}, {100, -20}), {0.1, 0.1, 0.15, 0.8}, "II", 32));
+    hud.push_back(labelled("Gas", uiRect({1, 0}, {1, 0}, {-180, 30}, {-40, 230}), {0.2, 0.75, 0.35, 0.9}, "GAS", 28));
+    hud.push_back(labelled("Brake", uiRect({1, 0}, {1, 0}, {-340, 30}, {-200, 170}), {0.85, 0.2, 0.2, 0.9}, "BRAKE", 24));
+    hud.push_back(labelled("Left", uiRect({0, 0}, {0, 0}, {30, 30}, {170, 170}), {0.1, 0.1, 0.15, 0.7}, "<", 60));
+    hud.push_back(labelled("Right", uiRect({0, 0}, {0, 0}, {190, 30}, {330, 170}), {0.1, 0.1, 0.15, 0.7}, ">", 60));
+    hud.push_back(labelled("Gear", uiRect({1, 0.5f}, {1, 0.5f}, {-130, -60}, {-30, 60}), {0.95, 0.7, 0.15, 0.9}, "D", 48));
+    hud.push_back(labelled("Score", uiRect({0.5f, 1}, {0.5f, 1}, {-220, -90}, {220, -20}), {0.05, 0.07, 0.12, 0.75}, "LEVEL 7   CASH 12000", 30));
+    for (int i = 0; i < 3; ++i)
+        hud.push_back(labelled("Chance" + std::to_string(i), uiRect({1, 1}, {1, 1}, {-80.0f - i * 70.0f, -80}, {-20.0f - i * 70.0f, -20}),
+                               {0.9, 0.3, 0.4, 0.9}, "+", 30));
+    objects.push_back({{"name", "HUD"}, {"components", json::array({{{"type", "Canvas"}}})}, {"children", hud}});
+    return {{"materials", {{"Sky", {{"shader", "sky"}, {"color", {0.25, 0.5, 0.9, 1}}, {"floats", {{"_Rotation", 30}}}}}}},
+            {"settings", {{"sky", "Sky"}, {"ambientMode", "gradient"}}},
+            {"objects", objects}};
+}
+
+double percentile(std::vector<double> v, double p) {
+    std::sort(v.begin(), v.end());
+    const auto i = static_cast<std::size_t>(std::min<double>(v.size() - 1, p * (v.size() - 1) + 0.5));
+    return v[i];
+}
+
+}  // namespace
+
+int main() {
+    const auto start = Clock::now();
+    std::string tmpl = "/tmp/curbside-bench-render-XXXXXX";
+    if (!mkdtemp(tmpl.data())) return 1;
+    const std::filesystem::path dir = tmpl;
+    std::filesystem::create_directories(dir / "scenes");
+    std::ofstream(dir / "scenes" / "Bench.json") << benchScene().dump();
+
+    cs::setLogEcho(false);
+    cs::EngineOptions options;
+    options.headless = false;
+    options.assetDir = dir;
+    cs::Engine engine(std::move(options));
+    cs::installCoreSystems(engine);
+    auto window = cs::createWindowBackend(engine);
+    if (!window) {
+        std::fprintf(stderr, "bench_render: no window (run it under xvfb-run)\n");
+        return 1;
+    }
+    auto* ws = dynamic_cast<cs::WindowSystem*>(window.get());
+    if (ws) ws->setFramePacing(false);
+    engine.addSystem(std::move(window));
+    if (const std::string error = engine.loadSceneNow("Bench"); !error.empty()) {
+        std::fprintf(stderr, "bench_render: %s\n", error.c_str());
+        return 1;
+    }
+    engine.runFrame();
+    const double firstFrameMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    for (int i = 0; i < 30; ++i) engine.runFrame();  // warm the shader variants
+    std::vector<double> frames;
+    for (int i = 0; i < 600; ++i) {
+        const auto t0 = Clock::now();
+        engine.runFrame();
+        frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    }
+    std::printf("render: 500 objects + HUD at 1280x720: median %.2f ms, p99 %.2f ms, max %.2f ms; first frame %.0f ms\n",
+                percentile(frames, 0.5), percentile(frames, 0.99), percentile(frames, 1.0), firstFrameMs);
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    return 0;
+}

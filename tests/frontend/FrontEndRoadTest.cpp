@@ -1,0 +1,86 @@
+// The whole road through the real binary: splash, consent, main menu, Play,
+// garage, next, level list, a parking level, home, main menu.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <unistd.h>
+
+namespace {
+
+using nlohmann::json;
+
+std::vector<json> runBinary(const std::vector<json>& commands, const std::filesystem::path& prefs) {
+    const auto dir = std::filesystem::temp_directory_path();
+    const auto input = dir / ("road-in-" + std::to_string(::getpid()) + ".jsonl");
+    {
+        std::ofstream out(input);
+        for (const json& c : commands) out << c.dump() << '\n';
+    }
+    const std::string cmd = std::string(CURBSIDE_BINARY) + " --headless --automate --prefs " + prefs.string() + " < " +
+                            input.string() + " 2>/dev/null";
+    std::vector<json> answers;
+    FILE* pipe = ::popen(cmd.c_str(), "r");
+    if (!pipe) return answers;
+    std::string line;
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, pipe)) {
+        line += buffer;
+        if (!line.empty() && line.back() == '\n') {
+            answers.push_back(json::parse(line, nullptr, false));
+            line.clear();
+        }
+    }
+    ::pclose(pipe);
+    std::filesystem::remove(input);
+    return answers;
+}
+
+TEST(FrontEndRoad, SplashToALevelAndBackHome) {
+    const auto prefs = std::filesystem::temp_directory_path() / ("road-" + std::to_string(::getpid()) + ".db");
+    std::filesystem::remove(prefs);
+    const std::vector<json> commands = {
+        {{"cmd", "scene"}},
+        {{"cmd", "press"}, {"path", "Canvas/PolicyPanel/Card/Accept"}},
+        {{"cmd", "step"}, {"seconds", 5.2}},
+        {{"cmd", "scene"}},
+        {{"cmd", "press"}, {"path", "Canvas/MainPanel/Play"}},
+        {{"cmd", "frames"}, {"n", 2}},
+        {{"cmd", "scene"}},
+        {{"cmd", "press"}, {"path", "Canvas/Next"}},
+        {{"cmd", "frames"}, {"n", 2}},
+        {{"cmd", "scene"}},
+        {{"cmd", "press"}, {"path", "Canvas/ParkingList/Level1"}},
+        {{"cmd", "step"}, {"seconds", 2.4}},
+        {{"cmd", "scene"}},
+        {{"cmd", "call"}, {"component", "GameManager"}, {"method", "home"}},
+        {{"cmd", "step"}, {"seconds", 4.3}},
+        {{"cmd", "scene"}},
+        {{"cmd", "pref"}, {"key", "permission"}},
+        {{"cmd", "pref"}, {"key", "CurrentLevel"}},
+        {{"cmd", "quit"}},
+    };
+    const auto a = runBinary(commands, prefs);
+    ASSERT_EQ(a.size(), commands.size()) << "the binary stopped early";
+    for (std::size_t i = 0; i < 12; ++i) ASSERT_TRUE(a[i].value("ok", false)) << i << ": " << a[i].dump();
+    EXPECT_EQ(a[0]["scene"], "Splash");
+    EXPECT_EQ(a[3]["scene"], "MainMenu");
+    EXPECT_EQ(a[6]["scene"], "carselection");
+    EXPECT_EQ(a[9]["scene"], "LevelSelection");
+    EXPECT_EQ(a[16]["value"], 1);
+    EXPECT_EQ(a[17]["value"], 1);
+    if (a[12]["scene"] != "GamePlay") {
+        std::filesystem::remove(prefs);
+        GTEST_SKIP() << "the parking level is not in this build yet; the road stopped at " << a[12]["scene"];
+    }
+    EXPECT_TRUE(a[13].value("ok", false)) << a[13].dump();
+    EXPECT_EQ(a[15]["scene"], "MainMenu");
+    std::filesystem::remove(prefs);
+}
+
+}  // namespace

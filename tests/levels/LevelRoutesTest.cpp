@@ -1,0 +1,105 @@
+// Every parking level, driven headless along its reference route with the
+// real vehicle physics: it parks and completes without a crash. And a drive
+// into an obstacle: a restart at the last checkpoint, and the third crash
+// fails the level.
+#include <cstdio>
+#include <string>
+
+#include "RouteDriver.h"
+#include "game/modes/mission/GameManager.h"
+#include "platform/Log.h"
+#include "platform/Preferences.h"
+#include "platform/Ui.h"
+#include "support/EngineFixture.h"
+
+namespace levels::test {
+namespace {
+
+class MissionLevels : public cs::test::EngineFixture {
+protected:
+    void open(int level, int vehicle = 0) {
+        cs::setLogEcho(false);
+        cs::takeLogLines();
+        engine = std::make_unique<cs::Engine>(cs::EngineOptions{});
+        cs::installCoreSystems(*engine);
+        engine->prefs().setInt("CurrentLevel", level);
+        engine->prefs().setInt("vehicle", vehicle);
+        load("GamePlay");
+        seconds(4.1);  // the countdown releases the car on its start marker
+        char path[64];
+        std::snprintf(path, sizeof path, "GameData/Vehicles/Vehicle%d", vehicle);
+        car = engine->find(path);
+        ASSERT_NE(car, nullptr);
+        ASSERT_TRUE(car->activeInHierarchy());
+    }
+    GameManager& gm() { return *GameManager::Instance; }
+    std::string tries() { return engine->find("TopHUD/TriesBox/Count")->get<cs::Label>()->text(); }
+    bool shown(const char* path) {
+        auto* o = engine->find(path);
+        return o && o->activeInHierarchy();
+    }
+    std::string key(int level) { return "Lv" + std::to_string(level); }
+
+    cs::SceneObject* car = nullptr;
+};
+
+// One level per run so a failing level names itself.
+class EveryLevel : public MissionLevels, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EveryLevel, ParksAlongItsReferenceRouteWithoutACrash) {
+    const int level = GetParam();
+    const Route route = loadRoute(level);
+    ASSERT_FALSE(route.points.empty()) << "no reference route for level " << level;
+    open(level);
+    RouteDriver driver(*engine, *car, route);
+    const int limit = 120 * 60;
+    int frame = 0;
+    for (; frame < limit && engine->prefs().getInt(key(level)) != 1; ++frame) {
+        driver.step();
+        engine->runFrame();
+        ASSERT_EQ(gm().totalchances, 2) << "level " << level << ": crashed near (" << car->position().x << ", "
+                                        << car->position().z << "), waypoint " << driver.index();
+    }
+    const cs::Vec3 p = car->position();
+    ASSERT_EQ(engine->prefs().getInt(key(level)), 1)
+        << "level " << level << " not completed; car at (" << p.x << ", " << p.y << ", " << p.z << "), waypoint "
+        << driver.index() << " of " << route.points.size();
+    EXPECT_TRUE(shown("Panels/CompletePanel"));
+    EXPECT_EQ(tries(), "X3");
+}
+
+INSTANTIATE_TEST_SUITE_P(Mission, EveryLevel, ::testing::Range(1, 21),
+                         [](const auto& info) { return "Level" + std::to_string(info.param); });
+
+// Drives level 2 past its first checkpoint and straight into the first cone
+// line, three times.
+TEST_F(MissionLevels, CrashesRestartAtTheLastCheckpointAndTheThirdFails) {
+    open(2);
+    auto& controls = engine->drivingControls();
+    controls.scripted = true;
+    const cs::SceneObject* restart = engine->find("GameData/Levels/Level02/RestartPoints/Restart1");
+    ASSERT_NE(restart, nullptr);
+    for (int crash = 1; crash <= 3; ++crash) {
+        controls.scriptedInput = cs::DriveInput{0.5f, 0.0f, -0.05f};  // straight ahead, drifting left into the cones
+        int frame = 0;
+        while (gm().totalchances == 3 - crash && !gm().flagcheckonce && frame++ < 30 * 60) engine->runFrame();
+        ASSERT_LT(frame, 30 * 60) << "crash " << crash << " never happened";
+        controls.scriptedInput = cs::DriveInput{};
+        if (crash < 3) {
+            EXPECT_EQ(tries(), "X" + std::to_string(3 - crash));
+            seconds(4.1);
+            const cs::Vec3 p = car->position(), r = restart->position();
+            EXPECT_NEAR(p.x, r.x, 0.3) << "restart " << crash << " at the first checkpoint";
+            EXPECT_NEAR(p.z, r.z, 0.3) << "restart " << crash;
+            EXPECT_FALSE(car->get<cs::RigidBody>()->isKinematic());
+        }
+    }
+    EXPECT_TRUE(gm().flagcheckonce);
+    EXPECT_EQ(tries(), "X1");
+    seconds(1.6);
+    EXPECT_TRUE(shown("Panels/FailPanel"));
+    EXPECT_EQ(engine->prefs().getInt(key(2)), 0);
+}
+
+}  // namespace
+}  // namespace levels::test
