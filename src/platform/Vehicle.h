@@ -2,6 +2,7 @@
 // The vehicle package: a car controller over the physics engine's raycast
 // vehicle, the on-screen driving controls and the driving camera.
 #include <string>
+#include <vector>
 
 #include "platform/Component.h"
 #include "platform/Math.h"
@@ -52,6 +53,9 @@ public:
     Vec3 wheelbase{1.6f, 0.0f, 2.5f};  // track width, -, axle distance (metres)
     float wheelRadius = 0.33f;
     float suspensionRest = 0.25f;
+    // The drawn wheels, front left, front right, rear left, rear right (optional:
+    // children named WheelFL, WheelFR, WheelRL and WheelRR are found by name).
+    std::vector<SceneObject*> wheels;
 
     Gear gear() const { return gear_; }
     void setGear(Gear gear) { gear_ = gear; }

@@ -14,6 +14,7 @@ void CarController::declare(Fields& f) {
     f.field("wheelbase", wheelbase);
     f.field("wheelRadius", wheelRadius);
     f.field("suspensionRest", suspensionRest);
+    f.field("wheels", wheels);
     f.handler("gearUp", this, &CarController::gearUp);
     f.handler("gearDown", this, &CarController::gearDown);
 }

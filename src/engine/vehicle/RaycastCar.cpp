@@ -82,6 +82,7 @@ public:
         vehicle_ = std::make_unique<btRaycastVehicle>(tuning(), body.body.get(), &raycaster_);
         vehicle_->setCoordinateSystem(0, 1, 2);
         addWheels();
+        findWheelObjects();
     }
     ~RaycastCar() override {
         if (inWorld_) world_.dynamics().removeAction(vehicle_.get());
@@ -141,6 +142,7 @@ public:
         for (int i = 0; i < vehicle_->getNumWheels(); ++i)
             if (vehicle_->getWheelInfo(i).m_raycastInfo.m_isInContact) ++onGround;
         car_.wheelsOnGround = onGround;
+        turnWheelObjects();
         if (holding_ && onGround >= 3)
             hold();
         else
@@ -243,6 +245,31 @@ private:
         }
     }
 
+    // The drawn wheels: the car's "wheels" field (front left, front right,
+    // rear left, rear right), else children named WheelFL, WheelFR, WheelRL, WheelRR.
+    void findWheelObjects() {
+        static const std::array<const char*, 4> names = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
+        for (std::size_t i = 0; i < 4; ++i) {
+            SceneObject* w = i < car_.wheels.size() ? car_.wheels[i] : nullptr;
+            if (!w) w = car_.object().findChild(names[i]);
+            wheelObjects_[i] = w;
+            if (w) wheelRest_[i] = w->localRotation();
+        }
+    }
+
+    void turnWheelObjects() {
+        for (int i = 0; i < 4; ++i) {
+            SceneObject* w = wheelObjects_[static_cast<std::size_t>(i)];
+            if (!w) continue;
+            const btWheelInfo& info = vehicle_->getWheelInfo(i);
+            const Quat steer = glm::angleAxis(static_cast<float>(info.m_steering), Vec3(0.0f, 1.0f, 0.0f));
+            const Quat spin = glm::angleAxis(static_cast<float>(info.m_rotation), Vec3(-1.0f, 0.0f, 0.0f));
+            w->setLocalRotation(steer * spin * wheelRest_[static_cast<std::size_t>(i)]);
+        }
+    }
+
+    std::array<SceneObject*, 4> wheelObjects_{};
+    std::array<Quat, 4> wheelRest_{};
     PhysicsWorld& world_;
     BodyRec& body_;
     CarController& car_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/core/Engine.h"
 #include "platform/Log.h"
@@ -257,6 +258,7 @@ SceneRenderer::View SceneRenderer::viewOf(const Camera& camera, float aspect) {
 }
 
 void SceneRenderer::drawGroups(bool transparent) {
+    if (getenv("CS_NO_GROUPS")) return;
     for (std::size_t i = 0; i < groups_.size(); ++i) {
         const Group& g = groups_[i];
         if (g.transparent != transparent) continue;
@@ -274,6 +276,7 @@ void SceneRenderer::drawGroups(bool transparent) {
 }
 
 void SceneRenderer::renderShadowMap(const View& focus) {
+    if (getenv("CS_NO_SHADOW")) return;
     if (!shadowFbo_ || !lighting_.shadows) return;
     const Mat4 toWorld = glm::inverse(focus.view);
     const Vec3 forward = -Vec3(toWorld[2]);
@@ -317,6 +320,7 @@ void SceneRenderer::renderShadowMap(const View& focus) {
 }
 
 void SceneRenderer::drawSky(const View& v) {
+    if (getenv("CS_NO_SKY")) return;
     gl::api.UseProgram(sky_.id());
     set(sky_, "uInverseViewProj", glm::inverse(v.projection * v.view));
     set(sky_, "uCameraPos", v.position);
