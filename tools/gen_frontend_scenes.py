@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the front-end scenes (Splash, MainMenu, carselection, LevelSelection)."""
 import json, os
-ROOT = '/work/main/assets'
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'assets')
 
 BLUE = [0.14, 0.56, 0.96, 1]; GREEN = [0.16, 0.72, 0.33, 1]; ORANGE = [0.98, 0.55, 0.1, 1]
 RED = [0.86, 0.22, 0.2, 1]; GREY = [0.35, 0.39, 0.47, 1]; PURPLE = [0.55, 0.32, 0.9, 1]
