@@ -183,11 +183,17 @@ TEST_F(AdTapTest, RewardedVideoSkipsOnItsButtonAndTakesEveryOtherTap) {
     EXPECT_EQ(rewards, 0) << "a skipped video rewards nothing";
 }
 
+// On screen the video's countdown ends it (headless runs wait for the
+// automation instead, so the overlay's own step is run here as a window would).
 TEST_F(AdTapTest, RewardedVideoThatRunsItsLengthRewards) {
     ads().showRewardedVideo("rewardedVideo");
-    for (int i = 0; i < 4 * 60; ++i) engine->runFrame();
+    auto windowFrame = [&] {
+        engine->runFrame();
+        cs::AdOverlay::update(engine->ads());
+    };
+    for (int i = 0; i < 4 * 60; ++i) windowFrame();
     EXPECT_TRUE(ads().rewardedShowing());
-    for (int i = 0; i < 62; ++i) engine->runFrame();
+    for (int i = 0; i < 62; ++i) windowFrame();
     EXPECT_FALSE(ads().rewardedShowing());
     EXPECT_EQ(rewards, 1);
 }
