@@ -592,16 +592,25 @@ def reverse_arc(lv, lane, zb, xm, side, R, y=0.0, n=6):
     lv.wp(xm + side * 5.6, zb, 3, "R")
 
 
-def parallel_reverse(lv, lane, zs, xs, span=9.0):
-    """Pass the gap, stop, and reverse on an S-curve into the slot at (xs, zs)."""
-    lv.wp(lane, zs + span - 3, 7)
-    lv.wp(lane, zs + span + 0.6, 3)
-    lv.wp(lane, zs + span + 0.8, 0)
-    n = 8
-    for k in range(0, n + 1):
-        t = k / n
-        lv.wp(lane + (xs - lane) * (1 - math.cos(math.pi * t)) / 2, zs + span * (1 - t), 4, "R")
-    lv.wp(xs, zs - 2.5, 3, "R")
+def parallel_reverse(lv, lane, zs, xs, R=5.5, end=0.0):
+    """Pass the gap, stop, and reverse into the slot at (xs, zs) on two arcs of
+    radius R (out of the lane, then straight again); the rear axle comes off
+    the second arc at zs + end and backs on straight into the spot."""
+    d = abs(lane - xs)
+    side = 1 if xs > lane else -1
+    th = math.acos(1 - d / (2 * R))
+    z0 = zs + end + 2 * R * math.sin(th)          # where the reverse begins
+    lv.wp(lane, z0 - 3.0, 7)
+    lv.wp(lane, z0 - 0.4, 3)
+    lv.wp(lane, z0, 0)
+    n = 5
+    for k in range(1, n + 1):                      # first arc, away from the lane
+        a = th * k / n
+        lv.wp(lane + side * R * (1 - math.cos(a)), z0 - R * math.sin(a), 4, "R")
+    for k in range(1, n + 1):                      # second arc, straightening up in the slot
+        a = th * (1 - k / n)
+        lv.wp(xs - side * R * (1 - math.cos(a)), zs + end + R * math.sin(a), 3, "R")
+    lv.wp(xs, zs - 3.0, 3, "R")
 
 
 def side_bays(lv, xm, zb, side, parked, y=0.0, spacing=3.2, count=2):
@@ -687,16 +696,26 @@ def level_defs():
     reverse_arc(lv, 1.5, 26, -3.6, -1, 4.8)
     L.append(lv)
 
-    lv = Level(8, "parallel parking between cars, nose first", (0.5, 0, 0))
-    lv.road(-5.4, -4, 4, 62)
+    lv = Level(8, "parallel parking between cars, nose first", (-0.5, 0, 0))
+    lv.road(-6.2, -4, 4, 62)
     for z, m in ((6, 1), (12, 4), (28.5, 3), (45.3, 1), (51.5, 0)):
         lv.parked(m, -3.8, z, 0)
     lv.finish(-3.8, 36.0, 0)
     lv.cone(3.3, 20); lv.cone(3.3, 50)
-    lv.checkpoint(0, 4, 0, 9.4); lv.checkpoint(0, 16, 0, 9.4); lv.checkpoint(0.6, 28.5, 0, 6.8)
-    for p in ((0.5, 3, 12), (0.5, 25, 10), (0.5, 29, 7), (0.0, 31.0, 5), (-1.3, 32.8, 4), (-2.8, 34.5, 4),
-              (-3.7, 36.2, 3), (-3.8, 39.0, 3)):
-        lv.wp(*p)
+    lv.checkpoint(0, 4, 0, 10.2); lv.checkpoint(0, 16, 0, 10.2); lv.checkpoint(0.2, 26.5, 0, 7.6)
+    lv.wp(-0.5, 3, 12); lv.wp(-0.5, 24, 10); lv.wp(-0.5, 28, 6)
+    # past the SUV, then two arcs into the gap, straight again in the bay
+    R, d, ze = 5.5, 3.3, 38.35
+    th = math.acos(1 - d / (2 * R))
+    z1 = ze - 2 * R * math.sin(th)
+    lv.wp(-0.5, z1, 4)
+    for k in range(1, 5):
+        a = th * k / 4
+        lv.wp(-0.5 - R * (1 - math.cos(a)), z1 + R * math.sin(a), 4)
+    for k in range(1, 5):
+        a = th * (1 - k / 4)
+        lv.wp(-3.8 + R * (1 - math.cos(a)), ze - R * math.sin(a), 3)
+    lv.wp(-3.8, 41.0, 3)
     L.append(lv)
 
     lv = Level(9, "cone gates", (0, 0, 0))
@@ -742,28 +761,29 @@ def level_defs():
     L.append(lv)
 
     lv = Level(12, "parallel parking in reverse", (-0.5, 0, 0))
-    lv.road(-5.4, -4, 4, 64)
+    lv.road(-6.2, -4, 4, 64)
     zs = 34.0
     for z, m in ((8, 2), (16, 3), (zs - 5.0 - 2.35, 1), (zs + 5.0 + 2.45, 4), (zs + 14, 0)):
         lv.parked(m, -3.8, z, 0)
     lv.finish(-3.8, zs, 180)
     lv.checkpoint(0, 5, 0, 9.4); lv.checkpoint(0.6, 21, 0, 6.8); lv.checkpoint(0.6, 27, 0, 6.8)
     lv.wp(-0.5, 3, 12); lv.wp(-0.5, 30, 9)
-    parallel_reverse(lv, -0.5, zs, -3.8, 9.0)
+    parallel_reverse(lv, -0.5, zs, -3.8, R=5.5, end=-3.0)
     L.append(lv)
 
     lv = Level(13, "barrier chicane", (0, 0, 0))
-    lv.road(-3.5, -4, 3.5, 66); lv.road(-9.6, 66, 9.6, 73.8)
-    for z, side in ((14, 1), (28, -1), (42, 1), (56, -1)):
-        if side > 0:
-            lv.barrier_run(3.5, z, -0.5, z)
-        else:
-            lv.barrier_run(-3.5, z, 0.5, z)
-    row_forward(lv, 0, 70.5, 0, {-1: 3, 1: 5, -2: 2, 2: 1})
-    lv.checkpoint(0, 21, 0, 7); lv.checkpoint(0, 35, 0, 7); lv.checkpoint(0, 49, 0, 7)
-    for p in ((0, 3, 10), (-2, 8, 8), (-2, 16.5, 7), (2, 25.5, 7), (2, 30.5, 7), (-2, 39.5, 7),
-              (-2, 44.5, 7), (2, 53.5, 7), (2, 58.5, 7), (0, 63, 7), (0, 67, 5), (0, 72.2, 3)):
-        lv.wp(*p)
+    lv.road(-3.5, -4, 3.5, 74); lv.road(-9.6, 74, 9.6, 81.8)
+    gates = ((14, 1), (30, -1), (46, 1), (62, -1))
+    for z, side in gates:
+        lv.barrier_run(side * 3.5, z, 0.0, z)
+    row_forward(lv, 0, 78.5, 0, {-1: 3, 1: 5, -2: 2, 2: 1})
+    lv.checkpoint(0, 22, 0, 7); lv.checkpoint(0, 38, 0, 7); lv.checkpoint(0, 54, 0, 7)
+    # through each gap straight (the rear axle 4.5 m before to 1.5 m past it), an S between
+    lv.wp(0, 3, 9)
+    for z, side in gates:
+        gx = -side * 1.75
+        lv.wp(gx, z - 4.5, 6); lv.wp(gx, z + 1.5, 6)
+    lv.wp(0, 71, 6); lv.wp(0, 75, 4); lv.wp(0, 80.2, 3)
     L.append(lv)
 
     lv = Level(14, "tight corner, then reverse between cars", (0, 0, 0))
@@ -791,15 +811,15 @@ def level_defs():
     L.append(lv)
 
     lv = Level(16, "tight parallel parking in reverse", (-0.3, 0, 0))
-    lv.road(-5.4, -4, 3.4, 66)
+    lv.road(-6.2, -4, 3.4, 66)
     zs = 40.0
-    for z, m in ((8, 5), (15, 2), (22, 4), (zs - 4.25 - 2.35, 3), (zs + 4.25 + 2.45, 1), (zs + 13, 0)):
+    for z, m in ((8, 5), (15, 2), (22, 4), (zs - 4.6 - 2.35, 3), (zs + 4.6 + 2.3, 1), (zs + 13, 0)):
         lv.parked(m, -3.8, z, 0)
     lv.cones(2.9, 10, 2.9, 30, 2.5)
     lv.finish(-3.8, zs, 180)
     lv.checkpoint(0, 5, 0, 8.8); lv.checkpoint(0.4, 26, 0, 6.2); lv.checkpoint(0.4, 31, 0, 6.2)
     lv.wp(-0.3, 3, 11); lv.wp(-0.3, 36, 8)
-    parallel_reverse(lv, -0.3, zs, -3.8, 9.0)
+    parallel_reverse(lv, -0.3, zs, -3.8, R=5.2, end=-3.0)
     L.append(lv)
 
     lv = Level(17, "narrow gates and S-bends", (0, 0, 0))

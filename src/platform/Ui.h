@@ -75,6 +75,9 @@ public:
     void pointerUp(bool releasedInside);
     void click();
     std::vector<ButtonBinding> onClick;
+    // The screen's way back (close, resume, home): Escape or a gamepad's B
+    // presses it.
+    bool cancel = false;
 
 private:
     bool interactable_ = true;

@@ -4,6 +4,7 @@
 // fails the level.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "RouteDriver.h"
 #include "game/modes/mission/GameManager.h"
@@ -43,33 +44,53 @@ protected:
     cs::SceneObject* car = nullptr;
 };
 
-// One level per run so a failing level names itself.
-class EveryLevel : public MissionLevels, public ::testing::WithParamInterface<int> {};
+// One level and vehicle per run so a failing case names itself.
+struct Drive {
+    int level = 1;
+    int vehicle = 0;
+};
+
+class EveryLevel : public MissionLevels, public ::testing::WithParamInterface<Drive> {};
 
 TEST_P(EveryLevel, ParksAlongItsReferenceRouteWithoutACrash) {
-    const int level = GetParam();
+    const auto [level, vehicle] = GetParam();
     const Route route = loadRoute(level);
     ASSERT_FALSE(route.points.empty()) << "no reference route for level " << level;
-    open(level);
+    open(level, vehicle);
     RouteDriver driver(*engine, *car, route);
     const int limit = 120 * 60;
     int frame = 0;
     for (; frame < limit && engine->prefs().getInt(key(level)) != 1; ++frame) {
         driver.step();
         engine->runFrame();
-        ASSERT_EQ(gm().totalchances, 2) << "level " << level << ": crashed near (" << car->position().x << ", "
-                                        << car->position().z << "), waypoint " << driver.index();
+        ASSERT_EQ(gm().totalchances, 2) << "level " << level << ", vehicle " << vehicle << ": crashed near ("
+                                        << car->position().x << ", " << car->position().z << "), waypoint "
+                                        << driver.index();
     }
     const cs::Vec3 p = car->position();
     ASSERT_EQ(engine->prefs().getInt(key(level)), 1)
-        << "level " << level << " not completed; car at (" << p.x << ", " << p.y << ", " << p.z << "), waypoint "
-        << driver.index() << " of " << route.points.size();
+        << "level " << level << ", vehicle " << vehicle << " not completed; car at (" << p.x << ", " << p.y << ", "
+        << p.z << "), waypoint " << driver.index() << " of " << route.points.size();
     EXPECT_TRUE(shown("Panels/CompletePanel"));
     EXPECT_EQ(tries(), "X3");
 }
 
-INSTANTIATE_TEST_SUITE_P(Mission, EveryLevel, ::testing::Range(1, 21),
-                         [](const auto& info) { return "Level" + std::to_string(info.param); });
+std::string caseName(const ::testing::TestParamInfo<Drive>& info) {
+    return "Level" + std::to_string(info.param.level) + "Vehicle" + std::to_string(info.param.vehicle);
+}
+
+std::vector<Drive> everyLevelWith(int vehicle) {
+    std::vector<Drive> out;
+    for (int level = 1; level <= 20; ++level) out.push_back({level, vehicle});
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstVehicle, EveryLevel, ::testing::ValuesIn(everyLevelWith(0)), caseName);
+INSTANTIATE_TEST_SUITE_P(AllVehicles, EveryLevel, ::testing::ValuesIn([] {
+    std::vector<Drive> out;
+    for (int v = 1; v < 6; ++v) for (const Drive& d : everyLevelWith(v)) out.push_back(d);
+    return out;
+}()), caseName);
 
 // Drives level 2 past its first checkpoint and straight into the first cone
 // line, three times.

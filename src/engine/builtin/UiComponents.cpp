@@ -65,6 +65,7 @@ std::string readBinding(const Json& j, FieldContext& ctx, ButtonBinding& b) {
 
 void Button::declare(Fields& f) {
     f.field("interactable", interactable_);
+    f.field("cancel", cancel);
     f.custom(
         "onClick",
         [this](const Json& j, FieldContext& ctx) -> std::string {

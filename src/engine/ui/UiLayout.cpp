@@ -93,20 +93,21 @@ void UiLayout::layout(const Runtime& runtime, Vec2 screen) {
         const RefRect whole{{0.0f, 0.0f}, screen / scale};
         const Vec4 rect{0.0f, 0.0f, screen.x, screen.y};
         if (UiRect* r = root.object->get<UiRect>()) r->screenRect = rect;
-        nodes_.push_back({root.object, rect, scale, false});
-        for (const auto& child : root.object->children()) visit(*child, whole, scale, screen.y);
+        const int rootIndex = static_cast<int>(nodes_.size());
+        nodes_.push_back({root.object, rect, scale, false, rootIndex});
+        for (const auto& child : root.object->children()) visit(*child, whole, scale, screen.y, rootIndex);
     }
 }
 
-void UiLayout::visit(SceneObject& object, const RefRect& parentRef, float scale, float screenHeight) {
+void UiLayout::visit(SceneObject& object, const RefRect& parentRef, float scale, float screenHeight, int root) {
     if (!object.activeSelf() || object.destroyPending()) return;
     RefRect ref = parentRef;
     UiRect* r = object.get<UiRect>();
     if (r) ref = placeRect(parentRef, *r);
     const Vec4 rect = toWindow(ref, scale, screenHeight);
     if (r) r->screenRect = rect;
-    nodes_.push_back({&object, rect, scale, isPointerControl(object)});
-    for (const auto& child : object.children()) visit(*child, ref, scale, screenHeight);
+    nodes_.push_back({&object, rect, scale, isPointerControl(object), root});
+    for (const auto& child : object.children()) visit(*child, ref, scale, screenHeight, root);
 }
 
 SceneObject* UiLayout::controlAt(Vec2 p) const {

@@ -44,6 +44,7 @@ struct UiNode {
     Vec4 rect{0.0f};     // window pixels, y down
     float scale = 1.0f;  // window pixels per reference pixel
     bool control = false;  // receives pointer events (see isPointerControl)
+    int root = 0;          // index of its canvas's node: later canvases draw on top
 };
 
 // A UI object receives the pointer when it carries a Button or a behaviour
@@ -65,7 +66,7 @@ public:
     SceneObject* controlAt(Vec2 p) const;
 
 private:
-    void visit(SceneObject& object, const RefRect& parentRef, float scale, float screenHeight);
+    void visit(SceneObject& object, const RefRect& parentRef, float scale, float screenHeight, int root);
 
     std::vector<UiNode> nodes_;
     Vec2 screen_{kVirtualScreen};

@@ -2,6 +2,7 @@
 
 #include "engine/automation/Automation.h"
 #include "engine/core/Engine.h"
+#include "engine/ui/PointerTracker.h"
 #include "platform/Component.h"
 #include "platform/SceneObject.h"
 #include "platform/Ui.h"
@@ -16,7 +17,17 @@ bool stillInScene(const Engine& engine, const SceneObject* target) {
     return found && !target->destroyPending();
 }
 
-void pressControl(SceneObject& o) {
+template <class F>
+void forEachTracker(SceneObject& o, bool enabledOnly, F&& f) {
+    for (std::size_t i = 0; i < o.components().size(); ++i) {
+        Component* c = o.components()[i].get();
+        if (enabledOnly && !c->isActiveAndEnabled()) continue;
+        if (auto* t = dynamic_cast<PointerTracker*>(c)) f(*t);
+    }
+}
+
+void pressControl(SceneObject& o, int finger, Vec2 p) {
+    forEachTracker(o, true, [&](PointerTracker& t) { t.fingerDown(finger, p); });
     if (Button* b = o.get<Button>()) {
         b->pointerDown();
         return;
@@ -25,7 +36,8 @@ void pressControl(SceneObject& o) {
         if (o.components()[i]->isActiveAndEnabled()) o.components()[i]->onPointerDown();
 }
 
-void releaseControl(SceneObject& o, bool inside) {
+void releaseControl(SceneObject& o, int finger, bool inside) {
+    forEachTracker(o, false, [&](PointerTracker& t) { t.fingerUp(finger); });
     if (Button* b = o.get<Button>()) {
         b->pointerUp(inside);
         return;
@@ -41,6 +53,7 @@ void UiSystem::sceneUnloading(Engine&) {
     // The old scene's controls go with it; lifted fingers find nothing.
     fingers_.clear();
     layout_ = UiLayout{};
+    focused_ = nullptr;
 }
 
 void UiSystem::sceneLoaded(Engine& engine) { layoutNow(engine); }
@@ -50,7 +63,10 @@ void UiSystem::frameBegin(Engine& engine) {
     if (!engine.headless()) AdOverlay::update(engine.ads());
 }
 
-void UiSystem::frameEnd(Engine& engine) { layoutNow(engine); }
+void UiSystem::frameEnd(Engine& engine) {
+    layoutNow(engine);
+    if (focusShown_) keepFocusReachable(engine);
+}
 
 const UiLayout& UiSystem::layoutNow(const Engine& engine) {
     layout_.layout(engine, screen_);
@@ -58,6 +74,7 @@ const UiLayout& UiSystem::layoutNow(const Engine& engine) {
 }
 
 std::string UiSystem::pointerDown(Engine& engine, int finger, Vec2 p) {
+    focusShown_ = false;
     Finger f;
     f.downAt = p;
     std::string took;
@@ -67,11 +84,11 @@ std::string UiSystem::pointerDown(Engine& engine, int finger, Vec2 p) {
     } else if (SceneObject* control = layoutNow(engine).controlAt(p)) {
         f.kind = Finger::Kind::Control;
         f.target = control;
-        pressControl(*control);
+        pressControl(*control, finger, p);
         took = control->path();
     }
     // A finger that is already down (a lost release) lets go first.
-    if (auto it = fingers_.find(finger); it != fingers_.end()) release(engine, it->second, false);
+    if (auto it = fingers_.find(finger); it != fingers_.end()) release(engine, finger, it->second, false);
     fingers_[finger] = f;
     return took;
 }
@@ -87,19 +104,92 @@ std::string UiSystem::pointerUp(Engine& engine, int finger, Vec2 p) {
     }
     if (f.kind != Finger::Kind::Control) return {};
     const bool inside = !ads_.takesPointer(engine.ads(), screen_, p) && layoutNow(engine).controlAt(p) == f.target;
-    release(engine, f, inside);
+    release(engine, finger, f, inside);
     return stillInScene(engine, f.target) ? f.target->path() : std::string();
 }
 
-void UiSystem::release(Engine& engine, const Finger& f, bool inside) {
+void UiSystem::pointerMove(Engine& engine, int finger, Vec2 p) {
+    auto it = fingers_.find(finger);
+    if (it == fingers_.end() || it->second.kind != Finger::Kind::Control) return;
+    SceneObject* target = it->second.target;
+    if (!stillInScene(engine, target)) return;
+    forEachTracker(*target, true, [&](PointerTracker& t) { t.fingerMoved(finger, p); });
+}
+
+void UiSystem::release(Engine& engine, int id, const Finger& f, bool inside) {
     if (f.kind != Finger::Kind::Control || !stillInScene(engine, f.target)) return;
-    releaseControl(*f.target, inside);
+    releaseControl(*f.target, id, inside);
 }
 
 void UiSystem::cancelPointers(Engine& engine) {
     auto fingers = std::move(fingers_);
     fingers_.clear();
-    for (const auto& [id, f] : fingers) release(engine, f, false);
+    for (const auto& [id, f] : fingers) release(engine, id, f, false);
+}
+
+std::vector<FocusTarget> UiSystem::targets(const Engine& engine) {
+    std::vector<FocusTarget> all = focusTargets(layoutNow(engine));
+    // A full-screen ad or a banner over a button keeps the focus off it too.
+    std::erase_if(all, [&](const FocusTarget& t) {
+        return ads_.takesPointer(engine.ads(), screen_, {t.rect.x + t.rect.z * 0.5f, t.rect.y + t.rect.w * 0.5f});
+    });
+    return all;
+}
+
+namespace {
+
+int indexOf(const std::vector<FocusTarget>& targets, const SceneObject* o) {
+    if (!o) return -1;
+    for (std::size_t i = 0; i < targets.size(); ++i)
+        if (targets[i].object == o) return static_cast<int>(i);
+    return -1;
+}
+
+std::vector<Vec4> rectsOf(const std::vector<FocusTarget>& targets) {
+    std::vector<Vec4> rects;
+    for (const FocusTarget& t : targets) rects.push_back(t.rect);
+    return rects;
+}
+
+}  // namespace
+
+void UiSystem::keepFocusReachable(const Engine& engine) {
+    // A panel that opens or closes takes the focus along: to its first button.
+    const auto all = targets(engine);
+    if (indexOf(all, focused_) >= 0) return;
+    const int first = stepFocus(rectsOf(all), -1, FocusStep::Next);
+    focused_ = first >= 0 ? all[static_cast<std::size_t>(first)].object : nullptr;
+}
+
+void UiSystem::focusStep(Engine& engine, FocusStep step) {
+    const auto all = targets(engine);
+    const int current = focusShown_ ? indexOf(all, focused_) : -1;
+    const int next = stepFocus(rectsOf(all), current, step);
+    focusShown_ = true;
+    focused_ = next >= 0 ? all[static_cast<std::size_t>(next)].object : nullptr;
+}
+
+bool UiSystem::focusPress(Engine& engine) {
+    const auto all = targets(engine);
+    const int at = focusShown_ ? indexOf(all, focused_) : -1;
+    if (at < 0) {
+        focusStep(engine, FocusStep::Next);  // the first press shows where the focus is
+        return false;
+    }
+    return all[static_cast<std::size_t>(at)].object->get<Button>()->tap();
+}
+
+bool UiSystem::focusCancel(Engine& engine) {
+    for (const FocusTarget& t : targets(engine))
+        if (t.cancel) return t.object->get<Button>()->tap();
+    return false;
+}
+
+std::optional<Vec4> UiSystem::focusRect() const {
+    if (!focusShown_ || !focused_) return std::nullopt;
+    for (const UiNode& node : layout_.nodes())
+        if (node.object == focused_) return node.rect;
+    return std::nullopt;
 }
 
 std::string UiSystem::tap(Engine& engine, Vec2 p) {

@@ -4,10 +4,13 @@
 // and held controls, and keeps the ad overlay's timers. It runs headless
 // too, on a 1280x720 virtual screen; the window sets the real size.
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/EngineSystem.h"
 #include "engine/ui/AdOverlay.h"
+#include "engine/ui/UiFocus.h"
 #include "engine/ui/UiLayout.h"
 
 namespace cs {
@@ -31,10 +34,23 @@ public:
     // the path of a control, "ads" for the ad overlay, "" for nothing.
     std::string pointerDown(Engine& engine, int finger, Vec2 p);
     std::string pointerUp(Engine& engine, int finger, Vec2 p);
+    // A finger that is down moves to p: the control it went down on follows.
+    void pointerMove(Engine& engine, int finger, Vec2 p);
     // Lifts every finger (focus lost): held controls let go, nothing clicks.
     void cancelPointers(Engine& engine);
     // Down and up at one point.
     std::string tap(Engine& engine, Vec2 p);
+
+    // Keyboard and gamepad focus. A step shows the focus (on the first button
+    // when none had it) and moves it; a finger hides it.
+    void focusStep(Engine& engine, FocusStep step);
+    // Presses the focused button; false when nothing is focused.
+    bool focusPress(Engine& engine);
+    // Presses the screen's way back (a button marked cancel); false when none.
+    bool focusCancel(Engine& engine);
+    // The focused button and where it is now, while the focus shows.
+    SceneObject* focused() const { return focusShown_ ? focused_ : nullptr; }
+    std::optional<Vec4> focusRect() const;
 
     // The layout of the live scene as of this moment.
     const UiLayout& layoutNow(const Engine& engine);
@@ -47,12 +63,16 @@ private:
         SceneObject* target = nullptr;
         Vec2 downAt{0.0f};
     };
-    void release(Engine& engine, const Finger& finger, bool inside);
+    void release(Engine& engine, int id, const Finger& finger, bool inside);
+    std::vector<FocusTarget> targets(const Engine& engine);
+    void keepFocusReachable(const Engine& engine);
 
     Vec2 screen_{kVirtualScreen};
     UiLayout layout_;
     AdOverlay ads_;
     std::map<int, Finger> fingers_;
+    SceneObject* focused_ = nullptr;  // compared with live targets before use
+    bool focusShown_ = false;
 };
 
 }  // namespace cs

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "engine/core/Engine.h"
 #include "platform/Log.h"
@@ -50,9 +49,12 @@ const Vec3 kConfetti[] = {{0.95f, 0.25f, 0.3f}, {0.2f, 0.7f, 0.95f}, {1.0f, 0.82
 }  // namespace
 
 SceneRenderer::SceneRenderer(ShaderDialect dialect, TextureLibrary& textures) : dialect_(dialect), textures_(textures) {
+    const std::string dissolve = "#define DISSOLVE\n";
     scene_ = buildProgram(kSceneProgram, dialect, error_);
-    if (scene_) shadow_ = buildProgram(kShadowProgram, dialect, error_);
-    if (shadow_) sky_ = buildProgram(kSkyProgram, dialect, error_);
+    if (scene_) sceneDissolve_ = buildProgram(kSceneProgram, dialect, error_, dissolve);
+    if (sceneDissolve_) shadow_ = buildProgram(kShadowProgram, dialect, error_);
+    if (shadow_) shadowDissolve_ = buildProgram(kShadowProgram, dialect, error_, dissolve);
+    if (shadowDissolve_) sky_ = buildProgram(kSkyProgram, dialect, error_);
     if (!error_.empty()) return;
     buildMeshes();
     const float corners[] = {-1, -1, 3, -1, -1, 3};
@@ -151,12 +153,6 @@ void SceneRenderer::readLighting(Engine& engine) {
 
 void SceneRenderer::collect(Engine& engine) {
     for (auto& g : groups_) g.items.clear();
-    auto groupFor = [&](MeshShape shape, GLuint texture, bool transparent) -> std::vector<Instance>& {
-        for (auto& g : groups_)
-            if (g.shape == shape && g.texture == texture && g.transparent == transparent) return g.items;
-        groups_.push_back({shape, texture, transparent, {}});
-        return groups_.back().items;
-    };
     engine.forEachObject([&](SceneObject& o) {
         const MeshRenderer* r = o.get<MeshRenderer>();
         if (!r || !r->enabled() || !o.activeInHierarchy() || o.destroyPending()) return;
@@ -175,11 +171,24 @@ void SceneRenderer::collect(Engine& engine) {
         inst.color = m.color;
         const bool unlit = m.shader() == "unlit" || m.shader() == "sky";
         inst.params = {m.getFloat("_SnowAmount"), m.getFloat("_Cutoff"), unlit ? 1.0f : 0.0f, texture ? 1.0f : 0.0f};
-        groupFor(*shape, texture, m.color.a < 0.999f).push_back(inst);
+        // A flat plane is ground: it receives shadows but casts none.
+        const GroupKey key{*shape, texture, m.color.a < 0.999f, inst.params.y > 0.0f,
+                           r->castShadow && *shape != MeshShape::Plane};
+        groupFor(key).push_back(inst);
     });
     collectParticles(engine);
     groups_.erase(std::remove_if(groups_.begin(), groups_.end(), [](const Group& g) { return g.items.empty(); }), groups_.end());
-    std::stable_sort(groups_.begin(), groups_.end(), [](const Group& a, const Group& b) { return a.transparent < b.transparent; });
+    // Opaque shapes first, ground planes after them (most of their pixels are
+    // then hidden and skipped), see-through surfaces last.
+    auto rank = [](const Group& g) { return g.key.transparent ? 2 : g.key.shape == MeshShape::Plane ? 1 : 0; };
+    std::stable_sort(groups_.begin(), groups_.end(), [&](const Group& a, const Group& b) { return rank(a) < rank(b); });
+}
+
+std::vector<SceneRenderer::Instance>& SceneRenderer::groupFor(const GroupKey& key) {
+    for (auto& g : groups_)
+        if (g.key == key) return g.items;
+    groups_.push_back({key, {}});
+    return groups_.back().items;
 }
 
 void SceneRenderer::collectParticles(Engine& engine) {
@@ -198,13 +207,7 @@ void SceneRenderer::collectParticles(Engine& engine) {
 
 void SceneRenderer::addParticles(const ParticleEffect& effect, double age, unsigned seed) {
     if (effect.count <= 0 || effect.lifetime <= 0.0f) return;
-    std::vector<Instance>* items = nullptr;
-    for (auto& g : groups_)
-        if (g.shape == MeshShape::Box && g.texture == 0 && !g.transparent) items = &g.items;
-    if (!items) {
-        groups_.push_back({MeshShape::Box, 0, false, {}});
-        items = &groups_.back().items;
-    }
+    std::vector<Instance>* items = &groupFor({MeshShape::Box, 0, false, false, false});
     const Mat4 origin = effect.object().localToWorld();
     const bool multicolour = effect.color.r > 0.99f && effect.color.g > 0.99f && effect.color.b > 0.99f;
     const int count = std::min(effect.count, 2000);
@@ -232,7 +235,7 @@ void SceneRenderer::uploadInstances() {
     groupOffsets_.clear();
     instanceCount_ = 0;
     for (const auto& g : groups_) {
-        auto& list = perShape[static_cast<std::size_t>(g.shape)];
+        auto& list = perShape[static_cast<std::size_t>(g.key.shape)];
         groupOffsets_.push_back(list.size());
         list.insert(list.end(), g.items.begin(), g.items.end());
         instanceCount_ += g.items.size();
@@ -258,25 +261,24 @@ SceneRenderer::View SceneRenderer::viewOf(const Camera& camera, float aspect) {
 }
 
 void SceneRenderer::drawGroups(bool transparent) {
-    if (getenv("CS_NO_GROUPS")) return;
     for (std::size_t i = 0; i < groups_.size(); ++i) {
         const Group& g = groups_[i];
-        if (g.transparent != transparent) continue;
-        GpuMesh& m = meshes_[static_cast<std::size_t>(g.shape)];
+        if (g.key.transparent != transparent) continue;
+        gl::api.UseProgram(g.key.dissolve ? sceneDissolve_.id() : scene_.id());
+        GpuMesh& m = meshes_[static_cast<std::size_t>(g.key.shape)];
         gl::api.BindVertexArray(m.vao.id());
         gl::api.BindBuffer(GL_ARRAY_BUFFER, m.instances.id());
         const std::size_t base = groupOffsets_[i] * sizeof(Instance);
         for (GLuint k = 0; k < 6; ++k)
             gl::api.VertexAttribPointer(kInstanceSlot + k, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
                                         reinterpret_cast<const void*>(base + k * 4 * sizeof(float)));
-        bindTexture(2, g.texture);
+        bindTexture(2, g.key.texture);
         gl::api.DrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(g.items.size()));
     }
     gl::api.BindVertexArray(0);
 }
 
 void SceneRenderer::renderShadowMap(const View& focus) {
-    if (getenv("CS_NO_SHADOW")) return;
     if (!shadowFbo_ || !lighting_.shadows) return;
     const Mat4 toWorld = glm::inverse(focus.view);
     const Vec3 forward = -Vec3(toWorld[2]);
@@ -297,15 +299,18 @@ void SceneRenderer::renderShadowMap(const View& focus) {
     gl::api.Disable(GL_BLEND);
     gl::api.Enable(GL_POLYGON_OFFSET_FILL);
     gl::api.PolygonOffset(1.5f, 3.0f);
-    gl::api.UseProgram(shadow_.id());
-    set(shadow_, "uLightViewProj", lightViewProj_);
-    setSampler(shadow_, "uNoise", 1);
+    for (const gl::Program* p : {&shadow_, &shadowDissolve_}) {
+        gl::api.UseProgram(p->id());
+        set(*p, "uLightViewProj", lightViewProj_);
+        setSampler(*p, "uNoise", 1);
+    }
     bindTexture(1, textures_.noise().id);
     for (std::size_t i = 0; i < groups_.size(); ++i) {
-        // Particles and see-through surfaces cast no shadow.
-        if (groups_[i].transparent) continue;
+        // Particles, ground and see-through surfaces cast no shadow.
         const Group& g = groups_[i];
-        GpuMesh& m = meshes_[static_cast<std::size_t>(g.shape)];
+        if (g.key.transparent || !g.key.castsShadow) continue;
+        gl::api.UseProgram(g.key.dissolve ? shadowDissolve_.id() : shadow_.id());
+        GpuMesh& m = meshes_[static_cast<std::size_t>(g.key.shape)];
         gl::api.BindVertexArray(m.vao.id());
         gl::api.BindBuffer(GL_ARRAY_BUFFER, m.instances.id());
         const std::size_t base = groupOffsets_[i] * sizeof(Instance);
@@ -320,7 +325,6 @@ void SceneRenderer::renderShadowMap(const View& focus) {
 }
 
 void SceneRenderer::drawSky(const View& v) {
-    if (getenv("CS_NO_SKY")) return;
     gl::api.UseProgram(sky_.id());
     set(sky_, "uInverseViewProj", glm::inverse(v.projection * v.view));
     set(sky_, "uCameraPos", v.position);
@@ -343,6 +347,22 @@ void SceneRenderer::drawSky(const View& v) {
     gl::api.DepthFunc(GL_LESS);
 }
 
+void SceneRenderer::setSceneUniforms(const gl::Program& p, const View& v) {
+    gl::api.UseProgram(p.id());
+    set(p, "uViewProj", v.projection * v.view);
+    set(p, "uLightViewProj", lightViewProj_);
+    set(p, "uToLight", lighting_.toLight);
+    set(p, "uLightColor", lighting_.color);
+    set(p, "uAmbient", lighting_.ambient);
+    set(p, "uHemisphere", lighting_.hemisphere);
+    set(p, "uCameraPos", v.position);
+    set(p, "uFog", Vec4(lighting_.horizon, 0.004f));
+    set(p, "uShadows", shadowFbo_ && lighting_.shadows ? 1.0f : 0.0f);
+    setSampler(p, "uShadowMap", 0);
+    setSampler(p, "uNoise", 1);
+    setSampler(p, "uTexture", 2);
+}
+
 void SceneRenderer::drawView(const View& v, int width, int height) {
     gl::api.Viewport(0, 0, width, height);
     gl::api.ClearColor(lighting_.horizon.r, lighting_.horizon.g, lighting_.horizon.b, 1.0f);
@@ -354,24 +374,12 @@ void SceneRenderer::drawView(const View& v, int width, int height) {
     gl::api.CullFace(GL_BACK);
     gl::api.Disable(GL_BLEND);
 
-    gl::api.UseProgram(scene_.id());
-    set(scene_, "uViewProj", v.projection * v.view);
-    set(scene_, "uLightViewProj", lightViewProj_);
-    set(scene_, "uToLight", lighting_.toLight);
-    set(scene_, "uLightColor", lighting_.color);
-    set(scene_, "uAmbient", lighting_.ambient);
-    set(scene_, "uHemisphere", lighting_.hemisphere);
-    set(scene_, "uCameraPos", v.position);
-    set(scene_, "uFog", Vec4(lighting_.horizon, 0.004f));
-    set(scene_, "uShadows", shadowFbo_ && lighting_.shadows ? 1.0f : 0.0f);
-    setSampler(scene_, "uShadowMap", 0);
-    setSampler(scene_, "uNoise", 1);
-    setSampler(scene_, "uTexture", 2);
+    setSceneUniforms(scene_, v);
+    setSceneUniforms(sceneDissolve_, v);
     bindTexture(0, shadowMap_.id());
     bindTexture(1, textures_.noise().id);
     drawGroups(false);
     drawSky(v);
-    gl::api.UseProgram(scene_.id());
     gl::api.Enable(GL_BLEND);
     gl::api.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl::api.DepthMask(GL_FALSE);

@@ -40,10 +40,16 @@ private:
         Vec4 color;
         Vec4 params;  // snow, cutoff, unlit, textured
     };
-    struct Group {
+    struct GroupKey {
         MeshShape shape;
         GLuint texture;
         bool transparent;
+        bool dissolve;     // may discard: drawn with the dissolve programs
+        bool castsShadow;
+        bool operator==(const GroupKey&) const = default;
+    };
+    struct Group {
+        GroupKey key;
         std::vector<Instance> items;
     };
     struct GpuMesh {
@@ -80,14 +86,16 @@ private:
     void uploadInstances();
     void renderShadowMap(const View& focus);
     void drawView(const View& v, int width, int height);
+    void setSceneUniforms(const gl::Program& program, const View& v);
     void drawGroups(bool transparent);
+    std::vector<Instance>& groupFor(const GroupKey& key);
     void drawSky(const View& v);
     static View viewOf(const Camera& camera, float aspect);
 
     ShaderDialect dialect_;
     TextureLibrary& textures_;
     std::string error_;
-    gl::Program scene_, shadow_, sky_;
+    gl::Program scene_, sceneDissolve_, shadow_, shadowDissolve_, sky_;
     std::array<GpuMesh, kMeshShapeCount> meshes_;
     gl::VertexArray skyVao_;
     gl::Buffer skyBuffer_;

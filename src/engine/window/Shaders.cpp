@@ -73,25 +73,21 @@ out vec4 fragColor;
 float shadowFactor() {
     vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
     if (uShadows < 0.5 || p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float bias = 0.0015;
-    float texel = 1.0 / 1024.0;
-    float lit = texture(uShadowMap, vec3(p.xy + vec2(-texel, -texel), p.z - bias));
-    lit += texture(uShadowMap, vec3(p.xy + vec2(texel, -texel), p.z - bias));
-    lit += texture(uShadowMap, vec3(p.xy + vec2(-texel, texel), p.z - bias));
-    lit += texture(uShadowMap, vec3(p.xy + vec2(texel, texel), p.z - bias));
-    return lit * 0.25;
+    // One linear-filtered comparison: the sampler blends four texels.
+    return texture(uShadowMap, vec3(p.xy, p.z - 0.0015));
 }
 
 void main() {
     vec4 base = vColor;
     if (vParams.w > 0.5) base *= texture(uTexture, vUv);
-    float cutoff = vParams.y;
     float edge = 0.0;
-    if (cutoff > 0.0) {
-        float n = texture(uNoise, vLocal.xz * 0.35 + vLocal.y * vec2(0.23, 0.41)).r;
-        if (n < cutoff) discard;
-        edge = 1.0 - smoothstep(0.0, 0.06, n - cutoff);
-    }
+#ifdef DISSOLVE
+    // Only dissolving surfaces may discard: the others keep early depth tests.
+    float cutoff = vParams.y;
+    float grain = texture(uNoise, vLocal.xz * 0.35 + vLocal.y * vec2(0.23, 0.41)).r;
+    if (grain < cutoff) discard;
+    edge = 1.0 - smoothstep(0.0, 0.06, grain - cutoff);
+#endif
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 color = base.rgb;
@@ -102,14 +98,11 @@ void main() {
     if (vParams.z < 0.5) {
         float diffuse = max(dot(n, uToLight), 0.0) * shadowFactor();
         vec3 ambient = uAmbient * mix(1.0, mix(0.7, 1.15, n.y * 0.5 + 0.5), uHemisphere);
-        vec3 toEye = normalize(uCameraPos - vWorld);
-        float spec = pow(max(dot(reflect(-uToLight, n), toEye), 0.0), 24.0) * 0.18 * diffuse;
-        color = color * (ambient + uLightColor * diffuse) + uLightColor * spec;
+        color = color * (ambient + uLightColor * diffuse);
     }
     color = mix(color, vec3(1.0, 0.55, 0.1), edge);
     float dist = length(vWorld - uCameraPos);
-    float fog = 1.0 - exp(-max(dist - 40.0, 0.0) * uFog.a);
-    color = mix(color, uFog.rgb, clamp(fog, 0.0, 1.0));
+    color = mix(color, uFog.rgb, clamp((dist - 40.0) * uFog.a, 0.0, 0.85));
     fragColor = vec4(color, base.a);
 }
 )";
@@ -134,24 +127,29 @@ in float vCutoff;
 uniform sampler2D uNoise;
 out vec4 fragColor;
 void main() {
-    if (vCutoff > 0.0 && texture(uNoise, vLocal.xz * 0.35 + vLocal.y * vec2(0.23, 0.41)).r < vCutoff) discard;
+#ifdef DISSOLVE
+    if (texture(uNoise, vLocal.xz * 0.35 + vLocal.y * vec2(0.23, 0.41)).r < vCutoff) discard;
+#endif
     fragColor = vec4(1.0);
 }
 )";
 
 const char* kSkyVertex = R"(
 layout(location = 0) in vec2 aCorner;
-out vec2 vNdc;
+uniform mat4 uInverseViewProj;
+uniform vec3 uCameraPos;
+out vec3 vRay;
 void main() {
-    vNdc = aCorner;
+    // Far-plane points interpolate linearly across the screen; their
+    // direction from the eye is the view ray.
+    vec4 far = uInverseViewProj * vec4(aCorner, 1.0, 1.0);
+    vRay = far.xyz / far.w - uCameraPos;
     gl_Position = vec4(aCorner, 1.0, 1.0);
 }
 )";
 
 const char* kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInverseViewProj;
-uniform vec3 uCameraPos;
+in vec3 vRay;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
@@ -163,8 +161,7 @@ uniform sampler2D uTexture;
 out vec4 fragColor;
 const float PI = 3.14159265;
 void main() {
-    vec4 far = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - uCameraPos);
+    vec3 dir = normalize(vRay);
     float c = cos(uRotation), s = sin(uRotation);
     vec3 turned = vec3(c * dir.x - s * dir.z, dir.y, s * dir.x + c * dir.z);
     vec3 color;
@@ -173,17 +170,17 @@ void main() {
         color = texture(uTexture, uv).rgb * uZenith;
     } else {
         float up = max(dir.y, 0.0);
-        color = mix(uHorizon, uZenith, pow(up, 0.55));
-        if (dir.y < 0.0) color = mix(uHorizon, uGround, smoothstep(0.0, 0.25, -dir.y));
-        if (dir.y > 0.0) {
-            vec2 uv = turned.xz / (turned.y + 0.18) * 0.11;
-            float n = texture(uNoise, uv).r * 0.65 + texture(uNoise, uv * 2.7 + 0.3).r * 0.35;
-            float cloud = smoothstep(0.42, 0.72, n) * smoothstep(0.0, 0.2, dir.y);
-            vec3 cloudColor = mix(vec3(0.82, 0.85, 0.9), vec3(1.0), smoothstep(0.5, 0.9, n));
-            color = mix(color, cloudColor, cloud * 0.9);
-        }
+        color = mix(uHorizon, uZenith, sqrt(up));
+        if (dir.y < 0.0) color = mix(uHorizon, uGround, min(-dir.y * 4.0, 1.0));
+        vec2 uv = turned.xz / (abs(turned.y) + 0.18) * 0.11;
+        float n = texture(uNoise, uv).r;
+        float cloud = smoothstep(0.45, 0.72, n) * min(up * 5.0, 1.0);
+        color = mix(color, mix(vec3(0.8, 0.84, 0.9), vec3(1.0), n), cloud * 0.9);
         float sun = max(dot(dir, uToSun), 0.0);
-        color += vec3(1.0, 0.9, 0.7) * (pow(sun, 800.0) * 1.5 + pow(sun, 12.0) * 0.18);
+        float glow = sun * sun;
+        glow *= glow;
+        glow *= glow;
+        color += vec3(1.0, 0.9, 0.7) * (glow * 0.2 + smoothstep(0.9993, 0.9997, sun) * 1.2);
     }
     fragColor = vec4(color, 1.0);
 }
@@ -248,15 +245,16 @@ const ProgramSource kShadowProgram{"shadow", kShadowVertex, kShadowFragment};
 const ProgramSource kSkyProgram{"sky", kSkyVertex, kSkyFragment};
 const ProgramSource kUiProgram{"ui", kUiVertex, kUiFragment};
 
-gl::Program buildProgram(const ProgramSource& source, ShaderDialect dialect, std::string& error) {
+gl::Program buildProgram(const ProgramSource& source, ShaderDialect dialect, std::string& error,
+                         const std::string& defines) {
     gl::Shader vs(gl::api.CreateShader(GL_VERTEX_SHADER));
     gl::Shader fs(gl::api.CreateShader(GL_FRAGMENT_SHADER));
     std::string log;
-    if (!compile(vs.id(), header(dialect) + std::string(source.vertex), log)) {
+    if (!compile(vs.id(), header(dialect) + defines + source.vertex, log)) {
         error = std::string("shader '") + source.name + "' (vertex): " + log;
         return {};
     }
-    if (!compile(fs.id(), header(dialect) + std::string(source.fragment), log)) {
+    if (!compile(fs.id(), header(dialect) + defines + source.fragment, log)) {
         error = std::string("shader '") + source.name + "' (fragment): " + log;
         return {};
     }

@@ -23,6 +23,8 @@ extern const ProgramSource kUiProgram;
 
 // Compiles and links; on failure returns an empty program and sets error to
 // the program's name with the compiler's log.
-gl::Program buildProgram(const ProgramSource& source, ShaderDialect dialect, std::string& error);
+// `defines` goes after the version header ("#define DISSOLVE\n").
+gl::Program buildProgram(const ProgramSource& source, ShaderDialect dialect, std::string& error,
+                         const std::string& defines = {});
 
 }  // namespace cs

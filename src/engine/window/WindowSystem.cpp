@@ -1,6 +1,7 @@
 #include "engine/window/WindowSystem.h"
 
 #include <SDL.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -291,6 +292,11 @@ ScreenshotResult WindowSystem::Impl::writeScreenshot(const std::string& path) co
 }
 
 std::unique_ptr<WindowSystem> WindowSystem::open(Engine& engine) {
+    // The software rasteriser allocates and frees large blocks every frame;
+    // keeping freed memory in the heap spares the page faults of handing it
+    // back and touching it anew.
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
@@ -342,21 +348,16 @@ void WindowSystem::frameBegin(Engine& engine) {
 }
 
 void WindowSystem::frameEnd(Engine& engine) {
-#define T(x) if (firstFrameSeconds_ < 0) logInfo(std::string(x) + " " + std::to_string(std::chrono::duration<double>(Clock::now() - kProcessStart).count()))
-    T("frameEnd");
     int w = 0, h = 0;
     impl_->drawableSize(w, h);
     impl_->scene->prepare(engine);
-    T("prepare"); gl::api.Finish(); T("prepare-finish");
     impl_->scene->drawScreen(engine, w, h);
-    T("draw"); gl::api.Finish(); T("draw-finish");
     if (UiSystem* ui = engine.system<UiSystem>()) {
         impl_->ui->begin(impl_->windowSize(), w, h);
         impl_->ui->drawLayout(ui->layoutNow(engine));
         impl_->ui->drawAds(ui->ads().screen(engine.ads(), impl_->windowSize()));
         impl_->ui->end();
     }
-    T("ui"); gl::api.Finish(); T("ui-finish");
     if (impl_->screenshotPath) {
         impl_->screenshotResult = impl_->writeScreenshot(*impl_->screenshotPath);
         impl_->screenshotPath.reset();

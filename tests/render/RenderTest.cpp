@@ -1,0 +1,186 @@
+// The real game binary draws a small scene in a window under Xvfb (Mesa's
+// software renderer); its screenshots are checked by pixel: the sky and its
+// turning, an object of known colour, a label's text and a corner banner.
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#endif
+#include <stb_image.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+#include "support/ChildProcess.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+struct Rgb {
+    int r, g, b;
+};
+
+class Picture {
+public:
+    explicit Picture(const fs::path& path) {
+        int channels = 0;
+        data_ = stbi_load(path.string().c_str(), &width_, &height_, &channels, 3);
+    }
+    ~Picture() { stbi_image_free(data_); }
+    Picture(const Picture&) = delete;
+    Picture& operator=(const Picture&) = delete;
+    bool loaded() const { return data_ != nullptr; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    Rgb at(int x, int y) const {
+        const unsigned char* p = data_ + (static_cast<std::size_t>(y) * width_ + x) * 3;
+        return {p[0], p[1], p[2]};
+    }
+    // Counts the pixels of a rectangle that pass a test.
+    template <class Test>
+    int count(int x0, int y0, int x1, int y1, Test test) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += test(at(x, y)) ? 1 : 0;
+        return n;
+    }
+    Rgb mean(int x0, int y0, int x1, int y1) const {
+        long r = 0, g = 0, b = 0, n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x, ++n) {
+                const Rgb c = at(x, y);
+                r += c.r, g += c.g, b += c.b;
+            }
+        return {static_cast<int>(r / n), static_cast<int>(g / n), static_cast<int>(b / n)};
+    }
+
+private:
+    unsigned char* data_ = nullptr;
+    int width_ = 0;
+    int height_ = 0;
+};
+
+double meanDifference(const Picture& a, const Picture& b, int x0, int y0, int x1, int y1) {
+    double total = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const Rgb p = a.at(x, y), q = b.at(x, y);
+            total += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
+        }
+    return total / ((x1 - x0) * (y1 - y0) * 3.0);
+}
+
+bool haveXvfb() { return access("/usr/bin/xvfb-run", X_OK) == 0; }
+
+class RenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (apt-get install xvfb xauth): no display to draw on";
+        std::string tmpl = (fs::temp_directory_path() / "curbside-render-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        dir_ = tmpl;
+        fs::create_directories(dir_ / "scenes");
+        std::ifstream in(fs::path(CURBSIDE_TEST_DATA) / "render" / "scenes" / "RenderTest.json");
+        const json scene = json::parse(in);
+        // The same scene twice: the second with its sky turned by 90 degrees.
+        std::ofstream(dir_ / "scenes" / "RenderTest.json") << scene.dump();
+        json turned = scene;
+        turned["materials"]["Sky"]["floats"]["_Rotation"] = 90;
+        std::ofstream(dir_ / "scenes" / "RenderTestTurned.json") << turned.dump();
+    }
+    void TearDown() override {
+        std::error_code ec;
+        if (!dir_.empty()) fs::remove_all(dir_, ec);
+    }
+    std::unique_ptr<cs::test::ChildProcess> startGame() {
+        return std::make_unique<cs::test::ChildProcess>(std::vector<std::string>{
+            "/usr/bin/env", "LIBGL_ALWAYS_SOFTWARE=1", "xvfb-run", "-a", "-s", "-screen 0 1280x720x24", CURBSIDE_BINARY,
+            "--automate", "--prefs", (dir_ / "prefs.db").string(), "--assets", dir_.string(), "--scene", "RenderTest"});
+    }
+    fs::path dir_;
+};
+
+TEST_F(RenderTest, SceneSkyLabelAndBannerAreDrawn) {
+    auto game = startGame();
+    ASSERT_TRUE(game->running());
+    ASSERT_EQ(game->command({{"cmd", "frames"}, {"n", 10}})["ok"], true);
+    ASSERT_EQ(game->command({{"cmd", "call"}, {"component", "splashcontroller"}, {"method", "ShowAd"}})["ok"], true);
+    const json shot = game->command({{"cmd", "screenshot"}, {"path", (dir_ / "first.png").string()}});
+    ASSERT_EQ(shot["ok"], true) << shot.dump();
+    EXPECT_EQ(shot["width"], 1280);
+    EXPECT_EQ(shot["height"], 720);
+    ASSERT_EQ(game->command({{"cmd", "load"}, {"scene", "RenderTestTurned"}})["ok"], true);
+    ASSERT_EQ(game->command({{"cmd", "screenshot"}, {"path", (dir_ / "turned.png").string()}})["ok"], true);
+    game->command({{"cmd", "quit"}});
+    EXPECT_EQ(game->wait(), 0);
+
+    const Picture first(dir_ / "first.png"), turned(dir_ / "turned.png");
+    ASSERT_TRUE(first.loaded());
+    ASSERT_TRUE(turned.loaded());
+
+    // Sky: the band between the title panel and the horizon is sky blue,
+    // and it is not the same once the sky has turned.
+    const Rgb sky = first.mean(330, 160, 950, 200);
+    EXPECT_GT(sky.b, sky.r + 25) << "sky " << sky.r << "," << sky.g << "," << sky.b;
+    EXPECT_GT(sky.b, 150);
+    EXPECT_GT(meanDifference(first, turned, 0, 160, 1280, 205), 2.0) << "the sky did not turn with _Rotation";
+
+    // The unlit red box in front of the camera.
+    for (auto [x, y] : {std::pair{640, 420}, std::pair{610, 450}}) {
+        const Rgb c = first.at(x, y);
+        EXPECT_GT(c.r, 230) << x << "," << y;
+        EXPECT_LT(c.g, 30) << x << "," << y;
+        EXPECT_LT(c.b, 30) << x << "," << y;
+    }
+
+    // "PARK HERE" in yellow on its dark panel.
+    const int yellow = first.count(410, 70, 870, 150, [](Rgb c) { return c.r > 200 && c.g > 170 && c.b < 120; });
+    EXPECT_GT(yellow, 800) << "label text pixels";
+    const Rgb panel = first.at(420, 80);
+    EXPECT_LT(panel.r + panel.g + panel.b, 200) << "the panel behind the label";
+
+    // Banners were shown top-left, top-right and bottom-left: the bottom-left
+    // corner carries the green house ad, the bottom-right one only the road.
+    const int green = first.count(0, 672, 320, 718, [](Rgb c) { return c.g > c.r + 50 && c.g > c.b + 30; });
+    EXPECT_GT(green, 320 * 46 / 2) << "bottom-left banner";
+    const int greenRight = first.count(960, 672, 1280, 718, [](Rgb c) { return c.g > c.r + 50 && c.g > c.b + 30; });
+    EXPECT_EQ(greenRight, 0) << "nothing is shown bottom-right";
+}
+
+TEST_F(RenderTest, ScreenshotRefusesABadPathAndHeadlessRunsHaveNone) {
+    auto game = startGame();
+    ASSERT_TRUE(game->running());
+    for (const std::string bad : {"", "shot.bmp", "/no/such/folder/shot.png"}) {
+        const json answer = game->command({{"cmd", "screenshot"}, {"path", bad}});
+        EXPECT_EQ(answer["ok"], false) << bad;
+        EXPECT_FALSE(answer.value("error", "").empty()) << bad;
+    }
+    game->command({{"cmd", "quit"}});
+    EXPECT_EQ(game->wait(), 0);
+
+    cs::test::ChildProcess headless({CURBSIDE_BINARY, "--headless", "--automate", "--prefs", (dir_ / "h.db").string(),
+                                     "--assets", dir_.string(), "--scene", "RenderTest"});
+    const json answer = headless.command({{"cmd", "screenshot"}, {"path", (dir_ / "h.png").string()}});
+    EXPECT_EQ(answer["ok"], false);
+    EXPECT_NE(answer.value("error", "").find("headless"), std::string::npos) << answer.dump();
+    headless.command({{"cmd", "quit"}});
+    headless.wait();
+}
+
+}  // namespace
