@@ -1,7 +1,7 @@
 // Curbside: a driving and parking game.
 //
 //   curbside [--headless] [--automate] [--prefs FILE] [--scene NAME]
-//            [--level N] [--vehicle V] [--frames N] [--assets DIR]
+//            [--level N] [--vehicle V] [--frames N] [--assets DIR] [--window WxH]
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
@@ -13,6 +13,7 @@
 #include "engine/automation/Automation.h"
 #include "engine/core/Engine.h"
 #include "engine/prefs/SqlitePreferences.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/window/WindowSystem.h"
 #include "platform/Log.h"
 
@@ -27,17 +28,38 @@ struct Arguments {
     std::optional<int> vehicle;
     std::optional<long> frames;
     std::optional<std::string> assets;
+    cs::WindowOptions window;
+    bool windowGiven = false;
 };
+
+constexpr int kMinWindowSide = 320, kMaxWindowSide = 7680;
 
 void printUsage() {
     std::cerr << "usage: curbside [--headless] [--automate] [--prefs FILE] [--scene NAME]\n"
-                 "                [--level N] [--vehicle V] [--frames N] [--assets DIR]\n";
+                 "                [--level N] [--vehicle V] [--frames N] [--assets DIR] [--window WxH]\n";
 }
 
 bool parseInt(const char* text, long& out) {
     char* end = nullptr;
     out = std::strtol(text, &end, 10);
     return end && *end == '\0' && end != text;
+}
+
+// "1280x720" into its two sides, each within the limits; false otherwise.
+bool parseWindowSize(const std::string& text, cs::WindowOptions& out) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    const std::string w = text.substr(0, x), h = text.substr(x + 1);
+    auto digits = [](const std::string& s) {
+        return !s.empty() && s.size() <= 5 && s.find_first_not_of("0123456789") == std::string::npos;
+    };
+    if (!digits(w) || !digits(h)) return false;
+    const int width = std::stoi(w), height = std::stoi(h);
+    auto inRange = [](int v) { return v >= kMinWindowSide && v <= kMaxWindowSide; };
+    if (!inRange(width) || !inRange(height)) return false;
+    out.width = width;
+    out.height = height;
+    return true;
 }
 
 std::optional<Arguments> parseArguments(int argc, char** argv) {
@@ -58,6 +80,14 @@ std::optional<Arguments> parseArguments(int argc, char** argv) {
             const char* v = value();
             if (!v) return std::nullopt;
             args.assets = v;
+        } else if (a == "--window") {
+            const char* v = value();
+            if (!v || !parseWindowSize(v, args.window)) {
+                std::cerr << "curbside: --window wants WIDTHxHEIGHT with each side from " << kMinWindowSide << " to "
+                          << kMaxWindowSide << " pixels, for example 1280x720; got '" << (v ? v : "") << "'\n";
+                return std::nullopt;
+            }
+            args.windowGiven = true;
         } else if (a == "--scene") {
             const char* v = value();
             if (!v) return std::nullopt;
@@ -123,12 +153,15 @@ int main(int argc, char** argv) {
     cs::Engine engine(std::move(options));
     cs::installCoreSystems(engine);
     if (!args->headless) {
-        auto window = cs::createWindowBackend(engine);
+        auto window = cs::WindowSystem::open(engine, args->window);
         if (!window) {
             std::cerr << "curbside: cannot open a window (run with --headless for a run without one)\n";
             return 1;
         }
         engine.addSystem(std::move(window));
+    } else if (args->windowGiven) {
+        // Headless, the UI lays out on a virtual screen of that size.
+        if (auto* ui = engine.system<cs::UiSystem>()) ui->setScreenSize({static_cast<float>(args->window.width), static_cast<float>(args->window.height)});
     }
     const std::string error = engine.loadSceneNow(args->scene);
     if (!error.empty()) {

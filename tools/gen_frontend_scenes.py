@@ -21,19 +21,22 @@ def click(target, comp, method, arg=None):
     if arg is not None: b["arg"] = arg
     return b
 
-def button(name, text, anchor, center, size, clicks, color=BLUE, font=36, active=True, children=None, interactable=True):
+def button(name, text, anchor, center, size, clicks, color=BLUE, font=36, active=True, children=None, interactable=True, cancel=False):
+    """cancel: the screen's way back, pressed by Escape or a gamepad's B."""
+    b = {"type": "Button", "onClick": clicks, "interactable": interactable}
+    if cancel: b["cancel"] = True
     o = {"prefab": "prefabs/ui/button", "name": name,
-         "components": [rect(anchor, center, size), {"type": "Image", "color": color},
-                        {"type": "Button", "onClick": clicks, "interactable": interactable}],
+         "components": [rect(anchor, center, size), {"type": "Image", "color": color}, b],
          "patch": {"Text": {"components": [{"type": "Label", "text": text, "fontSize": font}]}}}
     if not active: o["active"] = False
     if children: o["children"] = children
     return o
 
-def icon_button(name, icon, caption, anchor, center, clicks, color=BLUE, size=104, icon_font=56, active=True):
+def icon_button(name, icon, caption, anchor, center, clicks, color=BLUE, size=104, icon_font=56, active=True, cancel=False):
+    b = {"type": "Button", "onClick": clicks}
+    if cancel: b["cancel"] = True
     o = {"prefab": "prefabs/ui/icon_button", "name": name,
-         "components": [rect(anchor, center, (size, size)), {"type": "Image", "color": color},
-                        {"type": "Button", "onClick": clicks}],
+         "components": [rect(anchor, center, (size, size)), {"type": "Image", "color": color}, b],
          "patch": {"Icon": {"components": [{"type": "Label", "text": icon, "fontSize": icon_font}]},
                    "Caption": {"components": [{"type": "Label", "text": caption}]}}}
     if not active: o["active"] = False
@@ -162,7 +165,7 @@ def main_menu():
         icon_button("Rate", "♥", "RATE US", (0.5, 0), (70, 108), [ctl("rateus")], color=[0.9, 0.3, 0.5, 1]),
         icon_button("More", "+", "MORE", (0.5, 0), (210, 108), [ctl("moregames")], color=BLUE),
         icon_button("Privacy", "i", "PRIVACY", (0.5, 0), (350, 108), [ctl("privacy")], color=GREY),
-        icon_button("Exit", "✕", "EXIT", (0.5, 0), (490, 108), [ctl("exit")], color=RED)]}
+        icon_button("Exit", "✕", "EXIT", (0.5, 0), (490, 108), [ctl("exit")], color=RED, cancel=True)]}
     # switches set after the panels exist
     main["children"][4]["components"].append({"type": "PanelSwitch", "show": [C + "ModePanel"]})
     main["children"][7]["components"].append({"type": "PanelSwitch", "show": [C + "DailyPanel"]})
@@ -181,15 +184,15 @@ def main_menu():
         label("ControlCaption", "DRIVE WITH", (0.5, 1), (0, -335), (500, 50), font=32, bold=True),
         button("Steering", "WHEEL", (0.5, 1), (-140, -415), (250, 96), [ctl("steeringcontrol")], color=BLUE, font=34, children=[glow("SteeringGlow")]),
         button("LeftRight", "BUTTONS", (0.5, 1), (140, -415), (250, 96), [ctl("leftrightcontrol")], color=BLUE, font=34, children=[glow("LeftRightGlow")]),
-        button("Close", "DONE", (0.5, 0), (0, 62), (260, 84), [ctl("closesetting")], color=GREEN)])
+        button("Close", "DONE", (0.5, 0), (0, 62), (260, 84), [ctl("closesetting")], color=GREEN, cancel=True)])
     exitp = panel("ExitPanel", "LEAVING ALREADY?", (760, 400), children=[
         label("Question", "Do you want to quit the game?", (0.5, 0.5), (0, 20), (700, 60), font=34),
         button("Yes", "YES", (0.5, 0), (-170, 80), (280, 96), [ctl("exityes")], color=RED),
-        button("No", "NO", (0.5, 0), (170, 80), (280, 96), [ctl("exitno")], color=GREEN)])
+        button("No", "NO", (0.5, 0), (170, 80), (280, 96), [ctl("exitno")], color=GREEN, cancel=True)])
     gifts = [button(n, t, (0.5, 1), (0, -150 - 92 * i), (620, 80), [ctl("FreeMoney", i)], color=c, font=32) for i, (n, t, c) in enumerate(GIFTS)]
     freep = panel("FreeMoneyPanel", "FREE CASH", (840, 620), children=gifts + [
         label("Note", "Each gift can be collected once.", (0.5, 0), (0, 122), (700, 40), font=26, color=[0.8, 0.85, 0.95, 1]),
-        button("Close", "CLOSE", (0.5, 0), (0, 60), (260, 80), [switch(C + "FreeMoneyPanel/Card/Close")], color=GREY)])
+        button("Close", "CLOSE", (0.5, 0), (0, 60), (260, 80), [switch(C + "FreeMoneyPanel/Card/Close")], color=GREY, cancel=True)])
     freep["patch"]["Card"]["children"][-1]["components"].append({"type": "PanelSwitch", "hide": [C + "FreeMoneyPanel"]})
     dayx = lambda i: -345 + 138 * i
     day_cards = [image("DayCard%d" % (i + 1), (0.5, 0.5), (dayx(i), -10), (124, 170), [0.2, 0.25, 0.36, 1], 18, children=[
@@ -201,17 +204,17 @@ def main_menu():
         {"name": "Countdown", "components": [rect((0.5, 1), (0, -185), (600, 50)), {"type": "Label", "text": "", "fontSize": 34, "color": [0.7, 0.9, 1, 1]}]}] + day_cards + day_buttons + [
         label("CoinsCaption", "COINS", (0.5, 0), (-280, 62), (160, 50), font=28, bold=True, align="right"),
         {"name": "Coins", "components": [rect((0.5, 0), (-120, 62), (120, 50)), {"type": "Label", "text": "0", "fontSize": 32, "bold": True, "color": YELLOW, "align": "left"}]},
-        button("Close", "CLOSE", (0.5, 0), (170, 62), (240, 80), [switch(C + "DailyPanel/Card/Close")], color=GREY)],
+        button("Close", "CLOSE", (0.5, 0), (170, 62), (240, 80), [switch(C + "DailyPanel/Card/Close")], color=GREY, cancel=True)],
         extra_components=[{"type": "Timer24hrs", "txt_timer": C + "DailyPanel/Card/Status", "txt_timer1": C + "DailyPanel/Card/Countdown",
                            "buttons": [C + "DailyPanel/Card/Day%d" % (i + 1) for i in range(6)], "highscoretext": C + "DailyPanel/Card/Coins"}])
     dailyp["patch"]["Card"]["children"][-1]["components"].append({"type": "PanelSwitch", "hide": [C + "DailyPanel"]})
     def mc(method): return click(C + "ModePanel", "Mode_Controller", method)
     promo_icons = [button(n, t, (0.5, 0), (250, 150), (300, 110), [mc("promoSlot" + n[-1])], color=c, font=30, active=(n == "PromoA")) for n, t, c in PROMOS]
     modep = panel("ModePanel", "CHOOSE A MODE", (1000, 600), children=[
-        button("Mode1", "PARKING MISSION", (0.5, 1), (-240, -210), (420, 150), [mc("Modebtn1")], color=GREEN, font=34),
-        button("Mode2", "PRECISION PARKING", (0.5, 1), (240, -210), (420, 150), [mc("Modebtn2")], color=ORANGE, font=34),
+        button("Mode1", "PARKING MISSION", (0.5, 1), (-240, -210), (420, 150), [mc("Modebtn1")], color=GREEN, font=30),
+        button("Mode2", "PRECISION PARKING", (0.5, 1), (240, -210), (420, 150), [mc("Modebtn2")], color=ORANGE, font=30),
         label("MoreCaption", "MORE GAMES", (0.5, 0), (250, 232), (300, 40), font=26, bold=True, color=YELLOW),
-        button("Back", "BACK", (0.5, 0), (-240, 150), (280, 96), [mc("backbtn")], color=GREY)] + promo_icons,
+        button("Back", "BACK", (0.5, 0), (-240, 150), (280, 96), [mc("backbtn")], color=GREY, cancel=True)] + promo_icons,
         extra_components=[{"type": "Mode_Controller", "promoIconA": C + "ModePanel/Card/PromoA", "promoIconB": C + "ModePanel/Card/PromoB",
                            "promoIconC": C + "ModePanel/Card/PromoC", "promoIconD": C + "ModePanel/Card/PromoD", "promoIconE": C + "ModePanel/Card/PromoE"}])
     ui = canvas([main, settings, exitp, freep, dailyp, modep, loading_panel()])
@@ -242,9 +245,9 @@ def car_selection():
     nocash = panel("NoCashPanel", "NOT ENOUGH CASH", (800, 420), children=[
         label("Line1", "Finish levels or collect rewards", (0.5, 0.5), (0, 40), (740, 50), font=32),
         label("Line2", "in the main menu to earn more.", (0.5, 0.5), (0, -10), (740, 50), font=32),
-        button("Ok", "OK", (0.5, 0), (0, 80), (260, 92), [gb("ok")], color=GREEN)])
+        button("Ok", "OK", (0.5, 0), (0, 80), (260, 92), [gb("ok")], color=GREEN, cancel=True)])
     ui = canvas([
-        button("Back", "BACK", (0, 1), (110, -60), (180, 80), [gb("back")], color=GREY, font=32),
+        button("Back", "BACK", (0, 1), (110, -60), (180, 80), [gb("back")], color=GREY, font=32, cancel=True),
         label("Title", "GARAGE", (0.5, 1), (0, -60), (500, 80), font=60, color=YELLOW, bold=True),
         image("CashBox", (1, 1), (-160, -60), (260, 64), DARK, 32, children=[
             image("Coin", (0, 0.5), (32, 0), (42, 42), YELLOW, 21, children=[label("S", "$", (0.5, 0.5), (0, 0), (42, 42), font=28, color=[0.4, 0.25, 0, 1], bold=True)]),
@@ -292,18 +295,19 @@ def level_selection():
     modetwo = [level_button("Level%d" % (k + 1), k + 1, (0.5, 0.5), pos, (196, 104), [lc("Modetwolevelbtns", k + 1)], True, k == 0)
                for k, pos in grid(20, 5, (196, 104), (22, 16), -60)]
     lists = {"ParkingList": parking, "RouteList": route, "ModeTwoList": modetwo}
-    tabs = [("ParkingTab", "PARKING", "ParkingList", -300), ("RouteTab", "ROUTE", "RouteList", -70), ("ModeTwoTab", "PRECISION", "ModeTwoList", 160)]
+    tabs = [("ParkingTab", "PARKING", "ParkingList", -240), ("RouteTab", "ROUTE", "RouteList", 0), ("ModeTwoTab", "PRECISION", "ModeTwoList", 240)]
     tab_objs = []
     for name, text, lst, x in tabs:
         others = [C + l for l in lists if l != lst] + [C + t[0] + "/Selected" for t in tabs if t[0] != name]
-        b = button(name, text, (0.5, 1), (x, -140), (220, 72), [click(C + name, "PanelSwitch", "Switch")], color=GREY, font=32,
+        b = button(name, text, (0.5, 1), (x, -140), (224, 72), [click(C + name, "PanelSwitch", "Switch")], color=GREY, font=30,
                    children=[image("Selected", (0.5, 0), (0, 4), (190, 8), YELLOW, 4, active=(lst == "ParkingList"))])
         b["components"].append({"type": "PanelSwitch", "show": [C + lst, C + name + "/Selected"], "hide": others})
         tab_objs.append(b)
     list_objs = [{"name": n, "active": n == "ParkingList", "components": [stretch()], "children": ch} for n, ch in lists.items()]
-    list_objs[1]["children"].append(button("Continue", "CONTINUE", (1, 1), (-140, -140), (230, 72), [lc("Mode2Fun")], color=ORANGE, font=30))
-    ui = canvas([label("Title", "SELECT LEVEL", (0.5, 1), (0, -55), (600, 80), font=54, color=YELLOW, bold=True),
-                 button("Back", "BACK", (0, 1), (110, -140), (180, 72), [lc("back")], color=GREY, font=32)] + tab_objs + list_objs + [loading_panel()])
+    list_objs[1]["children"].append(button("Continue", "CONTINUE", (1, 1), (-140, -55), (230, 72), [lc("Mode2Fun")], color=ORANGE, font=30))
+    ui = canvas([image("TitleBox", (0.5, 1), (0, -55), (560, 80), DARK, 40),
+                 label("Title", "SELECT LEVEL", (0.5, 1), (0, -55), (600, 80), font=50, color=YELLOW, bold=True),
+                 button("Back", "BACK", (0, 1), (110, -55), (180, 72), [lc("back")], color=GREY, font=32, cancel=True)] + tab_objs + list_objs + [loading_panel()])
     objs = [camera([0, 3, -10], [12, 0, 0]), light(), ground((0.3, 0.45, 0.3, 1)), click_source(),
             {"name": L, "components": [{"type": "LevelController", "loadingpannel": C + "LoadingPanel",
                 "Alllevels": [C + "ParkingList/Level%d" % (k + 1) for k in range(20)],

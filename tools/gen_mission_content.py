@@ -632,7 +632,7 @@ def level_defs():
     L = []
 
     lv = Level(1, "straight drive into a bay", (0, 0, 0))
-    lv.road(-4, -4, 4, 33); lv.road(-9.6, 33, 9.6, 39.8)
+    lv.road(-4, -10, 4, 33); lv.road(-9.6, 33, 9.6, 39.8)
     row_forward(lv, 0, 36.5, 0, {-2: 1, 2: 3})
     for z in (8, 16, 24):
         lv.checkpoint(0, z, 0, 8)
@@ -641,7 +641,7 @@ def level_defs():
     L.append(lv)
 
     lv = Level(2, "cone slalom to a bay between two cars", (0, 0, 0))
-    lv.road(-4, -4, 4, 49); lv.road(-9.6, 49, 9.6, 55.8)
+    lv.road(-4, -10, 4, 49); lv.road(-9.6, 49, 9.6, 55.8)
     lv.cones(4, 14, 0.6, 14, 1.1); lv.cones(-4, 26, -0.6, 26, 1.1); lv.cones(4, 38, 0.6, 38, 1.1)
     row_forward(lv, 0, 52.5, 0, {-1: 2, 1: 4, 2: 0})
     for z in (8, 20, 32):
@@ -652,7 +652,7 @@ def level_defs():
     L.append(lv)
 
     lv = Level(3, "the first turn, to the right", (0, 0, 0))
-    lv.road(-4, -4, 4, 30); lv.road(-30, 22, 4, 30); lv.road(-37.8, 17.5, -30, 34.5)
+    lv.road(-4, -10, 4, 30); lv.road(-30, 22, 4, 30); lv.road(-37.8, 17.5, -30, 34.5)
     row_forward(lv, -34.5, 26, -90, {-1: 5, 2: 1})
     lv.checkpoint(0, 10, 0, 8); lv.checkpoint(-10, 26, -90, 8); lv.checkpoint(-20, 26, -90, 8)
     for p in ((0, 3, 14), (0, 15, 12), (0, 20, 8), (-1.5, 24, 7), (-6, 26, 9), (-20, 26, 12), (-28, 26, 8),
@@ -661,7 +661,7 @@ def level_defs():
     L.append(lv)
 
     lv = Level(4, "left turn into a full row", (0, 0, 0))
-    lv.road(-4, -4, 4, 34); lv.road(-4, 26, 30, 34); lv.road(30, 21, 37.8, 39)
+    lv.road(-4, -10, 4, 34); lv.road(-4, 26, 30, 34); lv.road(30, 21, 37.8, 39)
     row_forward(lv, 34.5, 30, 90, {-2: 0, -1: 1, 1: 3, 2: 4})
     lv.checkpoint(0, 12, 0, 8); lv.checkpoint(8, 30, 90, 8); lv.checkpoint(20, 30, 90, 8)
     for p in ((0, 3, 14), (0, 19, 12), (0, 24, 8), (1.5, 28, 7), (6, 30, 9), (24, 30, 12), (29, 30, 8),
@@ -670,7 +670,7 @@ def level_defs():
     L.append(lv)
 
     lv = Level(5, "S-bend past the cones", (0, 0, 0))
-    lv.road(-4, -4, 4, 26); lv.road(-24, 18, 4, 26); lv.road(-24, 18, -16, 51); lv.road(-29.6, 51, -10.4, 57.8)
+    lv.road(-4, -10, 4, 26); lv.road(-24, 18, 4, 26); lv.road(-24, 18, -16, 51); lv.road(-29.6, 51, -10.4, 57.8)
     lv.cones(-24, 40, -22.3, 40, 0.85); lv.cones(-17.7, 40, -16, 40, 0.85)
     row_forward(lv, -20, 54.5, 0, {-1: 3, 1: 2, -2: 1})
     lv.checkpoint(0, 10, 0, 8); lv.checkpoint(-10, 22, -90, 8); lv.checkpoint(-20, 32, 0, 8)
@@ -680,7 +680,7 @@ def level_defs():
     L.append(lv)
 
     lv = Level(6, "the first reverse into a bay", (-1.5, 0, 0))
-    lv.road(-4, -4, 4, 40)
+    lv.road(-4, -10, 4, 40)
     side_bays(lv, 4, 24, 1, {-2: 2, 2: 4})
     lv.checkpoint(0, 6, 0, 8); lv.checkpoint(0, 12, 0, 8); lv.checkpoint(0, 17, 0, 8)
     lv.wp(-1.5, 3, 12); lv.wp(-1.5, 18, 10)
@@ -688,7 +688,7 @@ def level_defs():
     L.append(lv)
 
     lv = Level(7, "reverse between parked cars", (1.5, 0, 0))
-    lv.road(-3.6, -4, 3.6, 42)
+    lv.road(-3.6, -10, 3.6, 42)
     side_bays(lv, -3.6, 26, -1, {-1: 1, 1: 3, 2: 5})
     lv.cones(3.0, 36, 3.0, 41, 1.2)
     lv.checkpoint(0, 6, 0, 7.2); lv.checkpoint(0, 12, 0, 7.2); lv.checkpoint(0, 18, 0, 7.2)
@@ -697,7 +697,7 @@ def level_defs():
     L.append(lv)
 
     lv = Level(8, "parallel parking between cars, nose first", (-0.5, 0, 0))
-    lv.road(-6.2, -4, 4, 62)
+    lv.road(-6.2, -10, 4, 62)
     for z, m in ((6, 1), (12, 4), (28.5, 3), (45.3, 1), (51.5, 0)):
         lv.parked(m, -3.8, z, 0)
     lv.finish(-3.8, 36.0, 0)
@@ -719,18 +719,21 @@ def level_defs():
     L.append(lv)
 
     lv = Level(9, "cone gates", (0, 0, 0))
-    lv.road(-3.5, -4, 3.5, 59); lv.road(-9.6, 59, 9.6, 66.8)
-    for z, gx in ((15, 1.2), (27, -1.2), (39, 1.2), (51, 0.0)):
-        lv.cones(3.5, z, gx + 1.9, z, 0.8); lv.cones(-3.5, z, gx - 1.9, z, 0.8)
+    lv.road(-3.5, -10, 3.5, 59); lv.road(-9.6, 59, 9.6, 66.8)
+    gates = ((15, 1.0), (27, -1.0), (39, 1.0), (51, 0.0))
+    for z, gx in gates:
+        lv.cones(3.5, z, gx + 2.0, z, 0.75); lv.cones(-3.5, z, gx - 2.0, z, 0.75)
     row_forward(lv, 0, 63.5, 0, {-1: 4, 1: 1, 2: 2})
     lv.checkpoint(0, 9, 0, 7); lv.checkpoint(0, 21, 0, 7); lv.checkpoint(0, 45, 0, 7)
-    for p in ((0, 3, 12), (1.2, 10, 10), (1.2, 18, 9), (-1.2, 24, 9), (-1.2, 30, 9), (1.2, 36, 9), (1.2, 42, 9),
-              (0, 47, 8), (0, 55, 8), (0, 59, 5), (0, 62, 4), (0, 65.2, 3)):
-        lv.wp(*p)
+    # through each gate straight (the rear axle 4.5 m before to 1.5 m past it)
+    lv.wp(0, 3, 10)
+    for z, gx in gates:
+        lv.wp(gx, z - 4.5, 7); lv.wp(gx, z + 1.5, 7)
+    lv.wp(0, 59, 5); lv.wp(0, 62, 4); lv.wp(0, 65.2, 3)
     L.append(lv)
 
     lv = Level(10, "turn, then reverse into the row", (0, 0, 0))
-    lv.road(-3.5, -4, 3.5, 27); lv.road(-40, 20, 3.5, 27)
+    lv.road(-3.5, -10, 3.5, 27); lv.road(-40, 20, 3.5, 27)
     # after the right turn the road runs towards -X; bays open onto its +Z side
     for k, m in ((-1, 0), (1, 5), (2, 3)):
         lv.bay(-28 + 3.2 * k * -1, 27 + 3.1, 0)
@@ -751,7 +754,7 @@ def level_defs():
     L.append(lv)
 
     lv = Level(11, "U-turn to a bay", (0, 0, 0))
-    lv.road(-3.2, -4, 3.2, 40); lv.road(-24, 33.6, 3.2, 40); lv.road(-24, 8, -17.6, 40); lv.road(-30.4, 0.2, -11.2, 8)
+    lv.road(-3.2, -10, 3.2, 40); lv.road(-24, 33.6, 3.2, 40); lv.road(-24, 8, -17.6, 40); lv.road(-30.4, 0.2, -11.2, 8)
     lv.cones(-17.9, 14, -17.9, 28, 3.5)
     row_forward(lv, -20.8, 4.9, 180, {-1: 4, 1: 2, -2: 0, 2: 3})
     lv.checkpoint(0, 12, 0, 6.4); lv.checkpoint(-10, 36.8, -90, 6.4); lv.checkpoint(-20.8, 26, 180, 6.4)
@@ -761,7 +764,7 @@ def level_defs():
     L.append(lv)
 
     lv = Level(12, "parallel parking in reverse", (-0.5, 0, 0))
-    lv.road(-6.2, -4, 4, 64)
+    lv.road(-6.2, -10, 4, 64)
     zs = 34.0
     for z, m in ((8, 2), (16, 3), (zs - 5.0 - 2.35, 1), (zs + 5.0 + 2.45, 4), (zs + 14, 0)):
         lv.parked(m, -3.8, z, 0)
@@ -772,7 +775,7 @@ def level_defs():
     L.append(lv)
 
     lv = Level(13, "barrier chicane", (0, 0, 0))
-    lv.road(-3.5, -4, 3.5, 74); lv.road(-9.6, 74, 9.6, 81.8)
+    lv.road(-3.5, -10, 3.5, 74); lv.road(-9.6, 74, 9.6, 81.8)
     gates = ((14, 1), (30, -1), (46, 1), (62, -1))
     for z, side in gates:
         lv.barrier_run(side * 3.5, z, 0.0, z)
@@ -787,7 +790,7 @@ def level_defs():
     L.append(lv)
 
     lv = Level(14, "tight corner, then reverse between cars", (0, 0, 0))
-    lv.road(-3.0, -4, 3.0, 24); lv.road(-3.0, 18, 30, 24); lv.road(24, 18, 30, 60)
+    lv.road(-3.0, -10, 3.0, 24); lv.road(-3.0, 18, 30, 24); lv.road(24, 18, 30, 60)
     # up the second straight (+Z at x=27) with bays on its -X side
     for k, m in ((-1, 1), (1, 4), (-2, 5), (2, 0)):
         lv.parked(m, 24 - BAY_L / 2, 42 + 3.2 * k, -90)
@@ -800,7 +803,7 @@ def level_defs():
     L.append(lv)
 
     lv = Level(15, "up the ramp of the car park", (0, 0, 0), style="wall")
-    lv.road(-3.5, -4, 3.5, 20)
+    lv.road(-3.5, -10, 3.5, 20)
     lv.ramp(-3.5, 3.5, 20, 38, 0.0, 3.0)
     lv.road(-3.5, 38, 3.5, 50, 3.0); lv.road(-9.6, 50, 9.6, 57.8, 3.0)
     lv.pillar(-4.6, 45, 3.0); lv.pillar(4.6, 45, 3.0)
@@ -811,7 +814,7 @@ def level_defs():
     L.append(lv)
 
     lv = Level(16, "tight parallel parking in reverse", (-0.3, 0, 0))
-    lv.road(-6.2, -4, 3.4, 66)
+    lv.road(-6.2, -10, 3.4, 66)
     zs = 40.0
     for z, m in ((8, 5), (15, 2), (22, 4), (zs - 4.6 - 2.35, 3), (zs + 4.6 + 2.3, 1), (zs + 13, 0)):
         lv.parked(m, -3.8, z, 0)
@@ -822,22 +825,22 @@ def level_defs():
     parallel_reverse(lv, -0.3, zs, -3.8, R=5.2, end=-3.0)
     L.append(lv)
 
-    lv = Level(17, "narrow gates and S-bends", (0, 0, 0))
-    lv.road(-3.3, -4, 3.3, 30); lv.road(-3.3, 24, 22, 30.6); lv.road(15.4, 24, 22, 70); lv.road(9.2, 70, 28.2, 77.8)
+    lv = Level(17, "narrow gates and S-bends", (-0.65, 0, 0))
+    lv.road(-3.3, -10, 3.3, 30); lv.road(-3.3, 24, 22, 30.6); lv.road(15.4, 24, 22, 70); lv.road(9.2, 70, 28.2, 77.8)
     lv.barrier_run(3.3, 12, 0.9 + 0.26, 12); lv.barrier_run(-3.3, 12, -2.5 + 0.26 - 0.26, 12)
     lv.barrier_run(15.4, 44, 16.9, 44); lv.barrier_run(22, 44, 20.4, 44)
     lv.barrier_run(15.4, 56, 17.6, 56); lv.barrier_run(22, 56, 21.1, 56)
     lv.cone(-3.7, 30.9); lv.cone(15.0, 23.6)
     row_forward(lv, 18.7, 74.5, 0, {-1: 2, 1: 0}, spacing=3.1)
     lv.checkpoint(0, 6, 0, 6.6); lv.checkpoint(8, 27.3, 90, 6.6); lv.checkpoint(18.7, 36, 0, 6.6)
-    for p in ((0, 3, 10), (-0.8, 9, 7), (-0.8, 15, 7), (0, 21, 7), (2, 26, 6), (6, 27.3, 7), (14, 27.3, 7),
-              (17.6, 30, 6), (18.7, 35, 8), (18.7, 41, 6), (18.7, 47, 6), (19.4, 53, 6), (19.4, 59, 6),
+    for p in ((-0.65, 3, 9), (-0.65, 13.5, 7), (0, 21, 7), (2, 26, 6), (6, 27.3, 7), (14, 27.3, 7),
+              (17.6, 30, 6), (18.65, 35, 7), (18.65, 39.5, 6), (18.65, 45.5, 6), (19.35, 51.5, 6), (19.35, 57.5, 6),
               (18.7, 66, 6), (18.7, 72, 4), (18.7, 76.2, 3)):
         lv.wp(*p)
     L.append(lv)
 
     lv = Level(18, "car park: up the ramp, reverse on the deck", (0, 0, 0), style="wall")
-    lv.road(-3.5, -4, 3.5, 16)
+    lv.road(-3.5, -10, 3.5, 16)
     lv.ramp(-3.5, 3.5, 16, 34, 0.0, 3.0)
     lv.road(-3.5, 34, 3.5, 66, 3.0)
     side_bays(lv, 3.5, 54, 1, {-1: 3, 1: 2, 2: 5}, y=3.0)
@@ -848,7 +851,7 @@ def level_defs():
     L.append(lv)
 
     lv = Level(19, "the long way round", (0, 0, 0))
-    lv.road(-3.0, -4, 3.0, 26); lv.road(-26, 20, 3.0, 26); lv.road(-26, 20, -20, 56); lv.road(-26, 50, 8, 56)
+    lv.road(-3.0, -10, 3.0, 26); lv.road(-26, 20, 3.0, 26); lv.road(-26, 20, -20, 56); lv.road(-26, 50, 8, 56)
     lv.barrier_run(-26, 36, -24.2, 36); lv.barrier_run(-20, 36, -21.0, 36)
     for k, m in ((-1, 4), (1, 1), (2, 3)):
         lv.parked(m, -2 + 3.2 * k, 56 + BAY_L / 2, 0)
@@ -869,15 +872,15 @@ def level_defs():
     L.append(lv)
 
     lv = Level(20, "the finale: ramp, gates and a tight reverse", (0, 0, 0), style="wall")
-    lv.road(-3.3, -4, 3.3, 14)
+    lv.road(-3.3, -10, 3.3, 14)
     lv.ramp(-3.3, 3.3, 14, 32, 0.0, 3.0)
     lv.road(-3.3, 32, 3.3, 50, 3.0); lv.road(-3.3, 50, 4.5, 72, 3.0)
-    lv.barrier_run(3.3, 40, 1.0, 40, y=3.0, style="barrier"); lv.barrier_run(-3.3, 40, -2.4, 40, y=3.0, style="barrier")
-    lv.barrier_run(-3.3, 47, -1.0, 47, y=3.0, style="barrier"); lv.barrier_run(3.3, 47, 2.4, 47, y=3.0, style="barrier")
+    lv.barrier_run(3.3, 40, 1.25, 40, y=3.0, style="barrier"); lv.barrier_run(-3.3, 40, -2.15, 40, y=3.0, style="barrier")
+    lv.barrier_run(-3.3, 49, -1.25, 49, y=3.0, style="barrier"); lv.barrier_run(3.3, 49, 2.15, 49, y=3.0, style="barrier")
     side_bays(lv, -3.3, 60, -1, {-1: 5, 1: 4, -2: 1, 2: 2}, y=3.0, spacing=3.1)
     lv.checkpoint(0, 7, 0, 6.6); lv.checkpoint(0, 36, 0, 6.6, y=3.0); lv.checkpoint(0, 51, 0, 6.6, y=3.0)
-    lv.wp(0, 3, 11); lv.wp(0, 24, 11); lv.wp(0, 35, 8); lv.wp(-0.8, 40, 5); lv.wp(-0.4, 43.5, 5); lv.wp(0.8, 47, 5)
-    lv.wp(1.6, 50, 6)
+    lv.wp(0, 3, 11); lv.wp(0, 24, 11); lv.wp(0, 31, 8); lv.wp(-0.45, 35.5, 5); lv.wp(-0.45, 41.2, 5)
+    lv.wp(0.0, 42.4, 5); lv.wp(0.45, 43.6, 5); lv.wp(0.45, 50.5, 5); lv.wp(1.6, 53, 6)
     reverse_arc(lv, 1.6, 60, -3.3, -1, 4.6, y=3.0)
     L.append(lv)
     return L
@@ -889,7 +892,7 @@ def write_levels():
         fx, fz, fyaw, fy = lv.finish_pose
         write("levels/mission/routes/level%02d.json" % lv.n, {
             "level": lv.n, "title": lv.title,
-            "comment": "reference drive: waypoints of the car's centre (x, z in level metres), gear D or R, target speed km/h",
+            "comment": "reference drive: waypoints of the middle of the rear axle (x, z in level metres), gear D or R, target speed km/h; speed 0 is a stop",
             "start": {"x": lv.start[0], "z": lv.start[1], "yaw": lv.start[2]},
             "bay": {"x": fx, "z": fz, "yaw": fyaw, "y": fy},
             "waypoints": lv.route})
@@ -919,20 +922,22 @@ def click(method, target=GM, component="GameManager", arg=None):
     return b
 
 
-def button(name, text, cx, cy, clicks, w=280, h=88, color=(0.14, 0.56, 0.96, 1), amin=(0.5, 0.5), amax=None, active=True, size=None):
+def button(name, text, cx, cy, clicks, w=280, h=88, color=(0.14, 0.56, 0.96, 1), amin=(0.5, 0.5), amax=None, active=True, size=None,
+           cancel=False):
     o = {"prefab": "prefabs/ui/button", "name": name,
          "components": [rect_ui(amin, amax or amin, [cx - w / 2, cy - h / 2], [cx + w / 2, cy + h / 2]),
-                        comp("Image", color=list(color)), comp("Button", onClick=clicks)],
+                        comp("Image", color=list(color)), comp("Button", onClick=clicks, **({"cancel": True} if cancel else {}))],
          "patch": {"Text": {"components": [comp("Label", text=text, **({"fontSize": size} if size else {}))]}}}
     if not active:
         o["active"] = False
     return o
 
 
-def icon(name, symbol, cx, cy, clicks, amin, caption="", w=104, color=(0.10, 0.14, 0.22, 0.85), active=True, size=56):
+def icon(name, symbol, cx, cy, clicks, amin, caption="", w=104, color=(0.10, 0.14, 0.22, 0.85), active=True, size=56,
+         cancel=False):
     o = {"prefab": "prefabs/ui/icon_button", "name": name,
          "components": [rect_ui(amin, amin, [cx - w / 2, cy - w / 2], [cx + w / 2, cy + w / 2]),
-                        comp("Image", color=list(color)), comp("Button", onClick=clicks)],
+                        comp("Image", color=list(color)), comp("Button", onClick=clicks, **({"cancel": True} if cancel else {}))],
          "patch": {"Icon": {"components": [comp("Label", text=symbol, fontSize=size)]},
                    "Caption": {"components": [comp("Label", text=caption, fontSize=20)]}}}
     if not active:
@@ -1027,11 +1032,11 @@ def write_scene():
                 label("Count", "X3", [0, 0], [1, 1], [0, 2], [0, -24], size=44, color=(1, 0.85, 0.3, 1))])]},
         # The driving display: buttons in the top-right corner, controls in the bottom corners.
         {"prefab": "prefabs/ui/canvas", "name": "DrivingUI", "active": False, "components": [comp("Canvas", order=2)], "children": [
-            icon("PauseButton", "II", -76, -76, [click("puasebtn")], [1, 1], caption="PAUSE"),
-            icon("RestartButton", "\u21ba", -196, -76, [click("replayinlevel")], [1, 1], caption="RESTART"),
-            icon("ReplayButton", "\u21bb", -196, -76, [click("replay")], [1, 1], caption="REPLAY",
+            icon("PauseButton", "II", -76, -76, [click("puasebtn")], [1, 1], caption="PAUSE", cancel=True),
+            icon("RestartButton", "\u21ba", -210, -76, [click("replayinlevel")], [1, 1], caption="RESTART"),
+            icon("ReplayButton", "\u21bb", -210, -76, [click("replay")], [1, 1], caption="REPLAY",
                  color=(0.75, 0.25, 0.15, 0.9), active=False),
-            icon("ControlToggle", "\u21c4", -316, -76, [click("changecontrol")], [1, 1], caption="CONTROLS"),
+            icon("ControlToggle", "\u21c4", -344, -76, [click("changecontrol")], [1, 1], caption="CONTROLS"),
             ui("Controls", [0, 0], [1, 1], [0, 0], [0, 0],
                [comp("MobileDrivingControls", gasButton="DrivingUI/Controls/Pedals/Gas",
                      brakeButton="DrivingUI/Controls/Pedals/Brake",
@@ -1040,10 +1045,14 @@ def write_scene():
                 ui("TouchLayout", [0, 0], [0, 0], [0, 0], [420, 240], children=[
                     hold("Left", "\u25c0", [0, 0], [32, 32], [182, 182], (0.10, 0.14, 0.22, 0.8)),
                     hold("Right", "\u25b6", [0, 0], [206, 32], [356, 182], (0.10, 0.14, 0.22, 0.8))]),
+                # The wheel turns under the finger; the mark on its rim shows the turn.
                 ui("SteeringLayout", [0, 0], [0, 0], [24, 24], [284, 284],
-                   [comp("Image", color=[0.10, 0.12, 0.16, 0.85], cornerRadius=130)], [
+                   [comp("Image", color=[0.10, 0.12, 0.16, 0.85], cornerRadius=130),
+                    comp("SteeringWheel", controls="DrivingUI/Controls", wheel="DrivingUI/Controls/SteeringLayout/Rim",
+                         mark="DrivingUI/Controls/SteeringLayout/Mark", maxAngle=135, returnSpeed=540)], [
                     ui("Rim", [0, 0], [1, 1], [26, 26], [-26, -26], [comp("Image", color=[0.35, 0.38, 0.45, 0.9], cornerRadius=104)]),
-                    ui("Hub", [0.5, 0.5], [0.5, 0.5], [-38, -38], [38, 38], [comp("Image", color=[0.10, 0.12, 0.16, 1], cornerRadius=38)])],
+                    ui("Hub", [0.5, 0.5], [0.5, 0.5], [-38, -38], [38, 38], [comp("Image", color=[0.10, 0.12, 0.16, 1], cornerRadius=38)]),
+                    ui("Mark", [0.5, 0.5], [0.5, 0.5], [-12, 80], [12, 124], [comp("Image", color=[1.0, 0.75, 0.15, 1], cornerRadius=10)])],
                    active=False),
                 ui("Pedals", [1, 0], [1, 0], [-420, 0], [0, 300], children=[
                     hold("Gas", "\u25b2", [1, 0], [-172, 32], [-32, 262], (0.12, 0.62, 0.28, 0.85), size=56),
@@ -1060,7 +1069,7 @@ def write_scene():
                 label("Go", "GO", [0, 0], [1, 1], [0, 0], [0, 0], size=150, color=(0.3, 1, 0.4, 1), active=False)],
                active=False),
             panel("PausePanel", "PAUSED", [
-                button("Resume", "RESUME", 0, 110, [click("resumebtn")], color=(0.12, 0.62, 0.28, 1)),
+                button("Resume", "RESUME", 0, 110, [click("resumebtn")], color=(0.12, 0.62, 0.28, 1), cancel=True),
                 button("Restart", "RESTART", -290, 110, [click("replay")], w=240),
                 button("Levels", "LEVELS", 290, 110, [click("levels")], w=240),
                 button("Home", "HOME", -290, 10, [click("home")], w=240),

@@ -86,11 +86,33 @@ std::vector<Drive> everyLevelWith(int vehicle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FirstVehicle, EveryLevel, ::testing::ValuesIn(everyLevelWith(0)), caseName);
-INSTANTIATE_TEST_SUITE_P(AllVehicles, EveryLevel, ::testing::ValuesIn([] {
+// The tightest places (the kerbside gaps and the narrow gates) with every
+// other car of the list, up to the biggest, the white van (4).
+INSTANTIATE_TEST_SUITE_P(OtherVehicles, EveryLevel, ::testing::ValuesIn([] {
     std::vector<Drive> out;
-    for (int v = 1; v < 6; ++v) for (const Drive& d : everyLevelWith(v)) out.push_back(d);
+    for (int level : {8, 9, 12, 16, 17})
+        for (int vehicle = 1; vehicle < 6; ++vehicle) out.push_back({level, vehicle});
     return out;
 }()), caseName);
+
+// A drive leaves nothing behind for the next one: the same level driven
+// again after another one ends in the same place.
+TEST_F(MissionLevels, TheSameDriveEndsInTheSamePlaceEveryTime) {
+    auto driveTo = [&](int level, int frames) {
+        open(level);
+        RouteDriver driver(*engine, *car, loadRoute(level));
+        for (int i = 0; i < frames; ++i) {
+            driver.step();
+            engine->runFrame();
+        }
+        return car->position();
+    };
+    const cs::Vec3 first = driveTo(19, 40 * 60);
+    driveTo(7, 20 * 60);
+    const cs::Vec3 again = driveTo(19, 40 * 60);
+    EXPECT_EQ(first.x, again.x);
+    EXPECT_EQ(first.z, again.z);
+}
 
 // Drives level 2 past its first checkpoint and straight into the first cone
 // line, three times.

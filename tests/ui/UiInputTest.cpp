@@ -100,6 +100,19 @@ TEST_F(UiInputTest, WhatAFingerReaches) {
         {"a tiny button is hit inside a 48-pixel area around it",
          [](UiInputTest& t) { t.button("Tiny", 140, 140, 10, 10); },
          "Canvas/Tiny", {"Tiny down", "Tiny up", "Tiny click 7"}},
+        {"controls spread over the screen without an image of their own leave the button beneath free",
+         [](UiInputTest& t) {
+             t.button("Pause", 100, 100);
+             t.rect("Controls", {0, 0}, {1, 1}, {0, 0}, {0, 0}).addComponent("UiProbe");
+         },
+         "Canvas/Pause", {"Pause down", "Pause up", "Pause click 7"}},
+        {"a child image of such controls passes the press up to them",
+         [](UiInputTest& t) {
+             auto& controls = t.rect("Controls", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+             controls.addComponent("UiProbe");
+             t.rect("Pedal", {0, 1}, {0, 1}, {100, -200}, {300, -100}, &controls).add<cs::Image>();
+         },
+         "Canvas/Controls", {"Controls down", "Controls up"}},
         {"empty screen takes nothing", [](UiInputTest&) {}, "", {}},
     };
     for (const Case& c : cases) {

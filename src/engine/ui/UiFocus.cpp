@@ -58,7 +58,10 @@ int stepFocus(const std::vector<Vec4>& rects, int current, FocusStep step) {
     }
     const Vec2 d = direction(step);
     const Vec2 from = centre(rects[static_cast<std::size_t>(current)]);
+    // Buttons within 45 degrees of the direction come first; a button further
+    // off to the side is taken only when none is (a lone "back" in a corner).
     int best = current;
+    bool bestInLine = false;
     float bestScore = std::numeric_limits<float>::max();
     for (int i = 0; i < n; ++i) {
         if (i == current) continue;
@@ -66,9 +69,11 @@ int stepFocus(const std::vector<Vec4>& rects, int current, FocusStep step) {
         const float along = glm::dot(to, d);
         if (along < 1.0f) continue;  // not that way (or level with the focus)
         const float sideways = std::abs(glm::dot(to, Vec2(-d.y, d.x)));
+        const bool inLine = sideways <= along;
         const float score = along + 2.0f * sideways;
-        if (score < bestScore) {
+        if ((inLine && !bestInLine) || (inLine == bestInLine && score < bestScore)) {
             bestScore = score;
+            bestInLine = inLine;
             best = i;
         }
     }

@@ -20,8 +20,9 @@ std::vector<int> readingOrder(const std::vector<Vec4>& rects);
 
 // The rectangle a step from `current` lands on (-1 for none yet).
 // Directions take the nearest rectangle whose centre lies that way, a
-// sideways offset counting double; when nothing lies that way the focus
-// stays. Next and Previous walk the reading order and wrap. With no current
+// sideways offset counting double, and those within 45 degrees of the
+// direction before any further off to the side; when nothing lies that way
+// the focus stays. Next and Previous walk the reading order and wrap. With no current
 // focus every step but Previous starts at the first in reading order.
 // Returns -1 only when rects is empty.
 int stepFocus(const std::vector<Vec4>& rects, int current, FocusStep step);

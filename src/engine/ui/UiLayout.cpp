@@ -110,10 +110,23 @@ void UiLayout::visit(SceneObject& object, const RefRect& parentRef, float scale,
     for (const auto& child : object.children()) visit(*child, ref, scale, screenHeight, root);
 }
 
+namespace {
+
+// What a finger can land on: something drawn, or a button (which may be an
+// invisible hit area). A behaviour on a bare rectangle (driving controls
+// spread over the screen) hears the presses on its children only, so that it
+// does not swallow the buttons beneath it.
+bool takesFinger(const UiNode& node) {
+    const Button* b = node.object->get<Button>();
+    return showsImage(*node.object) || (b && b->enabled());
+}
+
+}  // namespace
+
 SceneObject* UiLayout::controlAt(Vec2 p) const {
     for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it) {
-        const bool hit = it->control ? rectContains(grownToAtLeast(it->rect, kMinHitSize), p)
-                                     : showsImage(*it->object) && rectContains(it->rect, p);
+        if (!takesFinger(*it)) continue;
+        const bool hit = it->control ? rectContains(grownToAtLeast(it->rect, kMinHitSize), p) : rectContains(it->rect, p);
         if (!hit) continue;
         for (SceneObject* o = it->object; o && !o->get<Canvas>(); o = o->parent())
             if (isPointerControl(*o)) return o;

@@ -60,8 +60,8 @@ public:
     Vec2 screen() const { return screen_; }
 
     // The control that a finger at p (window pixels) presses: the topmost
-    // object under p that shows an image or is a control decides, and the
-    // press goes to it or its nearest control ancestor. Controls smaller
+    // object under p that shows an image or carries a button decides, and
+    // the press goes to it or its nearest control ancestor. Controls smaller
     // than kMinHitSize are hit in a grown area. nullptr when nothing takes it.
     SceneObject* controlAt(Vec2 p) const;
 

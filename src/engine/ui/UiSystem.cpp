@@ -127,7 +127,7 @@ void UiSystem::cancelPointers(Engine& engine) {
     for (const auto& [id, f] : fingers) release(engine, id, f, false);
 }
 
-std::vector<FocusTarget> UiSystem::targets(const Engine& engine) {
+std::vector<FocusTarget> UiSystem::targets(Engine& engine) {
     std::vector<FocusTarget> all = focusTargets(layoutNow(engine));
     // A full-screen ad or a banner over a button keeps the focus off it too.
     std::erase_if(all, [&](const FocusTarget& t) {
@@ -153,7 +153,7 @@ std::vector<Vec4> rectsOf(const std::vector<FocusTarget>& targets) {
 
 }  // namespace
 
-void UiSystem::keepFocusReachable(const Engine& engine) {
+void UiSystem::keepFocusReachable(Engine& engine) {
     // A panel that opens or closes takes the focus along: to its first button.
     const auto all = targets(engine);
     if (indexOf(all, focused_) >= 0) return;
@@ -215,6 +215,27 @@ const bool registered = [] {
         const std::string took = ui->tap(e, p);
         a["target"] = took.empty() ? nlohmann::json() : nlohmann::json(took);
         a["screen"] = nlohmann::json::array({screen.x, screen.y});
+    });
+    // What the menu keys do: {"action": "up"|"down"|"left"|"right"|"next"|"previous"|"press"|"back"}.
+    registerAutomationCommand("focus", [](Engine& e, const nlohmann::json& r, nlohmann::json& a) {
+        UiSystem* ui = e.system<UiSystem>();
+        if (!ui) throw AutomationError("this run has no UI");
+        if (!r.contains("action") || !r["action"].is_string())
+            throw AutomationError("\"action\" must be one of up, down, left, right, next, previous, press, back");
+        const std::string action = r["action"].get<std::string>();
+        static const std::map<std::string, FocusStep> steps = {
+            {"up", FocusStep::Up},     {"down", FocusStep::Down}, {"left", FocusStep::Left},
+            {"right", FocusStep::Right}, {"next", FocusStep::Next}, {"previous", FocusStep::Previous}};
+        bool pressed = false;
+        if (auto it = steps.find(action); it != steps.end()) ui->focusStep(e, it->second);
+        else if (action == "press") pressed = ui->focusPress(e);
+        else if (action == "back") pressed = ui->focusCancel(e);
+        else
+            throw AutomationError("unknown focus action '" + action +
+                                  "' (up, down, left, right, next, previous, press, back)");
+        if (action == "press" || action == "back") a["pressed"] = pressed;
+        SceneObject* focused = ui->focused();
+        a["focused"] = focused ? nlohmann::json(focused->path()) : nlohmann::json();
     });
     return true;
 }();

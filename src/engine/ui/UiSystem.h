@@ -64,8 +64,8 @@ private:
         Vec2 downAt{0.0f};
     };
     void release(Engine& engine, int id, const Finger& finger, bool inside);
-    std::vector<FocusTarget> targets(const Engine& engine);
-    void keepFocusReachable(const Engine& engine);
+    std::vector<FocusTarget> targets(Engine& engine);
+    void keepFocusReachable(Engine& engine);
 
     Vec2 screen_{kVirtualScreen};
     UiLayout layout_;

@@ -71,6 +71,7 @@ namespace cs::gl {
     X(PFNGLFRAMEBUFFERTEXTURE2DPROC, FramebufferTexture2D)                       \
     X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, CheckFramebufferStatus)                   \
     X(PFNGLDRAWBUFFERSPROC, DrawBuffers)                                         \
+    X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer)                                 \
     X(PFNGLREADBUFFERPROC, ReadBuffer)                                           \
     X(PFNGLREADPIXELSPROC, ReadPixels)                                           \
     X(PFNGLFINISHPROC, Finish)

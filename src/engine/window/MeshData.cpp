@@ -1,5 +1,6 @@
 #include "engine/window/MeshData.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace cs {
@@ -7,7 +8,13 @@ namespace cs {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-constexpr int kSegments = 24;
+
+// Round shapes at each level of detail: segments around the axis, rings of
+// a sphere, steps across a tyre's rounded tread.
+struct Detail {
+    int segments, rings, treadSteps;
+};
+constexpr Detail kDetails[kMeshDetailCount] = {{24, 16, 6}, {12, 8, 3}, {8, 6, 2}};
 
 void addQuad(MeshData& m, Vec3 origin, Vec3 u, Vec3 v, Vec3 normal) {
     const auto base = static_cast<std::uint32_t>(m.vertices.size());
@@ -45,83 +52,83 @@ struct ProfilePoint {
     Vec2 normal;  // (outward, up)
 };
 
-void lathe(MeshData& m, const std::vector<ProfilePoint>& profile) {
-    const auto ring = static_cast<std::uint32_t>(kSegments + 1);
+void lathe(MeshData& m, const std::vector<ProfilePoint>& profile, int segments) {
+    const auto ring = static_cast<std::uint32_t>(segments + 1);
     const auto base = static_cast<std::uint32_t>(m.vertices.size());
     for (std::size_t p = 0; p < profile.size(); ++p) {
-        for (int s = 0; s <= kSegments; ++s) {
-            const float a = 2.0f * kPi * static_cast<float>(s) / kSegments;
+        for (int s = 0; s <= segments; ++s) {
+            const float a = 2.0f * kPi * static_cast<float>(s) / segments;
             const Vec3 dir{std::sin(a), 0.0f, std::cos(a)};
             const ProfilePoint& pt = profile[p];
             const Vec3 pos = dir * pt.radius + Vec3(0, pt.height, 0);
             const Vec3 n = glm::normalize(dir * pt.normal.x + Vec3(0, pt.normal.y, 0));
-            m.vertices.push_back({pos, n, {static_cast<float>(s) / kSegments, static_cast<float>(p) / (profile.size() - 1)}});
+            m.vertices.push_back({pos, n, {static_cast<float>(s) / segments, static_cast<float>(p) / (profile.size() - 1)}});
         }
     }
     for (std::uint32_t p = 0; p + 1 < profile.size(); ++p) {
-        for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(kSegments); ++s) {
+        for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(segments); ++s) {
             const std::uint32_t a = base + p * ring + s, b = a + 1, c = a + ring, d = c + 1;
             m.indices.insert(m.indices.end(), {a, b, d, a, d, c});
         }
     }
 }
 
-void cap(MeshData& m, float height, float radius, bool up) {
+void cap(MeshData& m, float height, float radius, bool up, int segments) {
     const auto centre = static_cast<std::uint32_t>(m.vertices.size());
     const Vec3 n{0, up ? 1.0f : -1.0f, 0};
     m.vertices.push_back({{0, height, 0}, n, {0.5f, 0.5f}});
-    for (int s = 0; s <= kSegments; ++s) {
-        const float a = 2.0f * kPi * static_cast<float>(s) / kSegments;
+    for (int s = 0; s <= segments; ++s) {
+        const float a = 2.0f * kPi * static_cast<float>(s) / segments;
         m.vertices.push_back({{std::sin(a) * radius, height, std::cos(a) * radius}, n,
                               {0.5f + 0.5f * std::sin(a), 0.5f + 0.5f * std::cos(a)}});
     }
-    for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(kSegments); ++s) {
+    for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(segments); ++s) {
         const std::uint32_t a = centre + 1 + s, b = a + 1;
         if (up) m.indices.insert(m.indices.end(), {centre, a, b});
         else m.indices.insert(m.indices.end(), {centre, b, a});
     }
 }
 
-MeshData cylinder() {
+MeshData cylinder(const Detail& d) {
     MeshData m;
-    lathe(m, {{0.5f, -0.5f, {1, 0}}, {0.5f, 0.5f, {1, 0}}});
-    cap(m, 0.5f, 0.5f, true);
-    cap(m, -0.5f, 0.5f, false);
+    lathe(m, {{0.5f, -0.5f, {1, 0}}, {0.5f, 0.5f, {1, 0}}}, d.segments);
+    cap(m, 0.5f, 0.5f, true, d.segments);
+    cap(m, -0.5f, 0.5f, false, d.segments);
     return m;
 }
 
-MeshData cone() {
+MeshData cone(const Detail& d) {
     MeshData m;
     const Vec2 slope = glm::normalize(Vec2(1.0f, 0.5f));
-    lathe(m, {{0.5f, -0.5f, slope}, {0.0f, 0.5f, slope}});
-    cap(m, -0.5f, 0.5f, false);
+    lathe(m, {{0.5f, -0.5f, slope}, {0.0f, 0.5f, slope}}, d.segments);
+    cap(m, -0.5f, 0.5f, false, d.segments);
     return m;
 }
 
-MeshData sphere() {
+MeshData sphere(const Detail& d) {
     MeshData m;
-    constexpr int kRings = 16;
+    const int rings = d.rings;
     std::vector<ProfilePoint> profile;
-    for (int r = 0; r <= kRings; ++r) {
-        const float a = -0.5f * kPi + kPi * static_cast<float>(r) / kRings;
+    for (int r = 0; r <= rings; ++r) {
+        const float a = -0.5f * kPi + kPi * static_cast<float>(r) / rings;
         profile.push_back({0.5f * std::cos(a), 0.5f * std::sin(a), {std::cos(a), std::sin(a)}});
     }
-    lathe(m, profile);
+    lathe(m, profile, d.segments);
     return m;
 }
 
-MeshData wheel() {
+MeshData wheel(const Detail& d) {
     // A tyre with a rounded tread, then turned so its axle runs along X.
     MeshData m;
     std::vector<ProfilePoint> tread;
-    constexpr int kSteps = 6;
-    for (int i = 0; i <= kSteps; ++i) {
-        const float a = -0.5f * kPi + kPi * static_cast<float>(i) / kSteps;
+    const int steps = d.treadSteps;
+    for (int i = 0; i <= steps; ++i) {
+        const float a = -0.5f * kPi + kPi * static_cast<float>(i) / steps;
         tread.push_back({0.42f + 0.08f * std::cos(a), 0.5f * std::sin(a), {std::cos(a), std::sin(a)}});
     }
-    lathe(m, tread);
-    cap(m, 0.5f, 0.42f, true);
-    cap(m, -0.5f, 0.42f, false);
+    lathe(m, tread, d.segments);
+    cap(m, 0.5f, 0.42f, true, d.segments);
+    cap(m, -0.5f, 0.42f, false, d.segments);
     for (auto& v : m.vertices) {
         v.position = {v.position.y, -v.position.x, v.position.z};
         v.normal = {v.normal.y, -v.normal.x, v.normal.z};
@@ -141,14 +148,15 @@ std::optional<MeshShape> meshShapeNamed(std::string_view name) {
     return std::nullopt;
 }
 
-MeshData buildMesh(MeshShape shape) {
+MeshData buildMesh(MeshShape shape, int detail) {
+    const Detail& d = kDetails[std::clamp(detail, 0, kMeshDetailCount - 1)];
     switch (shape) {
         case MeshShape::Box: return box();
-        case MeshShape::Cylinder: return cylinder();
-        case MeshShape::Wheel: return wheel();
+        case MeshShape::Cylinder: return cylinder(d);
+        case MeshShape::Wheel: return wheel(d);
         case MeshShape::Plane: return plane();
-        case MeshShape::Cone: return cone();
-        case MeshShape::Sphere: return sphere();
+        case MeshShape::Cone: return cone(d);
+        case MeshShape::Sphere: return sphere(d);
     }
     return box();
 }

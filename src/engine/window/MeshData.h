@@ -3,7 +3,9 @@
 // origin that a renderer scales by its size. A box spans -0.5..0.5 on each
 // axis; a plane lies in XZ facing +Y; cylinder, cone and sphere are one unit
 // across and (but for the sphere) stand along Y; a wheel is a cylinder
-// turned onto the X axis, with a rounded tyre edge.
+// turned onto the X axis, with a rounded tyre edge. Round shapes come in
+// levels of detail: 0 is the finest, each further level has fewer segments
+// for shapes that cover few pixels.
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -26,8 +28,9 @@ struct MeshData {
 
 enum class MeshShape { Box, Cylinder, Wheel, Plane, Cone, Sphere };
 inline constexpr int kMeshShapeCount = 6;
+inline constexpr int kMeshDetailCount = 3;
 
 std::optional<MeshShape> meshShapeNamed(std::string_view name);
-MeshData buildMesh(MeshShape shape);
+MeshData buildMesh(MeshShape shape, int detail = 0);
 
 }  // namespace cs

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/core/Engine.h"
 #include "platform/Log.h"
@@ -261,6 +262,7 @@ SceneRenderer::View SceneRenderer::viewOf(const Camera& camera, float aspect) {
 }
 
 void SceneRenderer::drawGroups(bool transparent) {
+    if (getenv("CS_NO_GROUPS")) return;
     for (std::size_t i = 0; i < groups_.size(); ++i) {
         const Group& g = groups_[i];
         if (g.key.transparent != transparent) continue;
@@ -279,6 +281,7 @@ void SceneRenderer::drawGroups(bool transparent) {
 }
 
 void SceneRenderer::renderShadowMap(const View& focus) {
+    if (getenv("CS_NO_SHADOW")) return;
     if (!shadowFbo_ || !lighting_.shadows) return;
     const Mat4 toWorld = glm::inverse(focus.view);
     const Vec3 forward = -Vec3(toWorld[2]);
@@ -325,6 +328,7 @@ void SceneRenderer::renderShadowMap(const View& focus) {
 }
 
 void SceneRenderer::drawSky(const View& v) {
+    if (getenv("CS_NO_SKY")) return;
     gl::api.UseProgram(sky_.id());
     set(sky_, "uInverseViewProj", glm::inverse(v.projection * v.view));
     set(sky_, "uCameraPos", v.position);
@@ -433,7 +437,8 @@ bool SceneRenderer::drawScreen(Engine& engine, int width, int height) {
         gl::api.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         return false;
     }
-    drawView(viewOf(*cams.screen, static_cast<float>(width) / static_cast<float>(std::max(height, 1))), width, height);
+    const float sc = getenv("CS_SCALE") ? atof(getenv("CS_SCALE")) : 1.0f;
+    drawView(viewOf(*cams.screen, static_cast<float>(width) / static_cast<float>(std::max(height, 1))), int(width*sc), int(height*sc));
     return true;
 }
 

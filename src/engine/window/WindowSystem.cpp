@@ -24,6 +24,7 @@
 
 #include "engine/automation/Automation.h"
 #include "engine/core/Engine.h"
+#include "engine/ui/UiFocus.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/window/GlApi.h"
 #include "engine/window/SceneRenderer.h"
@@ -41,7 +42,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 const Clock::time_point kProcessStart = Clock::now();
 constexpr double kFrameCap = 1.0 / 60.0;
-constexpr int kDefaultWidth = 1280, kDefaultHeight = 720;
 
 struct WindowCloser {
     void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
@@ -97,6 +97,39 @@ std::string checkScreenshotPath(const std::string& path) {
     return {};
 }
 
+// True while a player car is driven by on-screen controls: the arrow keys,
+// space and the gamepad's buttons are the car's then, not the menu focus's.
+bool drivingControlsShown(const Engine& engine) {
+    if (!findActivePlayerCar(engine)) return false;
+    bool shown = false;
+    engine.forEachObject([&](SceneObject& o) {
+        if (shown) return;
+        if (const auto* c = o.get<MobileDrivingControls>()) shown = c->isActiveAndEnabled();
+    });
+    return shown;
+}
+
+std::optional<FocusStep> focusStepForKey(SDL_Keycode key, Uint16 mod) {
+    switch (key) {
+        case SDLK_TAB: return (mod & KMOD_SHIFT) ? FocusStep::Previous : FocusStep::Next;
+        case SDLK_UP: return FocusStep::Up;
+        case SDLK_DOWN: return FocusStep::Down;
+        case SDLK_LEFT: return FocusStep::Left;
+        case SDLK_RIGHT: return FocusStep::Right;
+        default: return std::nullopt;
+    }
+}
+
+std::optional<FocusStep> focusStepForPad(Uint8 button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return FocusStep::Up;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return FocusStep::Down;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return FocusStep::Left;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return FocusStep::Right;
+        default: return std::nullopt;
+    }
+}
+
 }  // namespace
 
 struct WindowSystem::Impl {
@@ -114,12 +147,16 @@ struct WindowSystem::Impl {
     Clock::time_point lastFrameEnd = Clock::now();
     std::optional<std::string> screenshotPath;
     std::optional<ScreenshotResult> screenshotResult;
+    WindowOptions options;
 
     bool createContext();
     Vec2 windowSize() const;
     void drawableSize(int& w, int& h) const;
     void handle(Engine& engine, const SDL_Event& e);
     void handleWindowEvent(Engine& engine, const SDL_WindowEvent& e);
+    void handleKey(Engine& engine, UiSystem& ui, const SDL_KeyboardEvent& e);
+    void handlePadButton(Engine& engine, UiSystem& ui, Uint8 button);
+    void drawFocus(const UiSystem& ui);
     void setPaused(Engine& engine, bool paused);
     void readDrivingInput(Engine& engine);
     void toggleFullscreen();
@@ -137,8 +174,8 @@ bool WindowSystem::Impl::createContext() {
         SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-        window.reset(SDL_CreateWindow("Curbside", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultWidth,
-                                      kDefaultHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+        window.reset(SDL_CreateWindow("Curbside", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                      options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
         if (!window) {
             logWarning(std::string("no window for ") + c.label + ": " + SDL_GetError());
             continue;
@@ -166,7 +203,7 @@ bool WindowSystem::Impl::createContext() {
 }
 
 Vec2 WindowSystem::Impl::windowSize() const {
-    int w = kDefaultWidth, h = kDefaultHeight;
+    int w = options.width, h = options.height;
     SDL_GetWindowSize(window.get(), &w, &h);
     return {static_cast<float>(std::max(w, 1)), static_cast<float>(std::max(h, 1))};
 }
@@ -223,6 +260,20 @@ void WindowSystem::Impl::handle(Engine& engine, const SDL_Event& e) {
             break;
         case SDL_KEYDOWN:
             if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) toggleFullscreen();
+            else if (ui) handleKey(engine, *ui, e.key);
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+            if (ui) handlePadButton(engine, *ui, e.cbutton.button);
+            break;
+        case SDL_MOUSEMOTION:
+            // The mouse is a finger only while its button is held.
+            if (ui && e.motion.which != SDL_TOUCH_MOUSEID && (e.motion.state & SDL_BUTTON_LMASK))
+                ui->pointerMove(engine, UiSystem::kMouseFinger, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+            break;
+        case SDL_FINGERMOTION:
+            if (ui)
+                ui->pointerMove(engine, static_cast<int>(e.tfinger.fingerId & 0x7fffffff),
+                                {e.tfinger.x * size.x, e.tfinger.y * size.y});
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
@@ -251,6 +302,47 @@ void WindowSystem::Impl::handle(Engine& engine, const SDL_Event& e) {
         default:
             break;
     }
+}
+
+void WindowSystem::Impl::handleKey(Engine& engine, UiSystem& ui, const SDL_KeyboardEvent& e) {
+    const SDL_Keycode key = e.keysym.sym;
+    const bool driving = drivingControlsShown(engine);
+    if (const auto step = focusStepForKey(key, e.keysym.mod)) {
+        if (!driving || key == SDLK_TAB) ui.focusStep(engine, *step);
+        return;
+    }
+    if (e.repeat) return;
+    if (key == SDLK_RETURN || key == SDLK_KP_ENTER || (key == SDLK_SPACE && !driving)) ui.focusPress(engine);
+    else if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) ui.focusCancel(engine);
+}
+
+void WindowSystem::Impl::handlePadButton(Engine& engine, UiSystem& ui, Uint8 button) {
+    // While driving, A and B are the pedals; start still reaches the way back (pause).
+    const bool driving = drivingControlsShown(engine);
+    if (button == SDL_CONTROLLER_BUTTON_START) {
+        ui.focusCancel(engine);
+        return;
+    }
+    if (driving) return;
+    if (const auto step = focusStepForPad(button)) ui.focusStep(engine, *step);
+    else if (button == SDL_CONTROLLER_BUTTON_A) ui.focusPress(engine);
+    else if (button == SDL_CONTROLLER_BUTTON_B || button == SDL_CONTROLLER_BUTTON_BACK) ui.focusCancel(engine);
+}
+
+void WindowSystem::Impl::drawFocus(const UiSystem& uiSystem) {
+    const auto rect = uiSystem.focusRect();
+    if (!rect) return;
+    // A yellow ring just outside the button with a dark edge, to be seen on
+    // any colour behind it.
+    auto ring = [&](float gap, float t, const Vec4& colour) {
+        const Vec4 r{rect->x - gap - t, rect->y - gap - t, rect->z + 2.0f * (gap + t), rect->w + 2.0f * (gap + t)};
+        ui->fill({r.x, r.y, r.z, t}, colour, 0.0f);
+        ui->fill({r.x, r.y + r.w - t, r.z, t}, colour, 0.0f);
+        ui->fill({r.x, r.y + t, t, r.w - 2.0f * t}, colour, 0.0f);
+        ui->fill({r.x + r.z - t, r.y + t, t, r.w - 2.0f * t}, colour, 0.0f);
+    };
+    ring(8.0f, 2.0f, {0.05f, 0.06f, 0.1f, 0.8f});
+    ring(3.0f, 5.0f, {1.0f, 0.84f, 0.15f, 1.0f});
 }
 
 void WindowSystem::Impl::readDrivingInput(Engine& engine) {
@@ -291,7 +383,7 @@ ScreenshotResult WindowSystem::Impl::writeScreenshot(const std::string& path) co
     return r;
 }
 
-std::unique_ptr<WindowSystem> WindowSystem::open(Engine& engine) {
+std::unique_ptr<WindowSystem> WindowSystem::open(Engine& engine, const WindowOptions& options) {
     // The software rasteriser allocates and frees large blocks every frame;
     // keeping freed memory in the heap spares the page faults of handing it
     // back and touching it anew.
@@ -301,6 +393,7 @@ std::unique_ptr<WindowSystem> WindowSystem::open(Engine& engine) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
     auto impl = std::make_unique<Impl>();
+    impl->options = options;
     if (!impl->video.ok()) {
         logError(std::string("no display: ") + SDL_GetError());
         return nullptr;
@@ -355,6 +448,7 @@ void WindowSystem::frameEnd(Engine& engine) {
     if (UiSystem* ui = engine.system<UiSystem>()) {
         impl_->ui->begin(impl_->windowSize(), w, h);
         impl_->ui->drawLayout(ui->layoutNow(engine));
+        impl_->drawFocus(*ui);
         impl_->ui->drawAds(ui->ads().screen(engine.ads(), impl_->windowSize()));
         impl_->ui->end();
     }

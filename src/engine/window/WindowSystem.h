@@ -12,6 +12,12 @@ namespace cs {
 
 class Engine;
 
+// How the window opens.
+struct WindowOptions {
+    int width = 1280;  // window pixels
+    int height = 720;
+};
+
 struct ScreenshotResult {
     std::string error;  // "" when written
     int width = 0;
@@ -21,7 +27,7 @@ struct ScreenshotResult {
 class WindowSystem final : public EngineSystem {
 public:
     // Opens the window; nullptr (with the reason logged) when it cannot.
-    static std::unique_ptr<WindowSystem> open(Engine& engine);
+    static std::unique_ptr<WindowSystem> open(Engine& engine, const WindowOptions& options = {});
     ~WindowSystem() override;
 
     void frameBegin(Engine& engine) override;
