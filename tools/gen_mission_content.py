@@ -955,8 +955,8 @@ def promo_row(promos):
     names = ("City Bus", "Truck Cargo", "Police Chase", "Offroad Jeep", "Taxi Driver")
     kids = [label("Caption", "MORE GAMES", [0.5, 0], [0.5, 0], [-200, 118], [200, 150], size=24, color=(0.8, 0.85, 1, 1))]
     for k, slot in enumerate("ABCDE"):
-        kids.append(icon("Promo" + slot, names[k].split()[0][:4].upper(), -240 + 120 * k, 66, [click("promoSlot" + slot)],
-                         [0.5, 0], caption="", w=92, color=(0.30, 0.22, 0.60, 1), size=24))
+        kids.append(icon("Promo" + slot, names[k].split()[0].upper(), -250 + 125 * k, 66, [click("promoSlot" + slot)],
+                         [0.5, 0], caption="", w=108, color=(0.30, 0.22, 0.60, 1), size=19))
     return ui("Promos", [0, 0], [1, 0], [0, 0], [0, 160], children=kids)
 
 
@@ -1070,12 +1070,12 @@ def write_scene():
                active=False),
             panel("PausePanel", "PAUSED", [
                 button("Resume", "RESUME", 0, 110, [click("resumebtn")], color=(0.12, 0.62, 0.28, 1), cancel=True),
-                button("Restart", "RESTART", -290, 110, [click("replay")], w=240),
-                button("Levels", "LEVELS", 290, 110, [click("levels")], w=240),
-                button("Home", "HOME", -290, 10, [click("home")], w=240),
-                button("GiveUp", "GIVE UP", 290, 10, [click("replayonce")], w=240, color=(0.75, 0.25, 0.15, 1)),
-                button("Wheel", "WHEEL", -70, 10, [click("steeringC")], w=130, size=26, color=(0.25, 0.3, 0.42, 1)),
-                button("Buttons", "BUTTONS", 70, 10, [click("buttonsC")], w=130, size=26, color=(0.25, 0.3, 0.42, 1)),
+                button("Restart", "RESTART", -275, 110, [click("replay")], w=230),
+                button("Levels", "LEVELS", 275, 110, [click("levels")], w=230),
+                button("Home", "HOME", -275, 10, [click("home")], w=230),
+                button("GiveUp", "GIVE UP", 275, 10, [click("replayonce")], w=230, color=(0.75, 0.25, 0.15, 1)),
+                button("Wheel", "WHEEL", -78, 10, [click("steeringC")], w=150, size=22, color=(0.25, 0.3, 0.42, 1)),
+                button("Buttons", "BUTTONS", 78, 10, [click("buttonsC")], w=150, size=22, color=(0.25, 0.3, 0.42, 1)),
                 promo_row(promos)]),
             panel("FailPanel", "LEVEL FAILED", [
                 label("Message", "You ran out of tries.", [0.5, 0.5], [0.5, 0.5], [-380, 120], [380, 170], size=32, bold=False),

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/core/Engine.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "platform/Log.h"
 #include "platform/Render.h"
 #include "platform/SceneObject.h"
@@ -13,9 +15,14 @@ namespace cs {
 
 namespace {
 
-constexpr int kShadowSize = 1024;
 constexpr float kShadowHalfExtent = 45.0f;
 constexpr float kPi = 3.14159265358979f;
+// Software rasterisers draw the 3D view at this fraction of the window.
+constexpr float kSoftwareScale = 0.5f;
+// Round outlines at least this many pixels across their radius get the
+// finest mesh, then the next one; smaller ones the coarsest.
+constexpr float kFinestPixels = 48.0f;
+constexpr float kMiddlePixels = 18.0f;
 
 // Attribute slots, as the scene and shadow shaders declare them.
 constexpr GLuint kInstanceSlot = 3;
@@ -47,6 +54,32 @@ Vec3 rgb(const Vec4& c) { return {c.r, c.g, c.b}; }
 const Vec3 kConfetti[] = {{0.95f, 0.25f, 0.3f}, {0.2f, 0.7f, 0.95f}, {1.0f, 0.82f, 0.2f},
                           {0.35f, 0.85f, 0.4f}, {0.75f, 0.4f, 0.95f}, {1.0f, 0.55f, 0.2f}};
 
+bool isSoftwareRenderer() {
+    const auto* name = reinterpret_cast<const char*>(gl::api.GetString(GL_RENDERER));
+    if (!name) return false;
+    const std::string r = name;
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "SWR", "Software"})
+        if (r.find(soft) != std::string::npos) return true;
+    return false;
+}
+
+// The six planes of a view-projection (a, b, c, d with inside >= 0).
+std::array<Vec4, 6> frustumPlanes(const Mat4& m) {
+    const Vec4 row0(m[0][0], m[1][0], m[2][0], m[3][0]);
+    const Vec4 row1(m[0][1], m[1][1], m[2][1], m[3][1]);
+    const Vec4 row2(m[0][2], m[1][2], m[2][2], m[3][2]);
+    const Vec4 row3(m[0][3], m[1][3], m[2][3], m[3][3]);
+    std::array<Vec4, 6> planes{row3 + row0, row3 - row0, row3 + row1, row3 - row1, row3 + row2, row3 - row2};
+    for (Vec4& p : planes) p /= std::max(glm::length(Vec3(p)), 1e-12f);
+    return planes;
+}
+
+bool outside(const std::array<Vec4, 6>& planes, const Vec3& centre, float radius) {
+    for (const Vec4& p : planes)
+        if (glm::dot(Vec3(p), centre) + p.w < -radius) return true;
+    return false;
+}
+
 }  // namespace
 
 SceneRenderer::SceneRenderer(ShaderDialect dialect, TextureLibrary& textures) : dialect_(dialect), textures_(textures) {
@@ -67,10 +100,15 @@ SceneRenderer::SceneRenderer(ShaderDialect dialect, TextureLibrary& textures) : 
     gl::api.EnableVertexAttribArray(0);
     gl::api.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
     gl::api.BindVertexArray(0);
+    for (DrawList* list : {&shadowList_, &screenList_, &targetList_}) list->buffer = gl::Buffer::create();
+
+    float scale = isSoftwareRenderer() ? kSoftwareScale : 1.0f;
+    if (const char* forced = std::getenv("CURBSIDE_RENDER_SCALE")) scale = static_cast<float>(std::atof(forced));
+    setResolutionScale(scale);
 
     shadowMap_ = gl::Texture::create();
     gl::api.BindTexture(GL_TEXTURE_2D, shadowMap_.id());
-    gl::api.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    gl::api.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
     gl::api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     gl::api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     gl::api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -90,52 +128,53 @@ SceneRenderer::SceneRenderer(ShaderDialect dialect, TextureLibrary& textures) : 
     gl::api.BindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+void SceneRenderer::setResolutionScale(float scale) {
+    resolutionScale_ = std::isfinite(scale) ? std::clamp(scale, 0.25f, 1.0f) : 1.0f;
+}
+
 void SceneRenderer::buildMeshes() {
     for (int i = 0; i < kMeshShapeCount; ++i) {
-        const MeshData data = buildMesh(static_cast<MeshShape>(i));
-        GpuMesh& m = meshes_[static_cast<std::size_t>(i)];
-        m.vao = gl::VertexArray::create();
-        m.vertices = gl::Buffer::create();
-        m.indices = gl::Buffer::create();
-        m.instances = gl::Buffer::create();
-        m.indexCount = static_cast<GLsizei>(data.indices.size());
-        gl::api.BindVertexArray(m.vao.id());
-        gl::api.BindBuffer(GL_ARRAY_BUFFER, m.vertices.id());
-        gl::api.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(Vertex)), data.vertices.data(), GL_STATIC_DRAW);
-        const auto stride = static_cast<GLsizei>(sizeof(Vertex));
-        gl::api.EnableVertexAttribArray(0);
-        gl::api.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, position)));
-        gl::api.EnableVertexAttribArray(1);
-        gl::api.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, normal)));
-        gl::api.EnableVertexAttribArray(2);
-        gl::api.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, uv)));
-        gl::api.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices.id());
-        gl::api.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)), data.indices.data(), GL_STATIC_DRAW);
-        for (GLuint slot = kInstanceSlot; slot < kInstanceSlot + 6; ++slot) {
-            gl::api.EnableVertexAttribArray(slot);
-            gl::api.VertexAttribDivisor(slot, 1);
+        for (int d = 0; d < kMeshDetailCount; ++d) {
+            const MeshData data = buildMesh(static_cast<MeshShape>(i), d);
+            GpuMesh& m = meshes_[static_cast<std::size_t>(i)][static_cast<std::size_t>(d)];
+            m.vao = gl::VertexArray::create();
+            m.vertices = gl::Buffer::create();
+            m.indices = gl::Buffer::create();
+            m.indexCount = static_cast<GLsizei>(data.indices.size());
+            gl::api.BindVertexArray(m.vao.id());
+            gl::api.BindBuffer(GL_ARRAY_BUFFER, m.vertices.id());
+            gl::api.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(Vertex)), data.vertices.data(), GL_STATIC_DRAW);
+            const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+            gl::api.EnableVertexAttribArray(0);
+            gl::api.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, position)));
+            gl::api.EnableVertexAttribArray(1);
+            gl::api.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, normal)));
+            gl::api.EnableVertexAttribArray(2);
+            gl::api.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, uv)));
+            gl::api.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices.id());
+            gl::api.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)), data.indices.data(), GL_STATIC_DRAW);
+            for (GLuint slot = kInstanceSlot; slot < kInstanceSlot + 6; ++slot) {
+                gl::api.EnableVertexAttribArray(slot);
+                gl::api.VertexAttribDivisor(slot, 1);
+            }
+            gl::api.BindVertexArray(0);
         }
-        gl::api.BindVertexArray(0);
     }
 }
 
-void SceneRenderer::readLighting(Engine& engine) {
+void SceneRenderer::readLighting(Engine& engine, const SceneObject* lightObject) {
     Lighting l;
     const SceneRenderSettings& rs = engine.sceneRender();
     Vec3 travel = rs.lightDirection;
     Vec3 color{1.0f, 0.97f, 0.9f};
     float intensity = 1.0f;
-    bool found = false;
-    engine.forEachObject([&](SceneObject& o) {
-        if (found || !o.activeInHierarchy()) return;
-        if (const Light* light = o.get<Light>(); light && light->enabled()) {
-            travel = o.forward();
-            color = light->color;
-            intensity = light->intensity;
-            l.shadows = light->shadows;
-            found = true;
-        }
-    });
+    if (lightObject) {
+        const Light* light = lightObject->get<Light>();
+        travel = lightObject->forward();
+        color = light->color;
+        intensity = light->intensity;
+        l.shadows = light->shadows;
+    }
     if (glm::length(travel) < 1e-5f) travel = {0, -1, 0};
     l.toLight = -glm::normalize(travel);
     l.color = color * intensity;
@@ -152,64 +191,67 @@ void SceneRenderer::readLighting(Engine& engine) {
     lighting_ = l;
 }
 
-void SceneRenderer::collect(Engine& engine) {
-    for (auto& g : groups_) g.items.clear();
-    engine.forEachObject([&](SceneObject& o) {
-        const MeshRenderer* r = o.get<MeshRenderer>();
-        if (!r || !r->enabled() || !o.activeInHierarchy() || o.destroyPending()) return;
-        auto shape = meshShapeNamed(r->mesh);
-        if (!shape) {
-            if (std::find(warnedMeshes_.begin(), warnedMeshes_.end(), r->mesh) == warnedMeshes_.end()) {
-                warnedMeshes_.push_back(r->mesh);
-                logWarning("mesh '" + r->mesh + "' of '" + o.path() + "' is not a known shape; drawn as a box");
-            }
-            shape = MeshShape::Box;
+void SceneRenderer::addMesh(SceneObject& o, const PhysicsSystem* physics, float alpha) {
+    const MeshRenderer* r = o.get<MeshRenderer>();
+    auto shape = meshShapeNamed(r->mesh);
+    if (!shape) {
+        if (std::find(warnedMeshes_.begin(), warnedMeshes_.end(), r->mesh) == warnedMeshes_.end()) {
+            warnedMeshes_.push_back(r->mesh);
+            logWarning("mesh '" + r->mesh + "' of '" + o.path() + "' is not a known shape; drawn as a box");
         }
-        const Material& m = r->material();
-        const GLuint texture = m.texture.empty() ? 0 : textures_.get(m.texture).id;
-        Instance inst;
-        inst.model = glm::scale(glm::translate(o.localToWorld(), r->offset), r->size);
-        inst.color = m.color;
-        const bool unlit = m.shader() == "unlit" || m.shader() == "sky";
-        inst.params = {m.getFloat("_SnowAmount"), m.getFloat("_Cutoff"), unlit ? 1.0f : 0.0f, texture ? 1.0f : 0.0f};
-        // A flat plane is ground: it receives shadows but casts none.
-        const GroupKey key{*shape, texture, m.color.a < 0.999f, inst.params.y > 0.0f,
-                           r->castShadow && *shape != MeshShape::Plane};
-        groupFor(key).push_back(inst);
-    });
-    collectParticles(engine);
-    groups_.erase(std::remove_if(groups_.begin(), groups_.end(), [](const Group& g) { return g.items.empty(); }), groups_.end());
-    // Opaque shapes first, ground planes after them (most of their pixels are
-    // then hidden and skipped), see-through surfaces last.
-    auto rank = [](const Group& g) { return g.key.transparent ? 2 : g.key.shape == MeshShape::Plane ? 1 : 0; };
-    std::stable_sort(groups_.begin(), groups_.end(), [&](const Group& a, const Group& b) { return rank(a) < rank(b); });
+        shape = MeshShape::Box;
+    }
+    const Material& m = r->material();
+    const GLuint texture = m.texture.empty() ? 0 : textures_.get(m.texture).id;
+    Item item;
+    const Mat4 world = physics ? physics->drawMatrix(o, alpha) : o.localToWorld();
+    item.instance.model = glm::scale(glm::translate(world, r->offset), r->size);
+    item.instance.color = m.color;
+    const bool unlit = m.shader() == "unlit" || m.shader() == "sky";
+    item.instance.params = {m.getFloat("_SnowAmount"), m.getFloat("_Cutoff"), unlit ? 1.0f : 0.0f, texture ? 1.0f : 0.0f};
+    item.key = {*shape, texture, m.color.a < 0.999f, item.instance.params.y > 0.0f, 0};
+    // A flat plane is ground: it receives shadows but casts none.
+    item.castsShadow = r->castShadow && *shape != MeshShape::Plane && !item.key.transparent;
+    const Mat4& model = item.instance.model;
+    const float x = glm::length(Vec3(model[0])), y = glm::length(Vec3(model[1])), z = glm::length(Vec3(model[2]));
+    // Every unit shape lies within -0.5..0.5 on each axis.
+    item.centre = Vec3(model[3]);
+    item.bound = 0.5f * (x + y + z);
+    item.round = 0.5f * std::max({x, y, z});
+    items_.push_back(item);
 }
 
-std::vector<SceneRenderer::Instance>& SceneRenderer::groupFor(const GroupKey& key) {
-    for (auto& g : groups_)
-        if (g.key == key) return g.items;
-    groups_.push_back({key, {}});
-    return groups_.back().items;
-}
-
-void SceneRenderer::collectParticles(Engine& engine) {
-    std::map<const ParticleEffect*, double> seen;
+void SceneRenderer::collect(Engine& engine) {
+    items_.clear();
+    screenCamera_ = nullptr;
+    targetCameras_.clear();
+    physics_ = engine.system<PhysicsSystem>();
+    alpha_ = static_cast<float>(std::clamp(engine.physicsAlpha(), 0.0, 1.0));
+    const SceneObject* light = nullptr;
     unsigned seed = 1;
+    particleSeen_.clear();
     engine.forEachObject([&](SceneObject& o) {
-        const ParticleEffect* p = o.get<ParticleEffect>();
-        if (!p || !p->enabled() || !o.activeInHierarchy()) return;
-        auto it = particleStarts_.find(p);
-        const double start = it == particleStarts_.end() ? engine.time() : it->second;
-        seen[p] = start;
-        addParticles(*p, engine.time() - start, seed++);
+        if (!o.activeInHierarchy() || o.destroyPending()) return;
+        if (const MeshRenderer* r = o.get<MeshRenderer>(); r && r->enabled()) addMesh(o, physics_, alpha_);
+        if (const Camera* cam = o.get<Camera>(); cam && cam->enabled()) {
+            if (!cam->targetTexture.empty()) targetCameras_.push_back(cam);
+            else if (!screenCamera_ || cam->depth > screenCamera_->depth) screenCamera_ = cam;
+        }
+        if (const Light* l = o.get<Light>(); l && l->enabled() && !light) light = &o;
+        if (const ParticleEffect* p = o.get<ParticleEffect>(); p && p->enabled()) {
+            auto it = particleStarts_.find(p);
+            const double start = it == particleStarts_.end() ? engine.time() : it->second;
+            particleSeen_[p] = start;
+            const Mat4 origin = physics_ ? physics_->drawMatrix(o, alpha_) : o.localToWorld();
+            addParticles(*p, origin, engine.time() - start, seed++);
+        }
     });
-    particleStarts_ = std::move(seen);
+    std::swap(particleStarts_, particleSeen_);
+    readLighting(engine, light);
 }
 
-void SceneRenderer::addParticles(const ParticleEffect& effect, double age, unsigned seed) {
+void SceneRenderer::addParticles(const ParticleEffect& effect, const Mat4& origin, double age, unsigned seed) {
     if (effect.count <= 0 || effect.lifetime <= 0.0f) return;
-    std::vector<Instance>* items = &groupFor({MeshShape::Box, 0, false, false, false});
-    const Mat4 origin = effect.object().localToWorld();
     const bool multicolour = effect.color.r > 0.99f && effect.color.g > 0.99f && effect.color.b > 0.99f;
     const int count = std::min(effect.count, 2000);
     for (int i = 0; i < count; ++i) {
@@ -227,73 +269,146 @@ void SceneRenderer::addParticles(const ParticleEffect& effect, double age, unsig
         model = glm::rotate(model, t * 7.0f + yaw, glm::normalize(Vec3(hash01(s + 4), 1.0f, hash01(s + 5))));
         model = glm::scale(model, Vec3(size, size * 0.25f, size));
         const Vec3 c = multicolour ? kConfetti[s % 6] : rgb(effect.color) * (0.8f + 0.4f * hash01(s + 6));
-        items->push_back({model, Vec4(c, 1.0f), Vec4(0.0f, 0.0f, 1.0f, 0.0f)});
+        Item item;
+        item.instance = {model, Vec4(c, 1.0f), Vec4(0.0f, 0.0f, 1.0f, 0.0f)};
+        item.key = {MeshShape::Box, 0, false, false, 0};
+        item.centre = Vec3(model[3]);
+        item.bound = size;
+        item.round = size * 0.5f;
+        item.castsShadow = false;
+        items_.push_back(item);
     }
 }
 
-void SceneRenderer::uploadInstances() {
-    std::array<std::vector<Instance>, kMeshShapeCount> perShape;
-    groupOffsets_.clear();
-    instanceCount_ = 0;
-    for (const auto& g : groups_) {
-        auto& list = perShape[static_cast<std::size_t>(g.key.shape)];
-        groupOffsets_.push_back(list.size());
-        list.insert(list.end(), g.items.begin(), g.items.end());
-        instanceCount_ += g.items.size();
+void SceneRenderer::buildDrawList(DrawList& list, const View& v, bool shadowCasters) {
+    list.batches.clear();
+    list.picks.clear();
+    const auto planes = frustumPlanes(v.projection * v.view);
+    std::size_t last = 0;
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        const Item& item = items_[i];
+        if (shadowCasters && !item.castsShadow) continue;
+        if (outside(planes, item.centre, item.bound)) continue;
+        BatchKey key = item.key;
+        if (key.shape != MeshShape::Box && key.shape != MeshShape::Plane) {
+            const float distance = v.orthographic ? 1.0f : std::max(glm::length(item.centre - v.position), 0.01f);
+            const float pixels = item.round * v.pixelsPerUnit / distance;
+            key.detail = pixels >= kFinestPixels ? 0 : pixels >= kMiddlePixels ? 1 : 2;
+        }
+        if (last >= list.batches.size() || !(list.batches[last].key == key)) {
+            last = 0;
+            while (last < list.batches.size() && !(list.batches[last].key == key)) ++last;
+            if (last == list.batches.size()) list.batches.push_back({key, 0, 0});
+        }
+        ++list.batches[last].count;
+        list.picks.emplace_back(last, i);
     }
-    for (std::size_t s = 0; s < perShape.size(); ++s) {
-        if (perShape[s].empty()) continue;
-        GpuMesh& m = meshes_[s];
-        gl::api.BindBuffer(GL_ARRAY_BUFFER, m.instances.id());
-        const auto bytes = static_cast<GLsizeiptr>(perShape[s].size() * sizeof(Instance));
-        // Orphan the old storage so the driver need not wait for last frame.
-        gl::api.BufferData(GL_ARRAY_BUFFER, bytes, perShape[s].data(), GL_STREAM_DRAW);
+    // Opaque shapes first, ground planes after them (most of their pixels are
+    // then hidden and skipped), see-through surfaces last.
+    std::vector<std::size_t>& order = orderScratch_;
+    order.resize(list.batches.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    auto rank = [&](std::size_t b) {
+        const BatchKey& k = list.batches[b].key;
+        return k.transparent ? 2 : k.shape == MeshShape::Plane ? 1 : 0;
+    };
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return rank(a) < rank(b); });
+    std::size_t first = 0;
+    for (std::size_t b : order) {
+        list.batches[b].first = first;
+        first += list.batches[b].count;
     }
+    list.instances.resize(first);
+    std::vector<std::size_t>& cursor = cursorScratch_;
+    cursor.resize(list.batches.size());
+    for (std::size_t b = 0; b < list.batches.size(); ++b) cursor[b] = list.batches[b].first;
+    for (const auto& [batch, item] : list.picks) list.instances[cursor[batch]++] = items_[item].instance;
+    std::vector<Batch>& sorted = batchScratch_;
+    sorted.clear();
+    for (std::size_t b : order) sorted.push_back(list.batches[b]);
+    list.batches.swap(sorted);
 }
 
-SceneRenderer::View SceneRenderer::viewOf(const Camera& camera, float aspect) {
+void SceneRenderer::upload(DrawList& list) {
+    if (list.instances.empty()) return;
+    gl::api.BindBuffer(GL_ARRAY_BUFFER, list.buffer.id());
+    // Orphan the old storage so the driver need not wait for its last use.
+    gl::api.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.instances.size() * sizeof(Instance)),
+                       list.instances.data(), GL_STREAM_DRAW);
+}
+
+SceneRenderer::View SceneRenderer::viewOf(const Camera& camera, float aspect, int heightPixels) const {
     const SceneObject& o = camera.object();
+    // A camera riding on a moving body follows the pose that body is drawn at.
+    const Mat4 world = physics_ ? physics_->drawMatrix(o, alpha_) : o.localToWorld();
     View v;
-    v.position = o.position();
-    v.view = glm::lookAt(v.position, v.position + o.forward(), o.up());
+    v.position = Vec3(world[3]);
+    const Vec3 forward = glm::normalize(Vec3(world[2]));
+    const Vec3 up = glm::normalize(Vec3(world[1]));
+    v.view = glm::lookAt(v.position, v.position + forward, up);
     v.projection = glm::perspective(glm::radians(std::clamp(camera.fieldOfView, 1.0f, 170.0f)), aspect,
                                     std::max(camera.nearPlane, 0.01f), std::max(camera.farPlane, camera.nearPlane + 0.1f));
+    v.pixelsPerUnit = v.projection[1][1] * 0.5f * static_cast<float>(heightPixels);
     return v;
 }
 
-void SceneRenderer::drawGroups(bool transparent) {
-    if (getenv("CS_NO_GROUPS")) return;
-    for (std::size_t i = 0; i < groups_.size(); ++i) {
-        const Group& g = groups_[i];
-        if (g.key.transparent != transparent) continue;
-        gl::api.UseProgram(g.key.dissolve ? sceneDissolve_.id() : scene_.id());
-        GpuMesh& m = meshes_[static_cast<std::size_t>(g.key.shape)];
+void SceneRenderer::drawBatches(const DrawList& list, bool transparent, bool shadowPass) {
+    for (const Batch& b : list.batches) {
+        if (b.key.transparent != transparent || b.count == 0) continue;
+        if (shadowPass) gl::api.UseProgram(b.key.dissolve ? shadowDissolve_.id() : shadow_.id());
+        else gl::api.UseProgram(b.key.dissolve ? sceneDissolve_.id() : scene_.id());
+        const GpuMesh& m = meshes_[static_cast<std::size_t>(b.key.shape)][static_cast<std::size_t>(b.key.detail)];
         gl::api.BindVertexArray(m.vao.id());
-        gl::api.BindBuffer(GL_ARRAY_BUFFER, m.instances.id());
-        const std::size_t base = groupOffsets_[i] * sizeof(Instance);
+        gl::api.BindBuffer(GL_ARRAY_BUFFER, list.buffer.id());
+        const std::size_t base = b.first * sizeof(Instance);
         for (GLuint k = 0; k < 6; ++k)
             gl::api.VertexAttribPointer(kInstanceSlot + k, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
                                         reinterpret_cast<const void*>(base + k * 4 * sizeof(float)));
-        bindTexture(2, g.key.texture);
-        gl::api.DrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(g.items.size()));
+        if (!shadowPass) bindTexture(2, b.key.texture);
+        gl::api.DrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
     }
     gl::api.BindVertexArray(0);
 }
 
 void SceneRenderer::renderShadowMap(const View& focus) {
-    if (getenv("CS_NO_SHADOW")) return;
     if (!shadowFbo_ || !lighting_.shadows) return;
     const Mat4 toWorld = glm::inverse(focus.view);
     const Vec3 forward = -Vec3(toWorld[2]);
     Vec3 centre = focus.position + forward * (kShadowHalfExtent * 0.6f);
     centre.y = std::min(centre.y, focus.position.y);
     const Vec3 up = std::abs(lighting_.toLight.y) > 0.95f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+    // Move the light's window in whole steps of texels: shadow edges then
+    // stay put while the camera moves, and an unchanged map can be kept.
+    const Vec3 side = glm::normalize(glm::cross(up, lighting_.toLight));
+    const Vec3 across = glm::cross(lighting_.toLight, side);
+    const float step = 16.0f * 2.0f * kShadowHalfExtent / static_cast<float>(shadowSize_);
+    const float s = std::round(glm::dot(centre, side) / step) * step;
+    const float a = std::round(glm::dot(centre, across) / step) * step;
+    centre = side * s + across * a + lighting_.toLight * std::round(glm::dot(centre, lighting_.toLight));
     const Mat4 view = glm::lookAt(centre + lighting_.toLight * 120.0f, centre, up);
     const Mat4 projection = glm::ortho(-kShadowHalfExtent, kShadowHalfExtent, -kShadowHalfExtent, kShadowHalfExtent, 1.0f, 260.0f);
     lightViewProj_ = projection * view;
+
+    View light;
+    light.view = view;
+    light.projection = projection;
+    light.position = centre + lighting_.toLight * 120.0f;
+    light.pixelsPerUnit = static_cast<float>(shadowSize_) / (2.0f * kShadowHalfExtent);
+    light.orthographic = true;
+    buildDrawList(shadowList_, light, true);
+    const bool same = shadowValid_ && shadowDrawnMatrix_ == lightViewProj_ &&
+                      shadowDrawn_.size() == shadowList_.instances.size() &&
+                      std::memcmp(shadowDrawn_.data(), shadowList_.instances.data(), shadowDrawn_.size() * sizeof(Instance)) == 0;
+    if (same) return;
+    shadowDrawn_ = shadowList_.instances;
+    shadowDrawnMatrix_ = lightViewProj_;
+    shadowValid_ = true;
+    ++shadowRenders_;
+
+    upload(shadowList_);
     bindTexture(0, 0);  // never sample the map while drawing into it
     gl::api.BindFramebuffer(GL_FRAMEBUFFER, shadowFbo_.id());
-    gl::api.Viewport(0, 0, kShadowSize, kShadowSize);
+    gl::api.Viewport(0, 0, shadowSize_, shadowSize_);
     gl::api.DepthMask(GL_TRUE);
     gl::api.Clear(GL_DEPTH_BUFFER_BIT);
     gl::api.Enable(GL_DEPTH_TEST);
@@ -308,27 +423,12 @@ void SceneRenderer::renderShadowMap(const View& focus) {
         setSampler(*p, "uNoise", 1);
     }
     bindTexture(1, textures_.noise().id);
-    for (std::size_t i = 0; i < groups_.size(); ++i) {
-        // Particles, ground and see-through surfaces cast no shadow.
-        const Group& g = groups_[i];
-        if (g.key.transparent || !g.key.castsShadow) continue;
-        gl::api.UseProgram(g.key.dissolve ? shadowDissolve_.id() : shadow_.id());
-        GpuMesh& m = meshes_[static_cast<std::size_t>(g.key.shape)];
-        gl::api.BindVertexArray(m.vao.id());
-        gl::api.BindBuffer(GL_ARRAY_BUFFER, m.instances.id());
-        const std::size_t base = groupOffsets_[i] * sizeof(Instance);
-        for (GLuint k = 0; k < 6; ++k)
-            gl::api.VertexAttribPointer(kInstanceSlot + k, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
-                                        reinterpret_cast<const void*>(base + k * 4 * sizeof(float)));
-        gl::api.DrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(g.items.size()));
-    }
-    gl::api.BindVertexArray(0);
+    drawBatches(shadowList_, false, true);
     gl::api.Disable(GL_POLYGON_OFFSET_FILL);
     gl::api.BindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void SceneRenderer::drawSky(const View& v) {
-    if (getenv("CS_NO_SKY")) return;
     gl::api.UseProgram(sky_.id());
     set(sky_, "uInverseViewProj", glm::inverse(v.projection * v.view));
     set(sky_, "uCameraPos", v.position);
@@ -367,7 +467,9 @@ void SceneRenderer::setSceneUniforms(const gl::Program& p, const View& v) {
     setSampler(p, "uTexture", 2);
 }
 
-void SceneRenderer::drawView(const View& v, int width, int height) {
+void SceneRenderer::drawView(const View& v, int width, int height, DrawList& list) {
+    buildDrawList(list, v, false);
+    upload(list);
     gl::api.Viewport(0, 0, width, height);
     gl::api.ClearColor(lighting_.horizon.r, lighting_.horizon.g, lighting_.horizon.b, 1.0f);
     gl::api.DepthMask(GL_TRUE);
@@ -382,63 +484,86 @@ void SceneRenderer::drawView(const View& v, int width, int height) {
     setSceneUniforms(sceneDissolve_, v);
     bindTexture(0, shadowMap_.id());
     bindTexture(1, textures_.noise().id);
-    drawGroups(false);
+    drawBatches(list, false, false);
     drawSky(v);
     gl::api.Enable(GL_BLEND);
     gl::api.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl::api.DepthMask(GL_FALSE);
-    drawGroups(true);
+    drawBatches(list, true, false);
     gl::api.DepthMask(GL_TRUE);
     gl::api.Disable(GL_BLEND);
     gl::api.Disable(GL_CULL_FACE);
     gl::api.Disable(GL_DEPTH_TEST);
 }
 
-namespace {
-struct CameraChoice {
-    const Camera* screen = nullptr;
-    std::vector<const Camera*> targets;
-};
-CameraChoice chooseCameras(Engine& engine) {
-    CameraChoice c;
-    engine.forEachObject([&](SceneObject& o) {
-        const Camera* cam = o.get<Camera>();
-        if (!cam || !cam->enabled() || !o.activeInHierarchy()) return;
-        if (!cam->targetTexture.empty()) c.targets.push_back(cam);
-        else if (!c.screen || cam->depth > c.screen->depth) c.screen = cam;
-    });
-    return c;
-}
-}  // namespace
-
 void SceneRenderer::prepare(Engine& engine) {
-    readLighting(engine);
     collect(engine);
-    uploadInstances();
-    const CameraChoice cams = chooseCameras(engine);
-    if (cams.screen) renderShadowMap(viewOf(*cams.screen, 16.0f / 9.0f));
-    else if (!cams.targets.empty()) renderShadowMap(viewOf(*cams.targets.front(), 16.0f / 9.0f));
-    for (const Camera* cam : cams.targets) {
-        constexpr int kTargetWidth = 640, kTargetHeight = 360;
-        RenderTarget* t = textures_.target(cam->targetTexture, kTargetWidth, kTargetHeight);
+    const Camera* focus = screenCamera_ ? screenCamera_ : targetCameras_.empty() ? nullptr : targetCameras_.front();
+    if (focus) renderShadowMap(viewOf(*focus, 16.0f / 9.0f, 720));
+    const int targetWidth = std::max(64, static_cast<int>(std::lround(640 * resolutionScale_)));
+    const int targetHeight = std::max(36, static_cast<int>(std::lround(360 * resolutionScale_)));
+    for (const Camera* cam : targetCameras_) {
+        RenderTarget* t = textures_.target(cam->targetTexture, targetWidth, targetHeight);
         if (!t) continue;
         gl::api.BindFramebuffer(GL_FRAMEBUFFER, t->framebuffer.id());
-        drawView(viewOf(*cam, static_cast<float>(kTargetWidth) / kTargetHeight), kTargetWidth, kTargetHeight);
+        drawView(viewOf(*cam, static_cast<float>(targetWidth) / targetHeight, targetHeight), targetWidth, targetHeight, targetList_);
     }
     gl::api.BindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-bool SceneRenderer::drawScreen(Engine& engine, int width, int height) {
-    const CameraChoice cams = chooseCameras(engine);
+bool SceneRenderer::prepareOffscreen(int width, int height) {
+    Offscreen& o = offscreen_;
+    if (o.framebuffer && o.width == width && o.height == height) return true;
+    o = Offscreen{};
+    o.width = width;
+    o.height = height;
+    o.color = gl::Texture::create();
+    gl::api.BindTexture(GL_TEXTURE_2D, o.color.id());
+    gl::api.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    gl::api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl::api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    o.depth = gl::Texture::create();
+    gl::api.BindTexture(GL_TEXTURE_2D, o.depth.id());
+    gl::api.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, width, height, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    gl::api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    gl::api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    o.framebuffer = gl::Framebuffer::create();
+    gl::api.BindFramebuffer(GL_FRAMEBUFFER, o.framebuffer.id());
+    gl::api.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, o.color.id(), 0);
+    gl::api.FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, o.depth.id(), 0);
+    const bool complete = gl::api.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     gl::api.BindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (!cams.screen) {
+    if (!complete) {
+        logWarning("the 3D view is drawn at full size: its reduced-size target cannot be made");
+        o = Offscreen{};
+        resolutionScale_ = 1.0f;
+    }
+    return complete;
+}
+
+bool SceneRenderer::drawScreen(Engine&, int width, int height) {
+    gl::api.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!screenCamera_) {
         gl::api.Viewport(0, 0, width, height);
         gl::api.ClearColor(0.09f, 0.11f, 0.15f, 1.0f);
         gl::api.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        instanceCount_ = 0;
         return false;
     }
-    const float sc = getenv("CS_SCALE") ? atof(getenv("CS_SCALE")) : 1.0f;
-    drawView(viewOf(*cams.screen, static_cast<float>(width) / static_cast<float>(std::max(height, 1))), int(width*sc), int(height*sc));
+    const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
+    const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * resolutionScale_)));
+    const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * resolutionScale_)));
+    const bool reduced = (w < width || h < height) && prepareOffscreen(w, h);
+    if (reduced) gl::api.BindFramebuffer(GL_FRAMEBUFFER, offscreen_.framebuffer.id());
+    const int drawnWidth = reduced ? w : width, drawnHeight = reduced ? h : height;
+    drawView(viewOf(*screenCamera_, aspect, drawnHeight), drawnWidth, drawnHeight, screenList_);
+    instanceCount_ = screenList_.instances.size();
+    if (reduced) {
+        gl::api.BindFramebuffer(GL_READ_FRAMEBUFFER, offscreen_.framebuffer.id());
+        gl::api.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        gl::api.BlitFramebuffer(0, 0, w, h, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        gl::api.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
     return true;
 }
 

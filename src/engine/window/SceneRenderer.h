@@ -154,6 +154,8 @@ private:
     float resolutionScale_ = 1.0f;
 
     std::vector<Item> items_;
+    std::vector<std::size_t> orderScratch_, cursorScratch_;
+    std::vector<Batch> batchScratch_;
     DrawList shadowList_, screenList_, targetList_;
     Lighting lighting_;
     const Camera* screenCamera_ = nullptr;
