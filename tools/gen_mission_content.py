@@ -580,7 +580,8 @@ def row_forward(lv, cx, zb, yaw, parked, y=0.0, spacing=3.2, count=2):
 
 def reverse_arc(lv, lane, zb, xm, side, R, y=0.0, n=6):
     """Drive up a +Z lane at x=lane, stop, then reverse on an arc of radius R
-    into the bay whose mouth is at x=xm on the given side (+1: +X)."""
+    into the bay whose mouth is at x=xm on the given side (+1: +X). The arc
+    may end a little inside the mouth; the car then backs in straight."""
     lv.wp(lane, zb + R - 3.0, 7)
     lv.wp(lane, zb + R + 0.6, 3)
     lv.wp(lane, zb + R + 0.8, 0)
@@ -588,7 +589,8 @@ def reverse_arc(lv, lane, zb, xm, side, R, y=0.0, n=6):
     for k in range(0, n + 1):
         th = math.radians(90.0 * k / n)
         lv.wp(cx - side * R * math.cos(th), cz - R * math.sin(th), 4, "R")
-    lv.wp(xm + side * 1.0, zb, 3, "R")
+    if side * (xm + side * 1.0 - cx) > 0.3:
+        lv.wp(xm + side * 1.0, zb, 3, "R")
     lv.wp(xm + side * 5.6, zb, 3, "R")
 
 
@@ -611,6 +613,19 @@ def parallel_reverse(lv, lane, zs, xs, R=5.5, end=0.0):
         a = th * (1 - k / n)
         lv.wp(xs - side * R * (1 - math.cos(a)), zs + end + R * math.sin(a), 3, "R")
     lv.wp(xs, zs - 3.0, 3, "R")
+
+
+def corner(lv, px, pz, u, v, kmh, R=6.0, t=2.6, n=6):
+    """Round a right-angle corner from heading u to heading v (unit vectors
+    along X or Z) whose inner kerb corner is (px, pz): the rear axle on an arc
+    of radius R about a point t metres inside the inner corner. On a 6.5 m
+    road this keeps the van clear of the inner corner and of the outer kerb
+    by about 0.75 m."""
+    cx, cz = px + t * (v[0] - u[0]), pz + t * (v[1] - u[1])
+    for k in range(n + 1):
+        th = math.radians(90.0 * k / n)
+        lv.wp(cx - R * v[0] * math.cos(th) + R * u[0] * math.sin(th),
+              cz - R * v[1] * math.cos(th) + R * u[1] * math.sin(th), kmh)
 
 
 def side_bays(lv, xm, zb, side, parked, y=0.0, spacing=3.2, count=2):
@@ -642,12 +657,17 @@ def level_defs():
 
     lv = Level(2, "cone slalom to a bay between two cars", (0, 0, 0))
     lv.road(-4, -10, 4, 49); lv.road(-9.6, 49, 9.6, 55.8)
-    lv.cones(4, 14, 0.6, 14, 1.1); lv.cones(-4, 26, -0.6, 26, 1.1); lv.cones(4, 38, 0.6, 38, 1.1)
+    # each cone line leaves a 4.5 m gap; the gaps alternate sides 12 m apart
+    slalom = ((14, -1.5), (26, 1.5), (38, -1.5))
+    for z, gx in slalom:
+        lv.cones(-4.0 * gx / 1.5, z, -1.2 * gx / 1.5, z, 1.1)
     row_forward(lv, 0, 52.5, 0, {-1: 2, 1: 4, 2: 0})
     for z in (8, 20, 32):
         lv.checkpoint(0, z, 0, 8)
-    for p in ((0, 3, 12), (-2, 10, 11), (-2, 16, 10), (0, 20, 10), (2, 24, 10), (2, 28, 10), (0, 32, 10),
-              (-2, 36, 10), (-2, 40, 10), (0, 44, 8), (0, 48, 6), (0, 51, 4), (0, 54.2, 3)):
+    lv.wp(0, 3, 12)
+    for z, gx in slalom:      # straight through each gap, an easy S between
+        lv.wp(gx, z - 2.0, 10); lv.wp(gx, z + 1.0, 10)
+    for p in ((0, 48, 6), (0, 51, 4), (0, 54.2, 3)):
         lv.wp(*p)
     L.append(lv)
 
@@ -687,13 +707,15 @@ def level_defs():
     reverse_arc(lv, -1.5, 24, 4, 1, 5.0)
     L.append(lv)
 
-    lv = Level(7, "reverse between parked cars", (1.5, 0, 0))
-    lv.road(-3.6, -10, 3.6, 42)
+    # The lane leaves room for the front of the van to swing out while it
+    # backs round into the bay between the two parked cars.
+    lv = Level(7, "reverse between parked cars", (1.4, 0, 0))
+    lv.road(-3.6, -10, 4.4, 42)
     side_bays(lv, -3.6, 26, -1, {-1: 1, 1: 3, 2: 5})
-    lv.cones(3.0, 36, 3.0, 41, 1.2)
-    lv.checkpoint(0, 6, 0, 7.2); lv.checkpoint(0, 12, 0, 7.2); lv.checkpoint(0, 18, 0, 7.2)
-    lv.wp(1.5, 3, 12); lv.wp(1.5, 20, 10)
-    reverse_arc(lv, 1.5, 26, -3.6, -1, 4.8)
+    lv.cones(3.9, 36, 3.9, 41, 1.2)
+    lv.checkpoint(0.4, 6, 0, 8.0); lv.checkpoint(0.4, 12, 0, 8.0); lv.checkpoint(0.4, 18, 0, 8.0)
+    lv.wp(1.4, 3, 12); lv.wp(1.4, 20, 10)
+    reverse_arc(lv, 1.4, 26, -3.6, -1, 5.8)
     L.append(lv)
 
     lv = Level(8, "parallel parking between cars, nose first", (-0.5, 0, 0))
@@ -774,32 +796,37 @@ def level_defs():
     parallel_reverse(lv, -0.5, zs, -3.8, R=5.5, end=-3.0)
     L.append(lv)
 
-    lv = Level(13, "barrier chicane", (0, 0, 0))
-    lv.road(-3.5, -10, 3.5, 74); lv.road(-9.6, 74, 9.6, 81.8)
+    lv = Level(13, "barrier chicane", (-0.9, 0, 0))
+    lv.road(-3.75, -10, 3.75, 74); lv.road(-9.6, 74, 9.6, 81.8)
     gates = ((14, 1), (30, -1), (46, 1), (62, -1))
     for z, side in gates:
-        lv.barrier_run(side * 3.5, z, 0.0, z)
+        lv.barrier_run(side * 3.75, z, 0.0, z)
     row_forward(lv, 0, 78.5, 0, {-1: 3, 1: 5, -2: 2, 2: 1})
-    lv.checkpoint(0, 22, 0, 7); lv.checkpoint(0, 38, 0, 7); lv.checkpoint(0, 54, 0, 7)
-    # through each gap straight (the rear axle 4.5 m before to 1.5 m past it), an S between
-    lv.wp(0, 3, 9)
+    lv.checkpoint(0, 22, 0, 7.5); lv.checkpoint(0, 38, 0, 7.5); lv.checkpoint(0, 54, 0, 7.5)
+    # through each gap straight (the rear axle 4.5 m before to 1.5 m past it), an S between;
+    # the car starts on the side of the first gap
+    lv.wp(-0.9, 3, 9)
     for z, side in gates:
-        gx = -side * 1.75
+        gx = -side * 1.875
         lv.wp(gx, z - 4.5, 6); lv.wp(gx, z + 1.5, 6)
     lv.wp(0, 71, 6); lv.wp(0, 75, 4); lv.wp(0, 80.2, 3)
     L.append(lv)
 
-    lv = Level(14, "tight corner, then reverse between cars", (0, 0, 0))
-    lv.road(-3.0, -10, 3.0, 24); lv.road(-3.0, 18, 30, 24); lv.road(24, 18, 30, 60)
-    # up the second straight (+Z at x=27) with bays on its -X side
+    lv = Level(14, "tight corner, then reverse between cars", (-0.25, 0, 0))
+    lv.road(-3.5, -10, 3.0, 24); lv.road(-3.5, 17.5, 30.5, 24); lv.road(24, 17.5, 30.5, 34)
+    # up the second straight (+Z) with bays on its -X side, where the aisle
+    # widens to leave the front of a long car room to swing while it backs in
+    lv.road(24, 34, 32, 60)
     for k, m in ((-1, 1), (1, 4), (-2, 5), (2, 0)):
         lv.parked(m, 24 - BAY_L / 2, 42 + 3.2 * k, -90)
     side_bays(lv, 24, 42, -1, {})
-    lv.checkpoint(0, 10, 0, 6); lv.checkpoint(12, 21, 90, 6); lv.checkpoint(27, 31, 0, 6)
-    for p in ((0, 3, 11), (0, 14, 9), (0, 17, 6), (1.5, 20, 5), (5, 21, 7), (20, 21, 8), (25, 22.5, 5), (27, 27, 7),
-              (27, 36, 8)):
-        lv.wp(*p)
-    reverse_arc(lv, 27.4, 42, 24, -1, 4.4)
+    lv.checkpoint(-0.25, 10, 0, 6.5); lv.checkpoint(12, 20.75, 90, 6.5); lv.checkpoint(27.25, 31, 0, 6.5)
+    lv.wp(-0.4, 3, 11); lv.wp(-0.4, 10, 8)
+    corner(lv, 3.0, 17.5, (0, 1), (1, 0), 5)
+    lv.wp(14, 20.8, 8)
+    corner(lv, 24, 24, (1, 0), (0, 1), 5)
+    lv.wp(27.4, 31, 7)
+    reverse_arc(lv, 29.0, 42, 24, -1, 5.8)
     L.append(lv)
 
     lv = Level(15, "up the ramp of the car park", (0, 0, 0), style="wall")
@@ -842,33 +869,38 @@ def level_defs():
     lv = Level(18, "car park: up the ramp, reverse on the deck", (0, 0, 0), style="wall")
     lv.road(-3.5, -10, 3.5, 16)
     lv.ramp(-3.5, 3.5, 16, 34, 0.0, 3.0)
-    lv.road(-3.5, 34, 3.5, 66, 3.0)
+    lv.road(-4.5, 34, 3.5, 66, 3.0)
     side_bays(lv, 3.5, 54, 1, {-1: 3, 1: 2, 2: 5}, y=3.0)
-    lv.pillar(-4.2, 44, 3.0); lv.pillar(-4.2, 56, 3.0)
+    lv.pillar(-5.2, 44, 3.0); lv.pillar(-5.2, 56, 3.0)
     lv.checkpoint(0, 8, 0, 7); lv.checkpoint(0, 38, 0, 7, y=3.0); lv.checkpoint(0, 45, 0, 7, y=3.0)
-    lv.wp(-1.2, 3, 12); lv.wp(-1.2, 26, 12); lv.wp(-1.2, 44, 9)
-    reverse_arc(lv, -1.2, 54, 3.5, 1, 4.6, y=3.0)
+    lv.wp(-1.2, 3, 12); lv.wp(-1.2, 26, 12); lv.wp(-1.5, 44, 9)
+    reverse_arc(lv, -1.5, 54, 3.5, 1, 5.8, y=3.0)
     L.append(lv)
 
-    lv = Level(19, "the long way round", (0, 0, 0))
-    lv.road(-3.0, -10, 3.0, 26); lv.road(-26, 20, 3.0, 26); lv.road(-26, 20, -20, 56); lv.road(-26, 50, 8, 56)
-    lv.barrier_run(-26, 36, -24.2, 36); lv.barrier_run(-20, 36, -21.0, 36)
+    lv = Level(19, "the long way round", (0.25, 0, 0))
+    lv.road(-3.0, -10, 3.5, 26); lv.road(-26.5, 19.5, 3.5, 26); lv.road(-26.5, 19.5, -20, 56); lv.road(-26.5, 48, 11, 56)
+    lv.barrier_run(-26.5, 36, -25.05, 36); lv.barrier_run(-20, 36, -21.45, 36)
     for k, m in ((-1, 4), (1, 1), (2, 3)):
         lv.parked(m, -2 + 3.2 * k, 56 + BAY_L / 2, 0)
     lv.road(-9.5, 56, 6.0, 62.3)
     for k in (-1, 1, 2):
         lv.bay(-2 + 3.2 * k, 56 + BAY_L / 2, 0)
     lv.finish(-2, 56 + BAY_L / 2, 0)
-    lv.checkpoint(0, 10, 0, 6); lv.checkpoint(-23, 30, 0, 6); lv.checkpoint(-16, 53, 90, 6)
-    for p in ((0, 3, 11), (0, 14, 9), (0, 17, 6), (-1.5, 21.5, 5), (-5, 23, 7), (-19, 23, 8), (-22.5, 25, 5),
-              (-23, 29, 7), (-22.6, 34, 5), (-22.6, 38, 5), (-23, 45, 7), (-22, 51, 5), (-19, 52.8, 6), (-12, 52.6, 6)):
-        lv.wp(*p)
-    R = 4.4
-    lv.wp(-2 + R - 3.0, 52.6, 6); lv.wp(-2 + R + 0.6, 52.6, 3); lv.wp(-2 + R + 0.8, 52.6, 0)
+    lv.checkpoint(0.25, 10, 0, 6.5); lv.checkpoint(-23.25, 30, 0, 6.5); lv.checkpoint(-16, 52, 90, 8)
+    # round the corners, straight through the gate, then back into the bay
+    # from the lane along the top (z = 51), the arc ending inside the mouth
+    lv.wp(0.4, 3, 11); lv.wp(0.4, 10, 8)
+    corner(lv, -3.0, 19.5, (0, 1), (-1, 0), 5)
+    lv.wp(-12, 22.75, 8)
+    corner(lv, -20, 26, (-1, 0), (0, 1), 5)
+    lv.wp(-23.25, 32, 5); lv.wp(-23.25, 38, 5); lv.wp(-23.3, 42, 7)
+    corner(lv, -20, 48, (0, 1), (1, 0), 5)
+    R, lane = 5.8, 51.0
+    lv.wp(-6, lane, 7); lv.wp(-2 + R - 3.0, lane, 6); lv.wp(-2 + R + 0.6, lane, 3); lv.wp(-2 + R + 0.8, lane, 0)
     for k in range(0, 7):
         th = math.radians(15 * k)
-        lv.wp(-2 + R - R * math.sin(th), 52.6 + R * (1 - math.cos(th)), 4, "R")
-    lv.wp(-2, 57.5, 3, "R"); lv.wp(-2, 61.5, 3, "R")
+        lv.wp(-2 + R - R * math.sin(th), lane + R * (1 - math.cos(th)), 4, "R")
+    lv.wp(-2, 61.5, 3, "R")
     L.append(lv)
 
     lv = Level(20, "the finale: ramp, gates and a tight reverse", (0, 0, 0), style="wall")
@@ -879,8 +911,11 @@ def level_defs():
     lv.barrier_run(-3.3, 49, -1.25, 49, y=3.0, style="barrier"); lv.barrier_run(3.3, 49, 2.15, 49, y=3.0, style="barrier")
     side_bays(lv, -3.3, 60, -1, {-1: 5, 1: 4, -2: 1, 2: 2}, y=3.0, spacing=3.1)
     lv.checkpoint(0, 7, 0, 6.6); lv.checkpoint(0, 36, 0, 6.6, y=3.0); lv.checkpoint(0, 51, 0, 6.6, y=3.0)
-    lv.wp(0, 3, 11); lv.wp(0, 24, 11); lv.wp(0, 31, 8); lv.wp(-0.45, 35.5, 5); lv.wp(-0.45, 41.2, 5)
-    lv.wp(0.0, 42.4, 5); lv.wp(0.45, 43.6, 5); lv.wp(0.45, 50.5, 5); lv.wp(1.6, 53, 6)
+    lv.wp(0, 3, 11); lv.wp(0, 24, 11); lv.wp(-0.9, 31, 8)
+    # the gap of the first gate is 0.9 m left of the second's, 9 m on: one straight line through both
+    for z in (34.0, 40.0, 49.0, 52.0):
+        lv.wp(-0.45 + 0.9 * (z - 40.0) / 9.0, z, 5)
+    lv.wp(1.6, 55, 6)
     reverse_arc(lv, 1.6, 60, -3.3, -1, 4.6, y=3.0)
     L.append(lv)
     return L

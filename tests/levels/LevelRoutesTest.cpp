@@ -79,21 +79,16 @@ std::string caseName(const ::testing::TestParamInfo<Drive>& info) {
     return "Level" + std::to_string(info.param.level) + "Vehicle" + std::to_string(info.param.vehicle);
 }
 
-std::vector<Drive> everyLevelWith(int vehicle) {
+// Every car of the list, from the small hatchback to the white van (4), in
+// every level: a level that one of them cannot finish is a bug.
+std::vector<Drive> everyLevelAndVehicle() {
     std::vector<Drive> out;
-    for (int level = 1; level <= 20; ++level) out.push_back({level, vehicle});
+    for (int level = 1; level <= 20; ++level)
+        for (int vehicle = 0; vehicle < 6; ++vehicle) out.push_back({level, vehicle});
     return out;
 }
 
-INSTANTIATE_TEST_SUITE_P(FirstVehicle, EveryLevel, ::testing::ValuesIn(everyLevelWith(0)), caseName);
-// The tightest places (the kerbside gaps and the narrow gates) with every
-// other car of the list, up to the biggest, the white van (4).
-INSTANTIATE_TEST_SUITE_P(OtherVehicles, EveryLevel, ::testing::ValuesIn([] {
-    std::vector<Drive> out;
-    for (int level : {8, 9, 12, 16, 17})
-        for (int vehicle = 1; vehicle < 6; ++vehicle) out.push_back({level, vehicle});
-    return out;
-}()), caseName);
+INSTANTIATE_TEST_SUITE_P(EveryVehicle, EveryLevel, ::testing::ValuesIn(everyLevelAndVehicle()), caseName);
 
 // A drive leaves nothing behind for the next one: the same level driven
 // again after another one ends in the same place.
