@@ -1,12 +1,15 @@
 // Drawing figures: a scene of 500 objects with a full UI at 1280x720, frame
 // times (median and 99th percentile over 600 frames) and the time from start
-// to the first frame on screen. Needs a display; run it as
+// to the first frame on screen; then the same scene with the camera circling,
+// so that every frame draws the 3D view and its shadows anew. Needs a
+// display; run it as
 //   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x720x24" \
 //     taskset -c 0,1 build/bench/bench_render
 #include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
+#include "platform/SceneObject.h"
 #include "engine/window/WindowSystem.h"
 #include "platform/Log.h"
 
@@ -119,6 +123,19 @@ int main() {
     }
     std::printf("render: 500 objects + HUD at 1280x720: median %.2f ms, p99 %.2f ms, max %.2f ms; first frame %.0f ms\n",
                 percentile(frames, 0.5), percentile(frames, 0.99), percentile(frames, 1.0), firstFrameMs);
+    cs::SceneObject* camera = engine.find("Camera");
+    frames.clear();
+    for (int i = 0; camera && i < 300; ++i) {
+        const float a = static_cast<float>(i) * 0.01f;
+        camera->setPosition({std::sin(a) * 24.0f, 9.0f, 20.0f - std::cos(a) * 44.0f});
+        camera->lookAt({0.0f, 0.0f, 20.0f});
+        const auto t0 = Clock::now();
+        engine.runFrame();
+        frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    }
+    if (!frames.empty())
+        std::printf("render: the same, camera circling: median %.2f ms, p99 %.2f ms, max %.2f ms\n",
+                    percentile(frames, 0.5), percentile(frames, 0.99), percentile(frames, 1.0));
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
     return 0;

@@ -11,6 +11,7 @@ namespace cs::gl {
 
 #define CS_GL_FUNCTIONS(X)                                                       \
     X(PFNGLGETSTRINGPROC, GetString)                                             \
+    X(PFNGLGETSTRINGIPROC, GetStringi)                                           \
     X(PFNGLGETINTEGERVPROC, GetIntegerv)                                         \
     X(PFNGLGETERRORPROC, GetError)                                               \
     X(PFNGLVIEWPORTPROC, Viewport)                                               \
@@ -57,6 +58,7 @@ namespace cs::gl {
     X(PFNGLVERTEXATTRIBDIVISORPROC, VertexAttribDivisor)                         \
     X(PFNGLDRAWELEMENTSINSTANCEDPROC, DrawElementsInstanced)                     \
     X(PFNGLDRAWARRAYSPROC, DrawArrays)                                           \
+    X(PFNGLDRAWELEMENTSPROC, DrawElements)                                       \
     X(PFNGLGENTEXTURESPROC, GenTextures)                                         \
     X(PFNGLDELETETEXTURESPROC, DeleteTextures)                                   \
     X(PFNGLBINDTEXTUREPROC, BindTexture)                                         \

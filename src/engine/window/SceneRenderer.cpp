@@ -23,10 +23,8 @@ constexpr float kSoftwareScale = 0.5f;
 // finest mesh, then the next one; smaller ones the coarsest.
 constexpr float kFinestPixels = 48.0f;
 constexpr float kMiddlePixels = 18.0f;
+constexpr GLenum kBgra = 0x80E1;  // GL_BGRA_EXT
 
-// Attribute slots, as the scene and shadow shaders declare them.
-constexpr GLuint kInstanceSlot = 3;
-constexpr GLsizei kInstanceStride = sizeof(float) * 24;
 
 GLint at(const gl::Program& p, const char* name) { return gl::api.GetUniformLocation(p.id(), name); }
 void set(const gl::Program& p, const char* name, const Mat4& m) { gl::api.UniformMatrix4fv(at(p, name), 1, GL_FALSE, &m[0][0]); }
@@ -53,6 +51,16 @@ Vec3 rgb(const Vec4& c) { return {c.r, c.g, c.b}; }
 
 const Vec3 kConfetti[] = {{0.95f, 0.25f, 0.3f}, {0.2f, 0.7f, 0.95f}, {1.0f, 0.82f, 0.2f},
                           {0.35f, 0.85f, 0.4f}, {0.75f, 0.4f, 0.95f}, {1.0f, 0.55f, 0.2f}};
+
+bool hasExtension(const char* name) {
+    GLint count = 0;
+    gl::api.GetIntegerv(GL_NUM_EXTENSIONS, &count);
+    for (GLint i = 0; i < count; ++i) {
+        const auto* e = reinterpret_cast<const char*>(gl::api.GetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+        if (e && std::strcmp(e, name) == 0) return true;
+    }
+    return false;
+}
 
 bool isSoftwareRenderer() {
     const auto* name = reinterpret_cast<const char*>(gl::api.GetString(GL_RENDERER));
@@ -89,6 +97,7 @@ SceneRenderer::SceneRenderer(ShaderDialect dialect, TextureLibrary& textures) : 
     if (sceneDissolve_) shadow_ = buildProgram(kShadowProgram, dialect, error_);
     if (shadow_) shadowDissolve_ = buildProgram(kShadowProgram, dialect, error_, dissolve);
     if (shadowDissolve_) sky_ = buildProgram(kSkyProgram, dialect, error_);
+    if (sky_) upscale_ = buildProgram(kUpscaleProgram, dialect, error_);
     if (!error_.empty()) return;
     buildMeshes();
     const float corners[] = {-1, -1, 3, -1, -1, 3};
@@ -100,8 +109,29 @@ SceneRenderer::SceneRenderer(ShaderDialect dialect, TextureLibrary& textures) : 
     gl::api.EnableVertexAttribArray(0);
     gl::api.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
     gl::api.BindVertexArray(0);
-    for (DrawList* list : {&shadowList_, &screenList_, &targetList_}) list->buffer = gl::Buffer::create();
+    for (DrawList* list : {&shadowList_, &screenList_, &targetList_}) {
+        list->vao = gl::VertexArray::create();
+        list->vertexBuffer = gl::Buffer::create();
+        list->indexBuffer = gl::Buffer::create();
+        gl::api.BindVertexArray(list->vao.id());
+        gl::api.BindBuffer(GL_ARRAY_BUFFER, list->vertexBuffer.id());
+        gl::api.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, list->indexBuffer.id());
+        // Attribute slots, as the scene and shadow shaders declare them.
+        const auto stride = static_cast<GLsizei>(sizeof(SceneVertex));
+        auto attribute = [&](GLuint slot, GLint size, std::size_t offset) {
+            gl::api.EnableVertexAttribArray(slot);
+            gl::api.VertexAttribPointer(slot, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+        };
+        attribute(0, 3, offsetof(SceneVertex, position));
+        attribute(1, 3, offsetof(SceneVertex, normal));
+        attribute(2, 2, offsetof(SceneVertex, uv));
+        attribute(3, 3, offsetof(SceneVertex, local));
+        attribute(4, 4, offsetof(SceneVertex, color));
+        attribute(5, 4, offsetof(SceneVertex, params));
+        gl::api.BindVertexArray(0);
+    }
 
+    bgraTargets_ = dialect == ShaderDialect::Es300 && hasExtension("GL_EXT_texture_format_BGRA8888");
     float scale = isSoftwareRenderer() ? kSoftwareScale : 1.0f;
     if (const char* forced = std::getenv("CURBSIDE_RENDER_SCALE")) scale = static_cast<float>(std::atof(forced));
     setResolutionScale(scale);
@@ -133,33 +163,9 @@ void SceneRenderer::setResolutionScale(float scale) {
 }
 
 void SceneRenderer::buildMeshes() {
-    for (int i = 0; i < kMeshShapeCount; ++i) {
-        for (int d = 0; d < kMeshDetailCount; ++d) {
-            const MeshData data = buildMesh(static_cast<MeshShape>(i), d);
-            GpuMesh& m = meshes_[static_cast<std::size_t>(i)][static_cast<std::size_t>(d)];
-            m.vao = gl::VertexArray::create();
-            m.vertices = gl::Buffer::create();
-            m.indices = gl::Buffer::create();
-            m.indexCount = static_cast<GLsizei>(data.indices.size());
-            gl::api.BindVertexArray(m.vao.id());
-            gl::api.BindBuffer(GL_ARRAY_BUFFER, m.vertices.id());
-            gl::api.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(Vertex)), data.vertices.data(), GL_STATIC_DRAW);
-            const auto stride = static_cast<GLsizei>(sizeof(Vertex));
-            gl::api.EnableVertexAttribArray(0);
-            gl::api.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, position)));
-            gl::api.EnableVertexAttribArray(1);
-            gl::api.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, normal)));
-            gl::api.EnableVertexAttribArray(2);
-            gl::api.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, uv)));
-            gl::api.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices.id());
-            gl::api.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)), data.indices.data(), GL_STATIC_DRAW);
-            for (GLuint slot = kInstanceSlot; slot < kInstanceSlot + 6; ++slot) {
-                gl::api.EnableVertexAttribArray(slot);
-                gl::api.VertexAttribDivisor(slot, 1);
-            }
-            gl::api.BindVertexArray(0);
-        }
-    }
+    for (int i = 0; i < kMeshShapeCount; ++i)
+        for (int d = 0; d < kMeshDetailCount; ++d)
+            meshes_[static_cast<std::size_t>(i)][static_cast<std::size_t>(d)] = buildMesh(static_cast<MeshShape>(i), d);
 }
 
 void SceneRenderer::readLighting(Engine& engine, const SceneObject* lightObject) {
@@ -191,7 +197,7 @@ void SceneRenderer::readLighting(Engine& engine, const SceneObject* lightObject)
     lighting_ = l;
 }
 
-void SceneRenderer::addMesh(SceneObject& o, const PhysicsSystem* physics, float alpha) {
+void SceneRenderer::addMesh(SceneObject& o) {
     const MeshRenderer* r = o.get<MeshRenderer>();
     auto shape = meshShapeNamed(r->mesh);
     if (!shape) {
@@ -204,12 +210,13 @@ void SceneRenderer::addMesh(SceneObject& o, const PhysicsSystem* physics, float 
     const Material& m = r->material();
     const GLuint texture = m.texture.empty() ? 0 : textures_.get(m.texture).id;
     Item item;
-    const Mat4 world = physics ? physics->drawMatrix(o, alpha) : o.localToWorld();
+    const Mat4 world = physics_ ? physics_->drawMatrix(o, alpha_) : o.localToWorld();
     item.instance.model = glm::scale(glm::translate(world, r->offset), r->size);
     item.instance.color = m.color;
     const bool unlit = m.shader() == "unlit" || m.shader() == "sky";
     item.instance.params = {m.getFloat("_SnowAmount"), m.getFloat("_Cutoff"), unlit ? 1.0f : 0.0f, texture ? 1.0f : 0.0f};
-    item.key = {*shape, texture, m.color.a < 0.999f, item.instance.params.y > 0.0f, 0};
+    item.shape = *shape;
+    item.key = {texture, m.color.a < 0.999f, item.instance.params.y > 0.0f, *shape == MeshShape::Plane};
     // A flat plane is ground: it receives shadows but casts none.
     item.castsShadow = r->castShadow && *shape != MeshShape::Plane && !item.key.transparent;
     const Mat4& model = item.instance.model;
@@ -232,7 +239,7 @@ void SceneRenderer::collect(Engine& engine) {
     particleSeen_.clear();
     engine.forEachObject([&](SceneObject& o) {
         if (!o.activeInHierarchy() || o.destroyPending()) return;
-        if (const MeshRenderer* r = o.get<MeshRenderer>(); r && r->enabled()) addMesh(o, physics_, alpha_);
+        if (const MeshRenderer* r = o.get<MeshRenderer>(); r && r->enabled()) addMesh(o);
         if (const Camera* cam = o.get<Camera>(); cam && cam->enabled()) {
             if (!cam->targetTexture.empty()) targetCameras_.push_back(cam);
             else if (!screenCamera_ || cam->depth > screenCamera_->depth) screenCamera_ = cam;
@@ -271,7 +278,8 @@ void SceneRenderer::addParticles(const ParticleEffect& effect, const Mat4& origi
         const Vec3 c = multicolour ? kConfetti[s % 6] : rgb(effect.color) * (0.8f + 0.4f * hash01(s + 6));
         Item item;
         item.instance = {model, Vec4(c, 1.0f), Vec4(0.0f, 0.0f, 1.0f, 0.0f)};
-        item.key = {MeshShape::Box, 0, false, false, 0};
+        item.shape = MeshShape::Box;
+        item.key = {0, false, false, false};
         item.centre = Vec3(model[3]);
         item.bound = size;
         item.round = size * 0.5f;
@@ -280,61 +288,116 @@ void SceneRenderer::addParticles(const ParticleEffect& effect, const Mat4& origi
     }
 }
 
-void SceneRenderer::buildDrawList(DrawList& list, const View& v, bool shadowCasters) {
-    list.batches.clear();
+bool SceneRenderer::buildDrawList(DrawList& list, const View& v, bool shadowCasters) {
     list.picks.clear();
+    list.instances.clear();
+    std::vector<Batch>& batches = list.pending;
+    batches.clear();
     const auto planes = frustumPlanes(v.projection * v.view);
     std::size_t last = 0;
     for (std::size_t i = 0; i < items_.size(); ++i) {
         const Item& item = items_[i];
         if (shadowCasters && !item.castsShadow) continue;
         if (outside(planes, item.centre, item.bound)) continue;
-        BatchKey key = item.key;
-        if (key.shape != MeshShape::Box && key.shape != MeshShape::Plane) {
+        int detail = 0;
+        if (item.shape != MeshShape::Box && item.shape != MeshShape::Plane) {
             const float distance = v.orthographic ? 1.0f : std::max(glm::length(item.centre - v.position), 0.01f);
             const float pixels = item.round * v.pixelsPerUnit / distance;
-            key.detail = pixels >= kFinestPixels ? 0 : pixels >= kMiddlePixels ? 1 : 2;
+            detail = pixels >= kFinestPixels ? 0 : pixels >= kMiddlePixels ? 1 : 2;
         }
-        if (last >= list.batches.size() || !(list.batches[last].key == key)) {
+        if (last >= batches.size() || !(batches[last].key == item.key)) {
             last = 0;
-            while (last < list.batches.size() && !(list.batches[last].key == key)) ++last;
-            if (last == list.batches.size()) list.batches.push_back({key, 0, 0});
+            while (last < batches.size() && !(batches[last].key == item.key)) ++last;
+            if (last == batches.size()) batches.push_back({item.key, 0, 0});
         }
-        ++list.batches[last].count;
-        list.picks.emplace_back(last, i);
+        list.picks.push_back({static_cast<std::uint32_t>(i), static_cast<std::uint16_t>(last),
+                              static_cast<std::uint8_t>(item.shape), static_cast<std::uint8_t>(detail)});
+        list.instances.push_back(item.instance);
     }
-    // Opaque shapes first, ground planes after them (most of their pixels are
-    // then hidden and skipped), see-through surfaces last.
-    std::vector<std::size_t>& order = orderScratch_;
-    order.resize(list.batches.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    auto rank = [&](std::size_t b) {
-        const BatchKey& k = list.batches[b].key;
-        return k.transparent ? 2 : k.shape == MeshShape::Plane ? 1 : 0;
-    };
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return rank(a) < rank(b); });
-    std::size_t first = 0;
-    for (std::size_t b : order) {
-        list.batches[b].first = first;
-        first += list.batches[b].count;
-    }
-    list.instances.resize(first);
-    std::vector<std::size_t>& cursor = cursorScratch_;
-    cursor.resize(list.batches.size());
-    for (std::size_t b = 0; b < list.batches.size(); ++b) cursor[b] = list.batches[b].first;
-    for (const auto& [batch, item] : list.picks) list.instances[cursor[batch]++] = items_[item].instance;
-    std::vector<Batch>& sorted = batchScratch_;
-    sorted.clear();
-    for (std::size_t b : order) sorted.push_back(list.batches[b]);
-    list.batches.swap(sorted);
+    auto samePicks = [](const Pick& a, const Pick& b) { return a.batch == b.batch && a.shape == b.shape && a.detail == b.detail; };
+    auto sameKey = [](const Batch& a, const BatchKey& b) { return a.key == b; };
+    const bool same = list.valid && batches.size() == list.drawnKeys.size() &&
+                      std::equal(batches.begin(), batches.end(), list.drawnKeys.begin(), sameKey) &&
+                      list.picks.size() == list.drawnPicks.size() &&
+                      std::equal(list.picks.begin(), list.picks.end(), list.drawnPicks.begin(), samePicks) &&
+                      std::memcmp(list.instances.data(), list.drawnInstances.data(), list.instances.size() * sizeof(Instance)) == 0;
+    if (same) return false;
+    list.drawnKeys.clear();
+    for (const Batch& b : batches) list.drawnKeys.push_back(b.key);
+    list.batches.swap(batches);
+    fillDrawList(list);
+    list.drawnPicks.swap(list.picks);
+    list.drawnInstances.swap(list.instances);
+    list.valid = true;
+    return true;
 }
 
-void SceneRenderer::upload(DrawList& list) {
-    if (list.instances.empty()) return;
-    gl::api.BindBuffer(GL_ARRAY_BUFFER, list.buffer.id());
-    // Orphan the old storage so the driver need not wait for its last use.
-    gl::api.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.instances.size() * sizeof(Instance)),
-                       list.instances.data(), GL_STREAM_DRAW);
+void SceneRenderer::fillDrawList(DrawList& list) {
+    // Index ranges per batch: opaque shapes first, ground planes after them
+    // (most of their pixels are then hidden and skipped), see-through
+    // surfaces last.
+    std::vector<std::size_t>& counts = cursor_;
+    counts.assign(list.batches.size(), 0);
+    std::size_t vertexCount = 0;
+    for (const Pick& p : list.picks) {
+        const MeshData& mesh = meshes_[p.shape][p.detail];
+        counts[p.batch] += mesh.indices.size();
+        vertexCount += mesh.vertices.size();
+    }
+    order_.resize(list.batches.size());
+    for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = i;
+    auto rank = [&](std::size_t b) {
+        const BatchKey& k = list.batches[b].key;
+        return k.transparent ? 2 : k.ground ? 1 : 0;
+    };
+    std::stable_sort(order_.begin(), order_.end(), [&](std::size_t a, std::size_t b) { return rank(a) < rank(b); });
+    std::size_t first = 0;
+    for (std::size_t b : order_) {
+        list.batches[b].firstIndex = first;
+        list.batches[b].indexCount = counts[b];
+        first += counts[b];
+    }
+    for (std::size_t b = 0; b < counts.size(); ++b) counts[b] = list.batches[b].firstIndex;
+    list.vertices.resize(vertexCount);
+    list.indices.resize(first);
+    SceneVertex* out = list.vertices.data();
+    std::uint32_t base = 0;
+    for (const Pick& p : list.picks) {
+        const Instance& inst = items_[p.item].instance;
+        const MeshData& mesh = meshes_[p.shape][p.detail];
+        const Mat4& m = inst.model;
+        const glm::mat3 turn(m);
+        const Vec3 squared(glm::dot(turn[0], turn[0]), glm::dot(turn[1], turn[1]), glm::dot(turn[2], turn[2]));
+        const Vec3 inverseSquared = 1.0f / glm::max(squared, Vec3(1e-8f));
+        const Vec3 sized = glm::sqrt(squared);
+        const Vec3 origin(m[3]);
+        for (const Vertex& v : mesh.vertices) {
+            out->position = turn * v.position + origin;
+            out->normal = turn * (v.normal * inverseSquared);
+            out->uv = v.uv;
+            out->local = v.position * sized;
+            out->color = inst.color;
+            out->params = inst.params;
+            ++out;
+        }
+        std::uint32_t* idx = list.indices.data() + counts[p.batch];
+        for (std::uint32_t i : mesh.indices) *idx++ = base + i;
+        counts[p.batch] += mesh.indices.size();
+        base += static_cast<std::uint32_t>(mesh.vertices.size());
+    }
+    // Drop batches with nothing in them and put the rest in drawing order.
+    std::vector<Batch> sorted;
+    sorted.reserve(order_.size());
+    for (std::size_t b : order_)
+        if (list.batches[b].indexCount) sorted.push_back(list.batches[b]);
+    list.batches.swap(sorted);
+    // New storage each time, so the driver need not wait for the last draw.
+    gl::api.BindBuffer(GL_ARRAY_BUFFER, list.vertexBuffer.id());
+    gl::api.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(SceneVertex)),
+                       list.vertices.empty() ? nullptr : list.vertices.data(), GL_STREAM_DRAW);
+    gl::api.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, list.indexBuffer.id());
+    gl::api.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * sizeof(std::uint32_t)),
+                       list.indices.empty() ? nullptr : list.indices.data(), GL_STREAM_DRAW);
 }
 
 SceneRenderer::View SceneRenderer::viewOf(const Camera& camera, float aspect, int heightPixels) const {
@@ -353,19 +416,14 @@ SceneRenderer::View SceneRenderer::viewOf(const Camera& camera, float aspect, in
 }
 
 void SceneRenderer::drawBatches(const DrawList& list, bool transparent, bool shadowPass) {
+    gl::api.BindVertexArray(list.vao.id());
     for (const Batch& b : list.batches) {
-        if (b.key.transparent != transparent || b.count == 0) continue;
+        if (b.key.transparent != transparent) continue;
         if (shadowPass) gl::api.UseProgram(b.key.dissolve ? shadowDissolve_.id() : shadow_.id());
         else gl::api.UseProgram(b.key.dissolve ? sceneDissolve_.id() : scene_.id());
-        const GpuMesh& m = meshes_[static_cast<std::size_t>(b.key.shape)][static_cast<std::size_t>(b.key.detail)];
-        gl::api.BindVertexArray(m.vao.id());
-        gl::api.BindBuffer(GL_ARRAY_BUFFER, list.buffer.id());
-        const std::size_t base = b.first * sizeof(Instance);
-        for (GLuint k = 0; k < 6; ++k)
-            gl::api.VertexAttribPointer(kInstanceSlot + k, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
-                                        reinterpret_cast<const void*>(base + k * 4 * sizeof(float)));
         if (!shadowPass) bindTexture(2, b.key.texture);
-        gl::api.DrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
+        gl::api.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
+                             reinterpret_cast<const void*>(b.firstIndex * sizeof(std::uint32_t)));
     }
     gl::api.BindVertexArray(0);
 }
@@ -395,17 +453,11 @@ void SceneRenderer::renderShadowMap(const View& focus) {
     light.position = centre + lighting_.toLight * 120.0f;
     light.pixelsPerUnit = static_cast<float>(shadowSize_) / (2.0f * kShadowHalfExtent);
     light.orthographic = true;
-    buildDrawList(shadowList_, light, true);
-    const bool same = shadowValid_ && shadowDrawnMatrix_ == lightViewProj_ &&
-                      shadowDrawn_.size() == shadowList_.instances.size() &&
-                      std::memcmp(shadowDrawn_.data(), shadowList_.instances.data(), shadowDrawn_.size() * sizeof(Instance)) == 0;
-    if (same) return;
-    shadowDrawn_ = shadowList_.instances;
+    const bool changed = buildDrawList(shadowList_, light, true);
+    if (!changed && shadowRenders_ > 0 && shadowDrawnMatrix_ == lightViewProj_) return;
     shadowDrawnMatrix_ = lightViewProj_;
-    shadowValid_ = true;
     ++shadowRenders_;
 
-    upload(shadowList_);
     bindTexture(0, 0);  // never sample the map while drawing into it
     gl::api.BindFramebuffer(GL_FRAMEBUFFER, shadowFbo_.id());
     gl::api.Viewport(0, 0, shadowSize_, shadowSize_);
@@ -467,9 +519,7 @@ void SceneRenderer::setSceneUniforms(const gl::Program& p, const View& v) {
     setSampler(p, "uTexture", 2);
 }
 
-void SceneRenderer::drawView(const View& v, int width, int height, DrawList& list) {
-    buildDrawList(list, v, false);
-    upload(list);
+void SceneRenderer::drawView(const View& v, int width, int height, const DrawList& list) {
     gl::api.Viewport(0, 0, width, height);
     gl::api.ClearColor(lighting_.horizon.r, lighting_.horizon.g, lighting_.horizon.b, 1.0f);
     gl::api.DepthMask(GL_TRUE);
@@ -506,7 +556,9 @@ void SceneRenderer::prepare(Engine& engine) {
         RenderTarget* t = textures_.target(cam->targetTexture, targetWidth, targetHeight);
         if (!t) continue;
         gl::api.BindFramebuffer(GL_FRAMEBUFFER, t->framebuffer.id());
-        drawView(viewOf(*cam, static_cast<float>(targetWidth) / targetHeight, targetHeight), targetWidth, targetHeight, targetList_);
+        const View v = viewOf(*cam, static_cast<float>(targetWidth) / targetHeight, targetHeight);
+        buildDrawList(targetList_, v, false);
+        drawView(v, targetWidth, targetHeight, targetList_);
     }
     gl::api.BindFramebuffer(GL_FRAMEBUFFER, 0);
 }
@@ -519,7 +571,10 @@ bool SceneRenderer::prepareOffscreen(int width, int height) {
     o.height = height;
     o.color = gl::Texture::create();
     gl::api.BindTexture(GL_TEXTURE_2D, o.color.id());
-    gl::api.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    // In the window's own byte order where the context allows it: software
+    // rasterisers then copy it to the screen on a faster path.
+    if (bgraTargets_) gl::api.TexImage2D(GL_TEXTURE_2D, 0, kBgra, width, height, 0, kBgra, GL_UNSIGNED_BYTE, nullptr);
+    else gl::api.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     gl::api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     gl::api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     o.depth = gl::Texture::create();
@@ -554,15 +609,32 @@ bool SceneRenderer::drawScreen(Engine&, int width, int height) {
     const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * resolutionScale_)));
     const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * resolutionScale_)));
     const bool reduced = (w < width || h < height) && prepareOffscreen(w, h);
-    if (reduced) gl::api.BindFramebuffer(GL_FRAMEBUFFER, offscreen_.framebuffer.id());
     const int drawnWidth = reduced ? w : width, drawnHeight = reduced ? h : height;
-    drawView(viewOf(*screenCamera_, aspect, drawnHeight), drawnWidth, drawnHeight, screenList_);
-    instanceCount_ = screenList_.instances.size();
+    const View v = viewOf(*screenCamera_, aspect, drawnHeight);
+    const bool changed = buildDrawList(screenList_, v, false);
+    // The reduced-size view is kept from the last frame when nothing in it
+    // moved: menus over a still scene then only draw their UI.
+    ShownView shown{v.view, v.projection, lighting_, shadowRenders_, drawnWidth, drawnHeight};
+    const bool keep = reduced && !changed && offscreenShown_ && *offscreenShown_ == shown;
+    if (!keep) {
+        if (reduced) gl::api.BindFramebuffer(GL_FRAMEBUFFER, offscreen_.framebuffer.id());
+        drawView(v, drawnWidth, drawnHeight, screenList_);
+        if (reduced) offscreenShown_ = shown;
+        else offscreenShown_.reset();
+        ++viewRenders_;
+    }
+    instanceCount_ = screenList_.drawnPicks.size();
     if (reduced) {
-        gl::api.BindFramebuffer(GL_READ_FRAMEBUFFER, offscreen_.framebuffer.id());
-        gl::api.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        gl::api.BlitFramebuffer(0, 0, w, h, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        // Stretched with linear filtering over the whole screen, which it
+        // covers: nothing underneath needs clearing.
         gl::api.BindFramebuffer(GL_FRAMEBUFFER, 0);
+        gl::api.Viewport(0, 0, width, height);
+        gl::api.UseProgram(upscale_.id());
+        setSampler(upscale_, "uTexture", 0);
+        bindTexture(0, offscreen_.color.id());
+        gl::api.BindVertexArray(skyVao_.id());
+        gl::api.DrawArrays(GL_TRIANGLES, 0, 3);
+        gl::api.BindVertexArray(0);
     }
     return true;
 }

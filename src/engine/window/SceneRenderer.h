@@ -11,7 +11,9 @@
 // last two physics poses so that a 50 Hz simulation moves smoothly on a
 // 60 Hz display; game code keeps seeing the physics pose.
 #include <array>
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +52,9 @@ public:
     // How many times the shadow map has been drawn: it is kept as long as
     // the light and every shadow caster stay where they were.
     std::size_t shadowRenders() const { return shadowRenders_; }
+    // How many times the shown camera's view has been drawn (a reduced-size
+    // view is kept while nothing in it changes).
+    std::size_t viewRenders() const { return viewRenders_; }
 
 private:
     struct Instance {
@@ -58,39 +63,56 @@ private:
         Vec4 params;  // snow, cutoff, unlit, textured
     };
     struct BatchKey {
-        MeshShape shape;
         GLuint texture;
         bool transparent;
         bool dissolve;  // may discard: drawn with the dissolve programs
-        int detail;
+        bool ground;    // flat planes: drawn after the shapes that hide most of them
         bool operator==(const BatchKey&) const = default;
     };
     // One mesh renderer or particle of this frame, with its bounds.
     struct Item {
         Instance instance;
-        BatchKey key;  // detail is chosen per view
+        MeshShape shape;
+        BatchKey key;
         Vec3 centre;
         float bound;   // radius of a sphere around the whole shape
         float round;   // radius of its round outline, for the level of detail
         bool castsShadow;
     };
+    struct Pick {
+        std::uint32_t item;
+        std::uint16_t batch;
+        std::uint8_t shape;
+        std::uint8_t detail;
+    };
     struct Batch {
         BatchKey key;
-        std::size_t first = 0;
-        std::size_t count = 0;
+        std::size_t firstIndex = 0;
+        std::size_t indexCount = 0;
     };
-    // What one view draws: batches over one instance buffer.
+    // Vertices as the scene and shadow shaders read them: in world space,
+    // with their shape's material.
+    struct SceneVertex {
+        Vec3 position;
+        Vec3 normal;
+        Vec2 uv;
+        Vec3 local;  // position on the unscaled-but-sized shape, for the dissolve grain
+        Vec4 color;
+        Vec4 params;
+    };
+    // What one view draws: its shapes moved into place on the CPU and drawn
+    // in a few batches. Kept and drawn again while nothing in it changes.
     struct DrawList {
-        std::vector<Batch> batches;
-        std::vector<Instance> instances;
-        std::vector<std::pair<std::size_t, std::size_t>> picks;  // (batch, item), scratch
-        gl::Buffer buffer;
-    };
-    struct GpuMesh {
+        std::vector<Batch> batches;  // what is drawn now, in drawing order
+        std::vector<Batch> pending;  // this frame's, while it is compared
+        std::vector<BatchKey> drawnKeys;
+        std::vector<Pick> picks, drawnPicks;
+        std::vector<Instance> instances, drawnInstances;
+        std::vector<SceneVertex> vertices;
+        std::vector<std::uint32_t> indices;
         gl::VertexArray vao;
-        gl::Buffer vertices;
-        gl::Buffer indices;
-        GLsizei indexCount = 0;
+        gl::Buffer vertexBuffer, indexBuffer;
+        bool valid = false;
     };
     struct View {
         Mat4 view;
@@ -110,6 +132,16 @@ private:
         Vec3 ground{0.4f, 0.42f, 0.4f};
         float skyRotation = 0.0f;  // radians
         GLuint skyTexture = 0;
+        bool operator==(const Lighting&) const = default;
+    };
+    // What the reduced-size view last showed.
+    struct ShownView {
+        Mat4 view;
+        Mat4 projection;
+        Lighting lighting;
+        std::size_t shadowRenders;
+        int width, height;
+        bool operator==(const ShownView&) const = default;
     };
     struct Offscreen {
         gl::Framebuffer framebuffer;
@@ -121,13 +153,15 @@ private:
 
     void buildMeshes();
     void collect(Engine& engine);
-    void addMesh(SceneObject& o, const PhysicsSystem* physics, float alpha);
+    void addMesh(SceneObject& o);
     void addParticles(const ParticleEffect& effect, const Mat4& origin, double age, unsigned seed);
     void readLighting(Engine& engine, const SceneObject* light);
-    void buildDrawList(DrawList& list, const View& v, bool shadowCasters);
-    void upload(DrawList& list);
+    // Gathers what the view shows; true when it differs from what the list
+    // held before (then it is rebuilt and uploaded).
+    bool buildDrawList(DrawList& list, const View& v, bool shadowCasters);
+    void fillDrawList(DrawList& list);
     void renderShadowMap(const View& focus);
-    void drawView(const View& v, int width, int height, DrawList& list);
+    void drawView(const View& v, int width, int height, const DrawList& list);
     void setSceneUniforms(const gl::Program& program, const View& v);
     void drawBatches(const DrawList& list, bool transparent, bool shadowPass);
     void drawSky(const View& v);
@@ -137,25 +171,24 @@ private:
     ShaderDialect dialect_;
     TextureLibrary& textures_;
     std::string error_;
-    gl::Program scene_, sceneDissolve_, shadow_, shadowDissolve_, sky_;
-    std::array<std::array<GpuMesh, kMeshDetailCount>, kMeshShapeCount> meshes_;
+    gl::Program scene_, sceneDissolve_, shadow_, shadowDissolve_, sky_, upscale_;
+    std::array<std::array<MeshData, kMeshDetailCount>, kMeshShapeCount> meshes_;
     gl::VertexArray skyVao_;
     gl::Buffer skyBuffer_;
     gl::Framebuffer shadowFbo_;
     gl::Texture shadowMap_;
     int shadowSize_ = 1024;
     Mat4 lightViewProj_{1.0f};
-    // What the shadow map holds now, to tell whether it must be drawn again.
-    std::vector<Instance> shadowDrawn_;
-    Mat4 shadowDrawnMatrix_{0.0f};
-    bool shadowValid_ = false;
+    Mat4 shadowDrawnMatrix_{0.0f};  // the light's window the shadow map was last drawn for
     std::size_t shadowRenders_ = 0;
     Offscreen offscreen_;
+    std::optional<ShownView> offscreenShown_;
+    bool bgraTargets_ = false;
     float resolutionScale_ = 1.0f;
+    std::size_t viewRenders_ = 0;
 
     std::vector<Item> items_;
-    std::vector<std::size_t> orderScratch_, cursorScratch_;
-    std::vector<Batch> batchScratch_;
+    std::vector<std::size_t> order_, cursor_;
     DrawList shadowList_, screenList_, targetList_;
     Lighting lighting_;
     const Camera* screenCamera_ = nullptr;

@@ -12,39 +12,38 @@ const char* header(ShaderDialect d) {
                                      : "#version 330 core\n";
 }
 
-// Per-instance attributes shared by the scene and shadow passes.
-#define CS_INSTANCE_INPUTS                                                      \
+// Vertices in world space with their shape's material, shared by the scene
+// and shadow passes.
+#define CS_SCENE_INPUTS                                                         \
     "layout(location = 0) in vec3 aPosition;\n"                                 \
     "layout(location = 1) in vec3 aNormal;\n"                                   \
     "layout(location = 2) in vec2 aUv;\n"                                       \
-    "layout(location = 3) in vec4 iModel0;\n"                                   \
-    "layout(location = 4) in vec4 iModel1;\n"                                   \
-    "layout(location = 5) in vec4 iModel2;\n"                                   \
-    "layout(location = 6) in vec4 iModel3;\n"                                   \
-    "layout(location = 7) in vec4 iColor;\n"                                    \
-    "layout(location = 8) in vec4 iParams;\n"
+    "layout(location = 3) in vec3 aLocal;\n"                                    \
+    "layout(location = 4) in vec4 aColor;\n"                                    \
+    "layout(location = 5) in vec4 aParams;\n"
 
-const char* kSceneVertex = CS_INSTANCE_INPUTS R"(
+const char* kSceneVertex = CS_SCENE_INPUTS R"(
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
+#ifdef DISSOLVE
 out vec3 vLocal;
+#endif
 out vec2 vUv;
-out vec4 vColor;
-out vec4 vParams;
+flat out vec4 vColor;
+flat out vec4 vParams;
 out vec4 vShadow;
 void main() {
-    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-    vec4 world = model * vec4(aPosition, 1.0);
-    vec3 squared = vec3(dot(model[0].xyz, model[0].xyz), dot(model[1].xyz, model[1].xyz),
-                        dot(model[2].xyz, model[2].xyz));
-    vNormal = mat3(model) * (aNormal / max(squared, vec3(1e-8)));
-    vWorld = world.xyz;
-    vLocal = aPosition * sqrt(squared);
+    vec4 world = vec4(aPosition, 1.0);
+    vNormal = aNormal;
+    vWorld = aPosition;
+#ifdef DISSOLVE
+    vLocal = aLocal;
+#endif
     vUv = aUv;
-    vColor = iColor;
-    vParams = iParams;
+    vColor = aColor;
+    vParams = aParams;
     vShadow = uLightViewProj * world;
     gl_Position = uViewProj * world;
 }
@@ -53,10 +52,12 @@ void main() {
 const char* kSceneFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
+#ifdef DISSOLVE
 in vec3 vLocal;
+#endif
 in vec2 vUv;
-in vec4 vColor;
-in vec4 vParams;   // snow amount, dissolve cutoff, unlit, textured
+flat in vec4 vColor;
+flat in vec4 vParams;   // snow amount, dissolve cutoff, unlit, textured
 in vec4 vShadow;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
@@ -107,23 +108,26 @@ void main() {
 }
 )";
 
-const char* kShadowVertex = CS_INSTANCE_INPUTS R"(
+const char* kShadowVertex = CS_SCENE_INPUTS R"(
 uniform mat4 uLightViewProj;
+#ifdef DISSOLVE
 out vec3 vLocal;
-out float vCutoff;
+flat out float vCutoff;
+#endif
 void main() {
-    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-    vec3 squared = vec3(dot(model[0].xyz, model[0].xyz), dot(model[1].xyz, model[1].xyz),
-                        dot(model[2].xyz, model[2].xyz));
-    vLocal = aPosition * sqrt(squared);
-    vCutoff = iParams.y;
-    gl_Position = uLightViewProj * model * vec4(aPosition, 1.0);
+#ifdef DISSOLVE
+    vLocal = aLocal;
+    vCutoff = aParams.y;
+#endif
+    gl_Position = uLightViewProj * vec4(aPosition, 1.0);
 }
 )";
 
 const char* kShadowFragment = R"(
+#ifdef DISSOLVE
 in vec3 vLocal;
-in float vCutoff;
+flat in float vCutoff;
+#endif
 uniform sampler2D uNoise;
 out vec4 fragColor;
 void main() {
@@ -186,6 +190,24 @@ void main() {
 }
 )";
 
+const char* kUpscaleVertex = R"(
+layout(location = 0) in vec2 aCorner;
+out vec2 vUv;
+void main() {
+    vUv = aCorner * 0.5 + 0.5;
+    gl_Position = vec4(aCorner, 0.0, 1.0);
+}
+)";
+
+const char* kUpscaleFragment = R"(
+in vec2 vUv;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uTexture, vUv);
+}
+)";
+
 const char* kUiVertex = R"(
 layout(location = 0) in vec2 aCorner;   // 0..1, y down
 uniform vec4 uRect;                     // pixels: x, y, width, height (y down)
@@ -244,6 +266,7 @@ const ProgramSource kSceneProgram{"scene", kSceneVertex, kSceneFragment};
 const ProgramSource kShadowProgram{"shadow", kShadowVertex, kShadowFragment};
 const ProgramSource kSkyProgram{"sky", kSkyVertex, kSkyFragment};
 const ProgramSource kUiProgram{"ui", kUiVertex, kUiFragment};
+const ProgramSource kUpscaleProgram{"upscale", kUpscaleVertex, kUpscaleFragment};
 
 gl::Program buildProgram(const ProgramSource& source, ShaderDialect dialect, std::string& error,
                          const std::string& defines) {

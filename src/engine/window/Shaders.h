@@ -20,6 +20,7 @@ extern const ProgramSource kSceneProgram;   // lit, unlit, snow and dissolve sur
 extern const ProgramSource kShadowProgram;  // depth from the light
 extern const ProgramSource kSkyProgram;
 extern const ProgramSource kUiProgram;
+extern const ProgramSource kUpscaleProgram;  // a reduced-size view stretched over the screen
 
 // Compiles and links; on failure returns an empty program and sets error to
 // the program's name with the compiler's log.
