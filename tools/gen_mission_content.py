@@ -1047,6 +1047,9 @@ def write_scene():
     objects = [
         {"name": GM, "components": [gm], "children": [{"name": "Sounds", "children": sounds}]},
         {"name": "Sun", "rotation": [50, 30, 0], "components": [comp("Light", intensity=1.0)]},
+        # The promotion buttons freeze the game after opening the store page;
+        # coming back to the app lets it run again.
+        {"name": "ResumeHandler", "components": [comp("ANRScript")]},
         {"name": "DriveCamera", "tag": "MainCamera",
          "components": [comp("Camera", fieldOfView=60, depth=0), comp("DrivingCamera", distance=7.5, height=3.2, smoothing=6)]},
         {"name": "Cutscene", "active": False, "comment": "the overlay view behind the panels",

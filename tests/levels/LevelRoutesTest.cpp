@@ -141,3 +141,22 @@ TEST_F(MissionLevels, CrashesRestartAtTheLastCheckpointAndTheThirdFails) {
 
 }  // namespace
 }  // namespace levels::test
+
+namespace levels::test {
+namespace {
+
+// A promotion button opens the store and freezes the game; coming back to
+// the app lets the level run on.
+TEST_F(MissionLevels, ComingBackFromAPromotedGameUnfreezesTheLevel) {
+    open(1);
+    gm().promoSlotA();
+    ASSERT_EQ(engine->app().openedLinks().size(), 1u);
+    EXPECT_FLOAT_EQ(engine->timeScale(), 0.0f);
+    engine->notifyApplicationPause(true);
+    frames(1);
+    engine->notifyApplicationPause(false);
+    EXPECT_FLOAT_EQ(engine->timeScale(), 1.0f);
+}
+
+}  // namespace
+}  // namespace levels::test
