@@ -1050,6 +1050,10 @@ def write_scene():
         # The promotion buttons freeze the game after opening the store page;
         # coming back to the app lets it run again.
         {"name": "ResumeHandler", "components": [comp("ANRScript")]},
+        # Music for a run started straight into a level; after the menus the
+        # music already playing carries on and this copy removes itself.
+        {"name": "Music", "tag": "bgmusic",
+         "components": [comp("ausiosoundscript"), comp("AudioSource", clip="music", loop=True, playOnLoad=True)]},
         {"name": "DriveCamera", "tag": "MainCamera",
          "components": [comp("Camera", fieldOfView=60, depth=0), comp("DrivingCamera", distance=7.5, height=3.2, smoothing=6)]},
         {"name": "Cutscene", "active": False, "comment": "the overlay view behind the panels",
