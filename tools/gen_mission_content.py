@@ -1130,9 +1130,9 @@ def write_scene():
                 button("Next", "NEXT", 0, 40, [click("next")], color=(0.12, 0.62, 0.28, 1)),
                 button("Replay", "REPLAY", -290, 40, [click("replay")], w=240),
                 button("Levels", "LEVELS", 290, 40, [click("levels")], w=240),
-                button("Home", "HOME", -290, -50, [click("home")], w=240),
-                button("NextMode", "OTHER MODES", 290, -50, [click("nexttomode")], w=240, size=30),
-                button("RateUs", "RATE US", 0, -50, [click("Ad", arg="%s?id=%s" % (links.get("storeDetailsPage", ""), links.get("packageId", "")))],
+                button("Home", "HOME", -290, -58, [click("home")], w=240),
+                button("NextMode", "OTHER MODES", 290, -58, [click("nexttomode")], w=240, size=24),
+                button("RateUs", "RATE US", 0, -58, [click("Ad", arg="%s?id=%s" % (links.get("storeDetailsPage", ""), links.get("packageId", "")))],
                        w=200, size=30, color=(0.30, 0.22, 0.60, 1)),
                 promo_row(promos)]),
             ui("LoadingPanel", [0, 0], [1, 1], [0, 0], [0, 0], [comp("Image", color=[0.03, 0.05, 0.10, 1])], [
