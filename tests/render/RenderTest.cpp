@@ -97,7 +97,17 @@ protected:
         dir_ = tmpl;
         fs::create_directories(dir_ / "scenes");
         std::ifstream in(fs::path(CURBSIDE_TEST_DATA) / "render" / "scenes" / "RenderTest.json");
-        const json scene = json::parse(in);
+        json scene = json::parse(in);
+        // A magenta bar 240 by 16 centred at (1100, 420), rolled by -45
+        // degrees: on screen it runs from top left to bottom right.
+        for (json& o : scene["objects"])
+            if (o["name"] == "HUD")
+                o["children"].push_back({{"name", "TurnedBar"},
+                                         {"rotation", {0, 0, -45}},
+                                         {"components",
+                                          {{{"type", "UiRect"}, {"anchorMin", {1, 1}}, {"anchorMax", {1, 1}},
+                                            {"offsetMin", {-300, -428}}, {"offsetMax", {-60, -412}}},
+                                           {{"type", "Image"}, {"color", {1, 0, 1, 1}}}}}});
         // The same scene twice: the second with its sky turned by 90 degrees.
         std::ofstream(dir_ / "scenes" / "RenderTest.json") << scene.dump();
         json turned = scene;
@@ -161,6 +171,12 @@ TEST_F(RenderTest, SceneSkyLabelAndBannerAreDrawn) {
     EXPECT_GT(green, 320 * 46 / 2) << "bottom-left banner";
     const int greenRight = first.count(960, 672, 1280, 718, [](Rgb c) { return c.g > c.r + 50 && c.g > c.b + 30; });
     EXPECT_EQ(greenRight, 0) << "nothing is shown bottom-right";
+
+    // The turned bar: along the down-right diagonal, not along the other.
+    auto magenta = [](Rgb c) { return c.r > 200 && c.b > 200 && c.g < 60; };
+    for (int d : {-60, -30, 0, 30, 60}) EXPECT_TRUE(magenta(first.at(1100 + d, 420 + d))) << "on the bar at " << d;
+    for (int d : {-60, 60}) EXPECT_FALSE(magenta(first.at(1100 + d, 420 - d))) << "off the bar at " << d;
+    EXPECT_FALSE(magenta(first.at(1100 + 100, 420))) << "the bar is not drawn unturned";
 }
 
 TEST_F(RenderTest, ScreenshotRefusesABadPathAndHeadlessRunsHaveNone) {

@@ -228,9 +228,11 @@ std::unique_ptr<AudioSystem> openDeviceAudio(std::string& error) {
         error = std::string("no audio driver: ") + SDL_GetError();
         return nullptr;
     }
+    // When no device opens, the audio subsystem stays up, idle, for the rest
+    // of the run: stopping it waits for SDL's device-watching thread to wake
+    // (up to a tenth of a second), which start-up cannot spare.
     if (Mix_OpenAudio(kDeviceRate, AUDIO_S16SYS, 2, kDeviceBufferFrames) != 0) {
         error = std::string("cannot open the sound device: ") + Mix_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
     int rate = 0;
@@ -240,7 +242,6 @@ std::unique_ptr<AudioSystem> openDeviceAudio(std::string& error) {
     if (format != AUDIO_S16SYS || rate <= 0 || channels <= 0) {
         error = "the sound device does not take 16-bit samples";
         Mix_CloseAudio();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
     Mix_AllocateChannels(kVoices);

@@ -213,10 +213,12 @@ layout(location = 0) in vec2 aCorner;   // 0..1, y down
 uniform vec4 uRect;                     // pixels: x, y, width, height (y down)
 uniform vec2 uScreen;
 uniform vec4 uUvRect;                   // u0, v0, u1, v1
+uniform vec2 uTurn;                     // cosine and sine of a turn about the centre, clockwise on screen
 out vec2 vUv;
 out vec2 vLocal;
 void main() {
-    vec2 p = uRect.xy + aCorner * uRect.zw;
+    vec2 d = (aCorner - 0.5) * uRect.zw;
+    vec2 p = uRect.xy + 0.5 * uRect.zw + vec2(d.x * uTurn.x - d.y * uTurn.y, d.x * uTurn.y + d.y * uTurn.x);
     vLocal = aCorner * uRect.zw;
     vUv = mix(uUvRect.xy, uUvRect.zw, aCorner);
     gl_Position = vec4(p.x / uScreen.x * 2.0 - 1.0, 1.0 - p.y / uScreen.y * 2.0, 0.0, 1.0);

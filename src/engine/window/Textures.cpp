@@ -74,10 +74,18 @@ std::string makeNoisePattern(int size, unsigned seed) {
     return out;
 }
 
+namespace {
+constexpr int kNoiseSize = 256;
+}
+
+TextureLibrary::TextureLibrary(std::filesystem::path assetDir)
+    : assetDir_(std::move(assetDir)),
+      noisePattern_(std::async(std::launch::async, [] { return makeNoisePattern(kNoiseSize, 7u); })) {}
+
 TextureRef TextureLibrary::noise() {
-    constexpr int kSize = 256;
+    constexpr int kSize = kNoiseSize;
     if (!noise_) {
-        const std::string pattern = makeNoisePattern(kSize, 7u);
+        const std::string pattern = noisePattern_.get();
         noise_ = gl::Texture::create();
         gl::api.BindTexture(GL_TEXTURE_2D, noise_.id());
         gl::api.PixelStorei(GL_UNPACK_ALIGNMENT, 1);

@@ -4,6 +4,7 @@
 // image shows one by naming it) and a tileable noise used by the sky and
 // the dissolve effect.
 #include <filesystem>
+#include <future>
 #include <map>
 #include <set>
 #include <string>
@@ -30,7 +31,11 @@ struct RenderTarget {
 
 class TextureLibrary {
 public:
-    explicit TextureLibrary(std::filesystem::path assetDir) : assetDir_(std::move(assetDir)) {}
+    // Starts making the noise pattern on a worker: no GL is needed until
+    // noise() is first called, so it may be made before the context is.
+    explicit TextureLibrary(std::filesystem::path assetDir);
+    TextureLibrary(const TextureLibrary&) = delete;
+    TextureLibrary& operator=(const TextureLibrary&) = delete;
 
     // A render target of that name, else an image file under the asset
     // folder ("ui/coin.png"; ".png" may be left off). A missing or broken
@@ -48,6 +53,7 @@ private:
     std::set<std::string> failed_;
     std::map<std::string, RenderTarget> targets_;
     gl::Texture noise_;
+    std::future<std::string> noisePattern_;  // until noise() first runs; waited for on destruction
 };
 
 // A tileable value-noise pattern (several octaves), size x size bytes.

@@ -46,6 +46,13 @@ const Vec4 kInk{0.1f, 0.1f, 0.14f, 1.0f};
 
 }  // namespace
 
+float screenTurn(const SceneObject& object) {
+    // The bearing of the turned X axis in the plane of the screen.
+    const Vec3 x = object.localRotation() * Vec3(1.0f, 0.0f, 0.0f);
+    if (std::abs(x.x) + std::abs(x.y) < 1e-6f) return 0.0f;
+    return -std::atan2(x.y, x.x);
+}
+
 UiRenderer::UiRenderer(ShaderDialect dialect, TextureLibrary& textures, TextCache& text)
     : textures_(textures), text_(text) {
     program_ = buildProgram(kUiProgram, dialect, error_);
@@ -72,8 +79,16 @@ void UiRenderer::begin(Vec2 screen, int drawableWidth, int drawableHeight) {
     gl::api.UseProgram(program_.id());
     gl::api.Uniform2f(at(program_, "uScreen"), drawable_.x, drawable_.y);
     gl::api.Uniform1i(at(program_, "uTexture"), 0);
+    turn_ = 1.0f;  // forces the upload
+    setTurn(0.0f);
     gl::api.ActiveTexture(GL_TEXTURE0);
     gl::api.BindVertexArray(vao_.id());
+}
+
+void UiRenderer::setTurn(float radians) {
+    if (radians == turn_) return;
+    turn_ = radians;
+    gl::api.Uniform2f(at(program_, "uTurn"), std::cos(radians), std::sin(radians));
 }
 
 void UiRenderer::end() {
@@ -125,6 +140,7 @@ void UiRenderer::drawNode(const UiNode& node) {
     const bool pressed = button && button->pressed();
     const bool disabled = button && !button->interactable();
     const Vec4 rect = pressed ? shrunk(node.rect, 0.05f) : node.rect;
+    setTurn(screenTurn(o));
     if (const Image* img = o.get<Image>(); img && img->enabled()) {
         Vec4 color = img->color;
         if (pressed) color = darker(color, 0.78f);
@@ -137,6 +153,7 @@ void UiRenderer::drawNode(const UiNode& node) {
         if (disabled) color.a *= 0.6f;
         text(label->text(), rect, label->fontSize * node.scale * (pressed ? 0.95f : 1.0f), color, alignNamed(label->align), label->bold);
     }
+    setTurn(0.0f);
 }
 
 void UiRenderer::drawLayout(const UiLayout& layout) {

@@ -13,7 +13,13 @@
 
 namespace cs {
 
+class SceneObject;
+
 enum class TextAlign { Left, Center, Right };
+
+// How far a UI object is turned on screen, in radians clockwise: its local
+// turn about Z (UI space has y up, so a positive roll turns it the other way).
+float screenTurn(const SceneObject& object);
 
 class UiRenderer {
 public:
@@ -36,6 +42,7 @@ private:
     void quad(const Vec4& rect, const Vec4& top, const Vec4& bottom, float radius, GLuint texture, const Vec4& uv);
     void drawNode(const UiNode& node);
     void drawBanner(const Vec4& rect, int corner, float scale);
+    void setTurn(float radians);
 
     TextureLibrary& textures_;
     TextCache& text_;
@@ -43,6 +50,7 @@ private:
     gl::Program program_;
     gl::VertexArray vao_;
     gl::Buffer corners_;
+    float turn_ = 0.0f;   // what uTurn holds now
     float ratio_ = 1.0f;  // framebuffer pixels per window pixel
     Vec2 drawable_{1.0f};
 };

@@ -398,12 +398,13 @@ std::unique_ptr<WindowSystem> WindowSystem::open(Engine& engine, const WindowOpt
         logError(std::string("no display: ") + SDL_GetError());
         return nullptr;
     }
+    // Made before the context: its noise pattern is worked out meanwhile.
+    impl->textures = std::make_unique<TextureLibrary>(engine.assetDir());
     if (!impl->createContext()) {
         logError("no OpenGL ES 3.0 or OpenGL 3.3 context could be made");
         return nullptr;
     }
     if (SDL_GL_SetSwapInterval(1) != 0) logInfo("no vsync here; frames are capped at 60 per second");
-    impl->textures = std::make_unique<TextureLibrary>(engine.assetDir());
     impl->text = std::make_unique<TextCache>(std::vector<std::filesystem::path>{
         engine.assetDir() / "fonts", std::filesystem::path(CURBSIDE_ASSET_DIR) / "fonts"});
     impl->scene = std::make_unique<SceneRenderer>(impl->dialect, *impl->textures);
