@@ -12,18 +12,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#endif
-#include <stb_image.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
+#include "engine/window/ImageFiles.h"
 
 #include "support/ChildProcess.h"
 
@@ -39,17 +28,14 @@ struct Rgb {
 class Picture {
 public:
     explicit Picture(const fs::path& path) {
-        int channels = 0;
-        data_ = stbi_load(path.string().c_str(), &width_, &height_, &channels, 3);
+        std::string error;
+        loaded_ = cs::readImageFile(path, 3, image_, error);
     }
-    ~Picture() { stbi_image_free(data_); }
-    Picture(const Picture&) = delete;
-    Picture& operator=(const Picture&) = delete;
-    bool loaded() const { return data_ != nullptr; }
-    int width() const { return width_; }
-    int height() const { return height_; }
+    bool loaded() const { return loaded_; }
+    int width() const { return image_.width; }
+    int height() const { return image_.height; }
     Rgb at(int x, int y) const {
-        const unsigned char* p = data_ + (static_cast<std::size_t>(y) * width_ + x) * 3;
+        const unsigned char* p = image_.data.data() + (static_cast<std::size_t>(y) * image_.width + x) * 3;
         return {p[0], p[1], p[2]};
     }
     // Counts the pixels of a rectangle that pass a test.
@@ -71,9 +57,8 @@ public:
     }
 
 private:
-    unsigned char* data_ = nullptr;
-    int width_ = 0;
-    int height_ = 0;
+    cs::ImagePixels image_;
+    bool loaded_ = false;
 };
 
 double meanDifference(const Picture& a, const Picture& b, int x0, int y0, int x1, int y1) {

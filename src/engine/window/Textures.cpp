@@ -3,19 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#endif
-#include <stb_image.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
+#include "engine/window/ImageFiles.h"
 
 #include "platform/Log.h"
 
@@ -113,18 +101,18 @@ TextureRef TextureLibrary::loadImage(const std::string& name) {
     std::filesystem::path path = assetDir_ / name;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec) && path.extension().empty()) path += ".png";
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* pixels = stbi_load(path.string().c_str(), &w, &h, &channels, 4);
-    if (!pixels) {
+    ImagePixels image;
+    std::string error;
+    if (!readImageFile(path, 4, image, error)) {
         failed_.insert(name);
-        logWarning("texture '" + name + "' not drawn: cannot read " + path.string() + " (" + stbi_failure_reason() + ")");
+        logWarning("texture '" + name + "' not drawn: " + error);
         return {};
     }
+    const int w = image.width, h = image.height;
     gl::Texture texture = gl::Texture::create();
     gl::api.BindTexture(GL_TEXTURE_2D, texture.id());
     gl::api.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    gl::api.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-    stbi_image_free(pixels);
+    gl::api.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.data.data());
     gl::api.GenerateMipmap(GL_TEXTURE_2D);
     setSampling(true, GL_REPEAT);
     const TextureRef ref{texture.id(), w, h, false};

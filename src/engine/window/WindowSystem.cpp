@@ -10,23 +10,12 @@
 #include <thread>
 #include <vector>
 
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#endif
-#include <stb_image_write.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
-
 #include "engine/automation/Automation.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/UiFocus.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/window/GlApi.h"
+#include "engine/window/ImageFiles.h"
 #include "engine/window/SceneRenderer.h"
 #include "engine/window/TextCache.h"
 #include "engine/window/Textures.h"
@@ -372,14 +361,13 @@ ScreenshotResult WindowSystem::Impl::writeScreenshot(const std::string& path) co
     gl::api.PixelStorei(GL_PACK_ALIGNMENT, 1);
     gl::api.ReadPixels(0, 0, r.width, r.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     // GL rows start at the bottom; PNG rows at the top. Drop alpha.
-    std::vector<unsigned char> rgb(static_cast<std::size_t>(r.width) * r.height * 3);
+    ImagePixels rgb{r.width, r.height, 3, std::vector<unsigned char>(static_cast<std::size_t>(r.width) * r.height * 3)};
     for (int y = 0; y < r.height; ++y)
         for (int x = 0; x < r.width; ++x)
             for (int c = 0; c < 3; ++c)
-                rgb[(static_cast<std::size_t>(y) * r.width + x) * 3 + c] =
+                rgb.data[(static_cast<std::size_t>(y) * r.width + x) * 3 + c] =
                     pixels[(static_cast<std::size_t>(r.height - 1 - y) * r.width + x) * 4 + c];
-    if (!stbi_write_png(path.c_str(), r.width, r.height, 3, rgb.data(), r.width * 3))
-        r.error = "cannot write '" + path + "'";
+    writePngFile(path, rgb, r.error);
     return r;
 }
 
