@@ -566,34 +566,12 @@ void SceneRenderer::prepare(Engine& engine) {
 bool SceneRenderer::prepareOffscreen(int width, int height) {
     Offscreen& o = offscreen_;
     if (o.framebuffer && o.width == width && o.height == height) return true;
-    o = Offscreen{};
-    o.width = width;
-    o.height = height;
-    o.color = gl::Texture::create();
-    gl::api.BindTexture(GL_TEXTURE_2D, o.color.id());
     // In the window's own byte order where the context allows it: software
     // rasterisers then copy it to the screen on a faster path.
-    if (bgraTargets_) gl::api.TexImage2D(GL_TEXTURE_2D, 0, kBgra, width, height, 0, kBgra, GL_UNSIGNED_BYTE, nullptr);
-    else gl::api.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    gl::api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    gl::api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    // Clamped, so that stretching does not blend one edge into the other.
-    gl::api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    gl::api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    o.depth = gl::Texture::create();
-    gl::api.BindTexture(GL_TEXTURE_2D, o.depth.id());
-    gl::api.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, width, height, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-    gl::api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    gl::api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    o.framebuffer = gl::Framebuffer::create();
-    gl::api.BindFramebuffer(GL_FRAMEBUFFER, o.framebuffer.id());
-    gl::api.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, o.color.id(), 0);
-    gl::api.FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, o.depth.id(), 0);
-    const bool complete = gl::api.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    gl::api.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    const bool complete = bgraTargets_ ? makeRenderTarget(o, width, height, kBgra, kBgra)
+                                       : makeRenderTarget(o, width, height, GL_RGBA8, GL_RGBA);
     if (!complete) {
         logWarning("the 3D view is drawn at full size: its reduced-size target cannot be made");
-        o = Offscreen{};
         resolutionScale_ = 1.0f;
     }
     return complete;

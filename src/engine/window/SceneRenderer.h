@@ -143,13 +143,7 @@ private:
         int width, height;
         bool operator==(const ShownView&) const = default;
     };
-    struct Offscreen {
-        gl::Framebuffer framebuffer;
-        gl::Texture color;
-        gl::Texture depth;
-        int width = 0;
-        int height = 0;
-    };
+    using Offscreen = RenderTarget;
 
     void buildMeshes();
     void collect(Engine& engine);

@@ -120,15 +120,14 @@ TextureRef TextureLibrary::loadImage(const std::string& name) {
     return ref;
 }
 
-RenderTarget* TextureLibrary::target(const std::string& name, int width, int height) {
-    RenderTarget& t = targets_[name];
-    if (t.framebuffer && t.width == width && t.height == height) return &t;
+bool makeRenderTarget(RenderTarget& t, int width, int height, GLenum colorInternal, GLenum colorFormat) {
     t = RenderTarget{};
     t.width = width;
     t.height = height;
     t.color = gl::Texture::create();
     gl::api.BindTexture(GL_TEXTURE_2D, t.color.id());
-    gl::api.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    gl::api.TexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(colorInternal), width, height, 0, colorFormat, GL_UNSIGNED_BYTE,
+                       nullptr);
     setSampling(false, GL_CLAMP_TO_EDGE);
     t.depth = gl::Texture::create();
     gl::api.BindTexture(GL_TEXTURE_2D, t.depth.id());
@@ -141,8 +140,16 @@ RenderTarget* TextureLibrary::target(const std::string& name, int width, int hei
     gl::api.FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, t.depth.id(), 0);
     const GLenum status = gl::api.CheckFramebufferStatus(GL_FRAMEBUFFER);
     gl::api.BindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (status != GL_FRAMEBUFFER_COMPLETE) {
-        logError("camera target '" + name + "' cannot be made (framebuffer status " + std::to_string(status) + ")");
+    if (status == GL_FRAMEBUFFER_COMPLETE) return true;
+    t = RenderTarget{};
+    return false;
+}
+
+RenderTarget* TextureLibrary::target(const std::string& name, int width, int height) {
+    RenderTarget& t = targets_[name];
+    if (t.framebuffer && t.width == width && t.height == height) return &t;
+    if (!makeRenderTarget(t, width, height, GL_RGBA8, GL_RGBA)) {
+        logError("camera target '" + name + "' cannot be made (its framebuffer is incomplete)");
         targets_.erase(name);
         return nullptr;
     }

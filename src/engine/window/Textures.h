@@ -29,6 +29,12 @@ struct RenderTarget {
     int height = 0;
 };
 
+// Makes a colour texture (linearly filtered, clamped at its edges) and a depth
+// texture of this size and a framebuffer drawing into both. The colour is in
+// the given layout (GL_RGBA, or the BGRA of an extension). Returns whether the
+// framebuffer is complete; the target is left empty when it is not.
+bool makeRenderTarget(RenderTarget& target, int width, int height, GLenum colorInternal, GLenum colorFormat);
+
 class TextureLibrary {
 public:
     // Starts making the noise pattern on a worker: no GL is needed until
