@@ -124,7 +124,7 @@ TEST_F(MissionLevels, CrashesRestartAtTheLastCheckpointAndTheThirdFails) {
         ASSERT_LT(frame, 30 * 60) << "crash " << crash << " never happened";
         controls.scriptedInput = cs::DriveInput{};
         if (crash < 3) {
-            EXPECT_EQ(tries(), "X" + std::to_string(3 - crash));
+            EXPECT_EQ(tries(), std::string("X").append(std::to_string(3 - crash)));
             seconds(4.1);
             const cs::Vec3 p = car->position(), r = restart->position();
             EXPECT_NEAR(p.x, r.x, 0.3) << "restart " << crash << " at the first checkpoint";
