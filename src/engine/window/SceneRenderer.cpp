@@ -91,15 +91,57 @@ bool outside(const std::array<Vec4, 6>& planes, const Vec3& centre, float radius
 }  // namespace
 
 SceneRenderer::SceneRenderer(ShaderDialect dialect, TextureLibrary& textures) : dialect_(dialect), textures_(textures) {
+    // CURBSIDE_SOFTWARE_PROFILE=0 or 1 turns the cheap software profile off
+    // or on whatever the GPU, to compare the two looks.
+    software_ = isSoftwareRenderer();
+    if (const char* forced = std::getenv("CURBSIDE_SOFTWARE_PROFILE")) software_ = std::atoi(forced) != 0;
     const std::string dissolve = "#define DISSOLVE\n";
-    scene_ = buildProgram(kSceneProgram, dialect, error_);
-    if (scene_) sceneDissolve_ = buildProgram(kSceneProgram, dialect, error_, dissolve);
-    if (sceneDissolve_) shadow_ = buildProgram(kShadowProgram, dialect, error_);
-    if (shadow_) shadowDissolve_ = buildProgram(kShadowProgram, dialect, error_, dissolve);
-    if (shadowDissolve_) sky_ = buildProgram(kSkyProgram, dialect, error_);
-    if (sky_) upscale_ = buildProgram(kUpscaleProgram, dialect, error_);
+    // Programs the software profile never uses are not built there: each
+    // one adds to the time before the first frame.
+    auto build = [&](gl::Program& program, const ProgramSource& source, const std::string& defines = {}) {
+        if (error_.empty()) program = buildProgram(source, dialect, error_, defines);
+    };
+    if (!software_) build(scene_, kSceneProgram);
+    build(sceneDissolve_, kSceneProgram, dissolve);
+    if (!software_) build(shadow_, kShadowProgram);
+    if (!software_) build(shadowDissolve_, kShadowProgram, dissolve);
+    build(sky_, kSkyProgram);
+    build(upscale_, kUpscaleProgram);
+    if (software_) {
+        build(sceneVertexLit_, kSceneProgram, "#define VERTEX_LIGHTING\n");
+        build(sceneVertexLitTextured_, kSceneProgram, "#define VERTEX_LIGHTING\n#define TEXTURED\n");
+        build(skyVertex_, kSkyProgram, "#define VERTEX_SKY\n");
+    }
     if (!error_.empty()) return;
     buildMeshes();
+    if (software_) {
+        // Cells of about 40 by 40 window pixels: the clouds stay soft blobs.
+        constexpr int kColumns = 32, kRows = 18;
+        std::vector<float> grid;
+        grid.reserve(kColumns * kRows * 12);
+        auto corner = [&](int c, int r) {
+            grid.push_back(-1.0f + 2.0f * static_cast<float>(c) / kColumns);
+            grid.push_back(-1.0f + 2.0f * static_cast<float>(r) / kRows);
+        };
+        for (int r = 0; r < kRows; ++r)
+            for (int c = 0; c < kColumns; ++c) {
+                corner(c, r);
+                corner(c + 1, r);
+                corner(c + 1, r + 1);
+                corner(c, r);
+                corner(c + 1, r + 1);
+                corner(c, r + 1);
+            }
+        skyGridVertices_ = static_cast<GLsizei>(grid.size() / 2);
+        skyGridVao_ = gl::VertexArray::create();
+        skyGridBuffer_ = gl::Buffer::create();
+        gl::api.BindVertexArray(skyGridVao_.id());
+        gl::api.BindBuffer(GL_ARRAY_BUFFER, skyGridBuffer_.id());
+        gl::api.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(grid.size() * sizeof(float)), grid.data(), GL_STATIC_DRAW);
+        gl::api.EnableVertexAttribArray(0);
+        gl::api.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+        gl::api.BindVertexArray(0);
+    }
     const float corners[] = {-1, -1, 3, -1, -1, 3};
     skyVao_ = gl::VertexArray::create();
     skyBuffer_ = gl::Buffer::create();
@@ -132,7 +174,7 @@ SceneRenderer::SceneRenderer(ShaderDialect dialect, TextureLibrary& textures) : 
     }
 
     bgraTargets_ = dialect == ShaderDialect::Es300 && hasExtension("GL_EXT_texture_format_BGRA8888");
-    float scale = isSoftwareRenderer() ? kSoftwareScale : 1.0f;
+    float scale = software_ ? kSoftwareScale : 1.0f;
     if (const char* forced = std::getenv("CURBSIDE_RENDER_SCALE")) scale = static_cast<float>(std::atof(forced));
     setResolutionScale(scale);
 
@@ -420,7 +462,9 @@ void SceneRenderer::drawBatches(const DrawList& list, bool transparent, bool sha
     for (const Batch& b : list.batches) {
         if (b.key.transparent != transparent) continue;
         if (shadowPass) gl::api.UseProgram(b.key.dissolve ? shadowDissolve_.id() : shadow_.id());
-        else gl::api.UseProgram(b.key.dissolve ? sceneDissolve_.id() : scene_.id());
+        else if (b.key.dissolve) gl::api.UseProgram(sceneDissolve_.id());
+        else if (software_) gl::api.UseProgram(b.key.texture ? sceneVertexLitTextured_.id() : sceneVertexLit_.id());
+        else gl::api.UseProgram(scene_.id());
         if (!shadowPass) bindTexture(2, b.key.texture);
         gl::api.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
                              reinterpret_cast<const void*>(b.firstIndex * sizeof(std::uint32_t)));
@@ -429,7 +473,7 @@ void SceneRenderer::drawBatches(const DrawList& list, bool transparent, bool sha
 }
 
 void SceneRenderer::renderShadowMap(const View& focus) {
-    if (!shadowFbo_ || !lighting_.shadows) return;
+    if (!shadowFbo_ || !lighting_.shadows || software_) return;
     const Mat4 toWorld = glm::inverse(focus.view);
     const Vec3 forward = -Vec3(toWorld[2]);
     Vec3 centre = focus.position + forward * (kShadowHalfExtent * 0.6f);
@@ -481,23 +525,32 @@ void SceneRenderer::renderShadowMap(const View& focus) {
 }
 
 void SceneRenderer::drawSky(const View& v) {
-    gl::api.UseProgram(sky_.id());
-    set(sky_, "uInverseViewProj", glm::inverse(v.projection * v.view));
-    set(sky_, "uCameraPos", v.position);
-    set(sky_, "uZenith", lighting_.zenith);
-    set(sky_, "uHorizon", lighting_.horizon);
-    set(sky_, "uGround", lighting_.ground);
-    set(sky_, "uToSun", lighting_.toLight);
-    set(sky_, "uRotation", lighting_.skyRotation);
-    set(sky_, "uTextured", lighting_.skyTexture ? 1.0f : 0.0f);
-    setSampler(sky_, "uNoise", 1);
-    setSampler(sky_, "uTexture", 2);
+    // A textured sky keeps its per-pixel lookup (its seam would smear
+    // across a coarse grid).
+    const bool coarse = software_ && !lighting_.skyTexture;
+    const gl::Program& sky = coarse ? skyVertex_ : sky_;
+    gl::api.UseProgram(sky.id());
+    set(sky, "uInverseViewProj", glm::inverse(v.projection * v.view));
+    set(sky, "uCameraPos", v.position);
+    set(sky, "uZenith", lighting_.zenith);
+    set(sky, "uHorizon", lighting_.horizon);
+    set(sky, "uGround", lighting_.ground);
+    set(sky, "uToSun", lighting_.toLight);
+    set(sky, "uRotation", lighting_.skyRotation);
+    set(sky, "uTextured", lighting_.skyTexture ? 1.0f : 0.0f);
+    setSampler(sky, "uNoise", 1);
+    setSampler(sky, "uTexture", 2);
     bindTexture(1, textures_.noise().id);
     bindTexture(2, lighting_.skyTexture);
     gl::api.DepthFunc(GL_LEQUAL);
     gl::api.DepthMask(GL_FALSE);
-    gl::api.BindVertexArray(skyVao_.id());
-    gl::api.DrawArrays(GL_TRIANGLES, 0, 3);
+    if (coarse) {
+        gl::api.BindVertexArray(skyGridVao_.id());
+        gl::api.DrawArrays(GL_TRIANGLES, 0, skyGridVertices_);
+    } else {
+        gl::api.BindVertexArray(skyVao_.id());
+        gl::api.DrawArrays(GL_TRIANGLES, 0, 3);
+    }
     gl::api.BindVertexArray(0);
     gl::api.DepthMask(GL_TRUE);
     gl::api.DepthFunc(GL_LESS);
@@ -513,7 +566,7 @@ void SceneRenderer::setSceneUniforms(const gl::Program& p, const View& v) {
     set(p, "uHemisphere", lighting_.hemisphere);
     set(p, "uCameraPos", v.position);
     set(p, "uFog", Vec4(lighting_.horizon, 0.004f));
-    set(p, "uShadows", shadowFbo_ && lighting_.shadows ? 1.0f : 0.0f);
+    set(p, "uShadows", shadowFbo_ && lighting_.shadows && !software_ ? 1.0f : 0.0f);
     setSampler(p, "uShadowMap", 0);
     setSampler(p, "uNoise", 1);
     setSampler(p, "uTexture", 2);
@@ -530,8 +583,12 @@ void SceneRenderer::drawView(const View& v, int width, int height, const DrawLis
     gl::api.CullFace(GL_BACK);
     gl::api.Disable(GL_BLEND);
 
-    setSceneUniforms(scene_, v);
+    if (!software_) setSceneUniforms(scene_, v);
     setSceneUniforms(sceneDissolve_, v);
+    if (software_) {
+        setSceneUniforms(sceneVertexLit_, v);
+        setSceneUniforms(sceneVertexLitTextured_, v);
+    }
     bindTexture(0, shadowMap_.id());
     bindTexture(1, textures_.noise().id);
     drawBatches(list, false, false);

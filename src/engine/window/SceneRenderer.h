@@ -5,7 +5,9 @@
 // holds and picks coarser meshes for shapes that cover few pixels. Cameras
 // with a target texture draw into it first; then the shown camera draws to
 // the screen, on software rasterisers at a reduced resolution that is scaled
-// up (the UI on top stays at full resolution).
+// up (the UI on top stays at full resolution). There, too, surfaces are lit
+// per vertex without the shadow map and the sky is coloured on a coarse
+// grid, so that each pixel costs little more than its fog.
 //
 // Moving physics bodies, and whatever rides on them, are drawn between their
 // last two physics poses so that a 50 Hz simulation moves smoothly on a
@@ -166,6 +168,13 @@ private:
     TextureLibrary& textures_;
     std::string error_;
     gl::Program scene_, sceneDissolve_, shadow_, shadowDissolve_, sky_, upscale_;
+    // The software profile: surfaces lit per vertex (no shadow map), the
+    // sky's colours worked out on a coarse grid of vertices.
+    bool software_ = false;
+    gl::Program sceneVertexLit_, sceneVertexLitTextured_, skyVertex_;
+    gl::VertexArray skyGridVao_;
+    gl::Buffer skyGridBuffer_;
+    GLsizei skyGridVertices_ = 0;
     std::array<std::array<MeshData, kMeshDetailCount>, kMeshShapeCount> meshes_;
     gl::VertexArray skyVao_;
     gl::Buffer skyBuffer_;

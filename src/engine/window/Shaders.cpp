@@ -25,6 +25,35 @@ const char* header(ShaderDialect d) {
 const char* kSceneVertex = CS_SCENE_INPUTS R"(
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
+#ifdef VERTEX_LIGHTING
+// Lit once per vertex: the pixels only interpolate a colour and add fog.
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform float uHemisphere;
+out vec4 vShade;
+#ifdef TEXTURED
+out vec2 vUv;
+#endif
+void main() {
+    vec3 n = normalize(aNormal);
+    vec3 color = aColor.rgb;
+    if (aParams.x > 0.0) {
+        float upward = smoothstep(0.25, 0.75, n.y);
+        color = mix(color, vec3(0.94, 0.96, 1.0), clamp(aParams.x, 0.0, 1.0) * upward);
+    }
+    if (aParams.z < 0.5) {
+        float diffuse = max(dot(n, uToLight), 0.0);
+        vec3 ambient = uAmbient * mix(1.0, mix(0.7, 1.15, n.y * 0.5 + 0.5), uHemisphere);
+        color = color * (ambient + uLightColor * diffuse);
+    }
+    vShade = vec4(color, aColor.a);
+#ifdef TEXTURED
+    vUv = aUv;
+#endif
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+#else
 out vec3 vWorld;
 out vec3 vNormal;
 #ifdef DISSOLVE
@@ -47,9 +76,28 @@ void main() {
     vShadow = uLightViewProj * world;
     gl_Position = uViewProj * world;
 }
+#endif
 )";
 
 const char* kSceneFragment = R"(
+#ifdef VERTEX_LIGHTING
+in vec4 vShade;
+#ifdef TEXTURED
+in vec2 vUv;
+uniform sampler2D uTexture;
+#endif
+uniform vec4 uFog;           // colour, density
+out vec4 fragColor;
+void main() {
+    vec4 color = vShade;
+#ifdef TEXTURED
+    color *= texture(uTexture, vUv);
+#endif
+    // Fog by depth along the view (1 / w is the eye distance along it).
+    float fog = clamp((1.0 / gl_FragCoord.w - 40.0) * uFog.a, 0.0, 0.85);
+    fragColor = vec4(mix(color.rgb, uFog.rgb, fog), color.a);
+}
+#else
 in vec3 vWorld;
 in vec3 vNormal;
 #ifdef DISSOLVE
@@ -106,6 +154,7 @@ void main() {
     color = mix(color, uFog.rgb, clamp((dist - 40.0) * uFog.a, 0.0, 0.85));
     fragColor = vec4(color, base.a);
 }
+#endif
 )";
 
 const char* kShadowVertex = CS_SCENE_INPUTS R"(
@@ -138,56 +187,89 @@ void main() {
 }
 )";
 
-const char* kSkyVertex = R"(
+// The sky's colour along a view direction (an untextured sky: gradient,
+// drifting clouds from the noise texture, the sun's glow).
+#define CS_SKY_COLOUR                                                                  \
+    "uniform vec3 uZenith;\n"                                                          \
+    "uniform vec3 uHorizon;\n"                                                         \
+    "uniform vec3 uGround;\n"                                                          \
+    "uniform vec3 uToSun;\n"                                                           \
+    "uniform float uRotation;\n" /* radians */                                         \
+    "uniform sampler2D uNoise;\n"                                                      \
+    "#ifdef VERTEX_SKY\n"                                                              \
+    "#define SKY_NOISE(s, uv) textureLod(s, uv, 0.0)\n"                               \
+    "#else\n"                                                                          \
+    "#define SKY_NOISE(s, uv) texture(s, uv)\n"                                       \
+    "#endif\n"                                                                         \
+    "vec3 turnedRay(vec3 dir) {\n"                                                     \
+    "    float c = cos(uRotation), s = sin(uRotation);\n"                              \
+    "    return vec3(c * dir.x - s * dir.z, dir.y, s * dir.x + c * dir.z);\n"          \
+    "}\n"                                                                              \
+    "vec3 skyColour(vec3 dir) {\n"                                                     \
+    "    vec3 turned = turnedRay(dir);\n"                                              \
+    "    float up = max(dir.y, 0.0);\n"                                                \
+    "    vec3 color = mix(uHorizon, uZenith, sqrt(up));\n"                             \
+    "    if (dir.y < 0.0) color = mix(uHorizon, uGround, min(-dir.y * 4.0, 1.0));\n"   \
+    "    vec2 uv = turned.xz / (abs(turned.y) + 0.18) * 0.11;\n"                       \
+    "    float n = SKY_NOISE(uNoise, uv).r;\n"                                         \
+    "    float cloud = smoothstep(0.45, 0.72, n) * min(up * 5.0, 1.0);\n"              \
+    "    color = mix(color, mix(vec3(0.8, 0.84, 0.9), vec3(1.0), n), cloud * 0.9);\n"  \
+    "    float sun = max(dot(dir, uToSun), 0.0);\n"                                    \
+    "    float glow = sun * sun;\n"                                                    \
+    "    glow *= glow;\n"                                                              \
+    "    glow *= glow;\n"                                                              \
+    "    return color + vec3(1.0, 0.9, 0.7) * (glow * 0.2 + smoothstep(0.9993, 0.9997, sun) * 1.2);\n" \
+    "}\n"
+
+const char* kSkyVertex = CS_SKY_COLOUR R"(
 layout(location = 0) in vec2 aCorner;
 uniform mat4 uInverseViewProj;
 uniform vec3 uCameraPos;
+#ifdef VERTEX_SKY
+// Coloured at the corners of a coarse grid over the screen.
+out vec3 vColor;
+#else
 out vec3 vRay;
+#endif
 void main() {
     // Far-plane points interpolate linearly across the screen; their
     // direction from the eye is the view ray.
     vec4 far = uInverseViewProj * vec4(aCorner, 1.0, 1.0);
+#ifdef VERTEX_SKY
+    vColor = skyColour(normalize(far.xyz / far.w - uCameraPos));
+#else
     vRay = far.xyz / far.w - uCameraPos;
+#endif
     gl_Position = vec4(aCorner, 1.0, 1.0);
 }
 )";
 
-const char* kSkyFragment = R"(
+const char* kSkyFragment = CS_SKY_COLOUR R"(
+#ifdef VERTEX_SKY
+in vec3 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(vColor, 1.0);
+}
+#else
 in vec3 vRay;
-uniform vec3 uZenith;
-uniform vec3 uHorizon;
-uniform vec3 uGround;
-uniform vec3 uToSun;
-uniform float uRotation;    // radians
 uniform float uTextured;
-uniform sampler2D uNoise;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 const float PI = 3.14159265;
 void main() {
     vec3 dir = normalize(vRay);
-    float c = cos(uRotation), s = sin(uRotation);
-    vec3 turned = vec3(c * dir.x - s * dir.z, dir.y, s * dir.x + c * dir.z);
     vec3 color;
     if (uTextured > 0.5) {
+        vec3 turned = turnedRay(dir);
         vec2 uv = vec2(atan(turned.x, turned.z) / (2.0 * PI) + 0.5, 0.5 - asin(clamp(turned.y, -1.0, 1.0)) / PI);
         color = texture(uTexture, uv).rgb * uZenith;
     } else {
-        float up = max(dir.y, 0.0);
-        color = mix(uHorizon, uZenith, sqrt(up));
-        if (dir.y < 0.0) color = mix(uHorizon, uGround, min(-dir.y * 4.0, 1.0));
-        vec2 uv = turned.xz / (abs(turned.y) + 0.18) * 0.11;
-        float n = texture(uNoise, uv).r;
-        float cloud = smoothstep(0.45, 0.72, n) * min(up * 5.0, 1.0);
-        color = mix(color, mix(vec3(0.8, 0.84, 0.9), vec3(1.0), n), cloud * 0.9);
-        float sun = max(dot(dir, uToSun), 0.0);
-        float glow = sun * sun;
-        glow *= glow;
-        glow *= glow;
-        color += vec3(1.0, 0.9, 0.7) * (glow * 0.2 + smoothstep(0.9993, 0.9997, sun) * 1.2);
+        color = skyColour(dir);
     }
     fragColor = vec4(color, 1.0);
 }
+#endif
 )";
 
 const char* kUpscaleVertex = R"(

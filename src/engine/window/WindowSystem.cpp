@@ -2,11 +2,14 @@
 
 #include <SDL.h>
 #include <malloc.h>
+#include <sched.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -45,10 +48,26 @@ using WindowHandle = std::unique_ptr<SDL_Window, WindowCloser>;
 using ContextHandle = std::unique_ptr<void, ContextCloser>;
 using ControllerHandle = std::unique_ptr<SDL_GameController, ControllerCloser>;
 
+// Mesa's software rasteriser starts one worker per usable core; when it
+// has only a few, each worker that the display server or this process
+// briefly takes the core from holds up the whole frame. More workers than
+// cores split each frame into smaller shares, so such a stall costs less.
+// Only that rasteriser reads the variable; a setting of the user's is kept.
+void splitSoftwareRasterWork() {
+    if (std::getenv("LP_NUM_THREADS")) return;
+    cpu_set_t usable;
+    CPU_ZERO(&usable);
+    if (sched_getaffinity(0, sizeof(usable), &usable) != 0) return;
+    const int cores = CPU_COUNT(&usable);
+    if (cores < 1 || cores > 4) return;
+    setenv("LP_NUM_THREADS", std::to_string(cores * 2).c_str(), 0);
+}
+
 // SDL's video subsystem, started for the window's lifetime.
 class VideoSubsystem {
 public:
     VideoSubsystem() {
+        splitSoftwareRasterWork();
         ok_ = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) == 0;
     }
     ~VideoSubsystem() {
