@@ -2,6 +2,7 @@
 // The UI layer: a canvas of anchored rectangles laid out for any screen
 // shape, with images, text labels and buttons. UI objects are scene objects
 // under an object that carries a Canvas.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,16 @@ namespace cs {
 class Canvas : public Component {
 public:
     void declare(Fields& f) override;
+    void onEnable() override { ++generation_; }
+    void onDisable() override { ++generation_; }
+    // Changes whenever a canvas starts or stops being shown, so the UI layer
+    // only looks for canvases again when the set may have changed.
+    static std::uint64_t generation() { return generation_; }
     int order = 0;
     Vec2 referenceSize{1280.0f, 720.0f};  // design resolution; scaled to fit
+
+private:
+    static inline std::uint64_t generation_ = 0;
 };
 
 // Placement of a UI object inside its parent rectangle. Anchors are

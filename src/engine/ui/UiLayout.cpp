@@ -77,18 +77,19 @@ bool isPointerControl(const SceneObject& object) {
 void UiLayout::layout(const Runtime& runtime, Vec2 screen) {
     screen_ = screen;
     nodes_.clear();
-    struct Root {
-        SceneObject* object;
-        const Canvas* canvas;
-    };
-    std::vector<Root> roots;
-    runtime.forEachObject([&](SceneObject& o) {
-        const Canvas* canvas = o.get<Canvas>();
-        if (canvas && canvas->enabled() && o.activeInHierarchy() && !hasCanvasAncestor(o)) roots.push_back({&o, canvas});
-    });
+    if (canvasesSeen_ != Canvas::generation()) {
+        canvases_.clear();
+        runtime.forEachObject([&](SceneObject& o) {
+            const Canvas* canvas = o.get<Canvas>();
+            if (canvas && canvas->enabled() && o.activeInHierarchy() && !hasCanvasAncestor(o))
+                canvases_.push_back({&o, canvas});
+        });
+        canvasesSeen_ = Canvas::generation();
+    }
+    std::vector<CanvasRoot> roots = canvases_;
     std::stable_sort(roots.begin(), roots.end(),
-                     [](const Root& a, const Root& b) { return a.canvas->order < b.canvas->order; });
-    for (const Root& root : roots) {
+                     [](const CanvasRoot& a, const CanvasRoot& b) { return a.canvas->order < b.canvas->order; });
+    for (const CanvasRoot& root : roots) {
         const float scale = canvasScale(root.canvas->referenceSize, screen);
         const RefRect whole{{0.0f, 0.0f}, screen / scale};
         const Vec4 rect{0.0f, 0.0f, screen.x, screen.y};

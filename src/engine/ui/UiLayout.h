@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 // Lays out every canvas tree for a screen size and finds the control under a
 // point. No window or GPU is involved, so a headless run lays out and taps
 // exactly as a windowed one does (on a 1280x720 virtual screen).
@@ -16,6 +17,7 @@ namespace cs {
 class Runtime;
 class SceneObject;
 class UiRect;
+class Canvas;
 
 inline constexpr Vec2 kVirtualScreen{1280.0f, 720.0f};
 // The smallest side of a control's hit area, in device-independent pixels
@@ -69,6 +71,12 @@ private:
     void visit(SceneObject& object, const RefRect& parentRef, float scale, float screenHeight, int root);
 
     std::vector<UiNode> nodes_;
+    struct CanvasRoot {
+        SceneObject* object;
+        const Canvas* canvas;
+    };
+    std::vector<CanvasRoot> canvases_;  // the shown top-level canvases, in scene order
+    std::uint64_t canvasesSeen_ = ~std::uint64_t{0};  // Canvas::generation() they were found at
     Vec2 screen_{kVirtualScreen};
 };
 
