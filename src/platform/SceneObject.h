@@ -117,7 +117,6 @@ public:
     std::unique_ptr<SceneObject> releaseChild(SceneObject* child);
     void setParentRaw(SceneObject* parent) { parent_ = parent; }
     void adoptChild(std::unique_ptr<SceneObject> child);
-    bool isDestroyedOrPending() const { return destroyPending_; }
 
 private:
     void touchMoved();

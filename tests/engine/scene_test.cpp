@@ -193,6 +193,9 @@ INSTANTIATE_TEST_SUITE_P(
                    {"field 'targets'", "[1]", "'Z'"}},
         BrokenCase{"missingPrefab", R"({"objects": [{"name": "A", "prefab": "prefabs/none"}]})", {"object 'A'", "prefabs/none"}},
         BrokenCase{"unknownObjectKey", R"({"objects": [{"name": "A", "colour": [1,0,0]}]})", {"object 'A'", "'colour'"}},
+        BrokenCase{"settingsNotNumbers", R"({"settings": {"ambientColor": ["dark", 0, 0]}})", {"settings", "'ambientColor'"}},
+        BrokenCase{"settingsUnknownMode", R"({"settings": {"ambientMode": "moody"}})", {"settings", "'ambientMode'"}},
+        BrokenCase{"settingsUnknownSky", R"({"settings": {"sky": "Nope"}})", {"settings", "'sky'", "Nope"}},
         BrokenCase{"badClickBinding", R"({"objects": [{"name": "B", "components": [{"type": "Button", "onClick": [{"target": "B", "method": "go"}]}]}]})",
                    {"object 'B'", "field 'onClick'", "no handler 'go'"}}),
     [](const auto& info) { return std::string(info.param.label); });

@@ -89,7 +89,7 @@ void Engine::loadScene(std::string_view name) {
 
 Component* Engine::findComponent(std::string_view typeName) const {
     Component* found = nullptr;
-    for (Component* c : const_cast<SceneGraph&>(graph_).liveComponents()) {
+    for (Component* c : graph_.liveComponents()) {
         if (c && c->typeName() == typeName && !c->object().destroyPending()) {
             found = c;
             break;
@@ -119,21 +119,7 @@ std::string Engine::loadSceneNow(std::string_view name) {
     // survivor still points at one.
     retiredMaterials_ = std::move(materials_);
     materials_ = std::move(loaded->materials);
-    render_ = SceneRenderSettings{};
-    const auto& st = loaded->settings;
-    if (st.contains("sky")) render_.setSky(material(st["sky"].get<std::string>()));
-    if (st.contains("ambientMode")) {
-        const std::string m = st["ambientMode"].get<std::string>();
-        render_.setAmbientMode(m == "gradient" ? AmbientMode::Gradient : m == "skybox" ? AmbientMode::Skybox : AmbientMode::Flat);
-    }
-    if (st.contains("ambientColor")) {
-        const auto& c = st["ambientColor"];
-        render_.setAmbientColor({c[0].get<float>(), c[1].get<float>(), c[2].get<float>(), c.size() > 3 ? c[3].get<float>() : 1.0f});
-    }
-    if (st.contains("lightDirection")) {
-        const auto& d = st["lightDirection"];
-        render_.lightDirection = {d[0].get<float>(), d[1].get<float>(), d[2].get<float>()};
-    }
+    applySettings(loaded->settings);
     sceneName_ = std::string(name);
     std::vector<SceneObject*> fresh;
     for (auto& r : loaded->roots) fresh.push_back(r.get());
@@ -142,6 +128,14 @@ std::string Engine::loadSceneNow(std::string_view name) {
     for (auto& s : systems_) s->sceneLoaded(*this);
     lastLoadError_.clear();
     return {};
+}
+
+void Engine::applySettings(const SceneSettings& settings) {
+    render_ = SceneRenderSettings{};
+    render_.setSky(settings.sky);
+    if (settings.ambientMode) render_.setAmbientMode(*settings.ambientMode);
+    if (settings.ambientColor) render_.setAmbientColor(*settings.ambientColor);
+    if (settings.lightDirection) render_.lightDirection = *settings.lightDirection;
 }
 
 void Engine::runPhysics() {
@@ -170,7 +164,7 @@ void Engine::runFrame(double unscaledDelta) {
     scheduler_.tick(time_, frame_);
     graph_.runPendingStarts();
     graph_.forEachLive([](Component& c) { c.lateUpdate(); });
-    audio_->update(std::clamp(unscaledDelta, 0.0, 0.1));
+    audio_->update(clamped);
     for (auto& s : systems_) s->frameEnd(*this);
     finishFrame();
 }

@@ -20,6 +20,8 @@
 
 namespace cs {
 
+struct SceneSettings;
+
 struct EngineOptions {
     bool headless = true;
     double headlessFrameTime = 1.0 / 60.0;
@@ -110,6 +112,7 @@ public:
     void replaceApp(std::unique_ptr<AppServices> app) { app_ = std::move(app); }
 
 private:
+    void applySettings(const SceneSettings& settings);
     void runPhysics();
     void finishFrame();
     void applyPendingLoad();

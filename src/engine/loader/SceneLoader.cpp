@@ -350,18 +350,47 @@ struct SceneLoader::Impl : FieldContext {
         }
     }
 
-    void checkSettings(const json& data, const std::string& file) {
-        if (!data.contains("settings")) return;
+    static bool readNumbers(const json& j, float* out, std::size_t least, std::size_t most) {
+        if (!j.is_array() || j.size() < least || j.size() > most) return false;
+        for (std::size_t i = 0; i < j.size(); ++i) {
+            if (!j[i].is_number()) return false;
+            out[i] = j[i].get<float>();
+        }
+        return true;
+    }
+
+    SceneSettings readSettings(const json& data, const std::string& file) {
+        SceneSettings out;
+        if (!data.contains("settings")) return out;
         const json& s = data["settings"];
         if (!s.is_object()) fail(file, "", "\"settings\" must be an object");
-        if (s.contains("sky")) {
-            std::string error;
-            if (!s["sky"].is_string() || !resolveMaterial(s["sky"].get<std::string>(), error))
-                fail(file, "settings, field 'sky'", error.empty() ? "expected a material name" : error);
+        for (auto it = s.begin(); it != s.end(); ++it) {
+            const std::string& key = it.key();
+            const std::string where = "settings, field '" + key + "'";
+            const json& v = it.value();
+            if (key == "sky") {
+                std::string error;
+                if (!v.is_string() || !(out.sky = resolveMaterial(v.get<std::string>(), error)))
+                    fail(file, where, error.empty() ? "expected a material name" : error);
+            } else if (key == "ambientMode") {
+                const std::string mode = v.is_string() ? v.get<std::string>() : "";
+                if (mode == "flat") out.ambientMode = AmbientMode::Flat;
+                else if (mode == "gradient") out.ambientMode = AmbientMode::Gradient;
+                else if (mode == "skybox") out.ambientMode = AmbientMode::Skybox;
+                else fail(file, where, "expected \"flat\", \"gradient\" or \"skybox\"");
+            } else if (key == "ambientColor") {
+                Vec4 c{1.0f};
+                if (!readNumbers(v, &c[0], 3, 4)) fail(file, where, "expected [r,g,b] or [r,g,b,a]");
+                out.ambientColor = c;
+            } else if (key == "lightDirection") {
+                Vec3 d{0.0f};
+                if (!readNumbers(v, &d[0], 3, 3)) fail(file, where, "expected [x,y,z]");
+                out.lightDirection = d;
+            } else if (key != "comment") {
+                fail(file, "settings", "unknown key '" + key + "'");
+            }
         }
-        for (const char* key : {"ambientColor", "lightDirection"})
-            if (s.contains(key) && (!s[key].is_array() || s[key].size() < 3))
-                fail(file, std::string("settings, field '") + key + "'", "expected numbers");
+        return out;
     }
 
     LoadedScene run(const json& data, const std::string& file) {
@@ -370,7 +399,7 @@ struct SceneLoader::Impl : FieldContext {
             if (it.key() != "materials" && it.key() != "settings" && it.key() != "objects" && it.key() != "comment")
                 fail(file, "", "unknown key '" + it.key() + "'");
         readMaterials(data, file);
-        checkSettings(data, file);
+        SceneSettings settings = readSettings(data, file);
         if (data.contains("objects")) {
             if (!data["objects"].is_array()) fail(file, "", "\"objects\" must be an array");
             for (const auto& o : data["objects"]) buildRoot(o, file);
@@ -379,7 +408,7 @@ struct SceneLoader::Impl : FieldContext {
         LoadedScene out;
         out.roots = std::move(roots);
         out.materials = std::move(materials);
-        out.settings = data.value("settings", json::object());
+        out.settings = settings;
         return out;
     }
 };

@@ -36,10 +36,18 @@ namespace cs {
 
 class SceneGraph;
 
+// The scene-wide look, read and checked with the rest of the file.
+struct SceneSettings {
+    Material* sky = nullptr;  // one of the scene's materials
+    std::optional<AmbientMode> ambientMode;
+    std::optional<Vec4> ambientColor;
+    std::optional<Vec3> lightDirection;
+};
+
 struct LoadedScene {
     std::vector<std::unique_ptr<SceneObject>> roots;
     std::vector<std::unique_ptr<Material>> materials;
-    nlohmann::json settings;
+    SceneSettings settings;
 };
 
 class SceneLoader {

@@ -16,7 +16,7 @@ PhysicsSystem* gActive = nullptr;
 }  // namespace
 
 PhysicsSystem::PhysicsSystem(Engine& engine) : engine_(engine) {
-    engine_.graph().setListener(this);
+    engine_.graph().addListener(this);
     gActive = this;
 }
 

@@ -124,8 +124,6 @@ void SceneGraph::objectDeactivated(SceneObject& object) {
     }
 }
 
-void SceneGraph::componentAwoken(Component& component) { live_.push_back(&component); }
-
 void SceneGraph::componentEnabledChanged(Component& c, bool enabled) {
     if (!c.object().activeInHierarchy() || !c.awoken()) return;
     if (enabled && !c.enableNotified()) {

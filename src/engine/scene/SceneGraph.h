@@ -41,21 +41,20 @@ public:
     // Lifecycle plumbing called by SceneObject.
     void objectActivated(SceneObject& object);    // became active in hierarchy
     void objectDeactivated(SceneObject& object);  // became inactive in hierarchy
-    void componentAwoken(Component& component);
     void queueDestroy(SceneObject& object);
     void componentEnabledChanged(Component& component, bool enabled);
 
     // Frame phases.
     void runPendingStarts();
     void forEachLive(const std::function<void(Component&)>& visit);
-    std::vector<Component*>& liveComponents() { return live_; }
+    const std::vector<Component*>& liveComponents() const { return live_; }
     void processDestroys();
     // Removes every object that does not survive loads.
     void unloadScene();
     // Wakes every active object of the given roots, in tree order.
     void wakeRoots(const std::vector<SceneObject*>& roots);
 
-    void setListener(SceneGraphListener* listener) { listeners_.push_back(listener); }
+    void addListener(SceneGraphListener* listener) { listeners_.push_back(listener); }
     void removeListener(SceneGraphListener* listener);
     std::function<void(Component&)> onComponentRemoved;  // the scheduler drops its sequences
 
