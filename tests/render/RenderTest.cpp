@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -98,15 +99,25 @@ protected:
         json turned = scene;
         turned["materials"]["Sky"]["floats"]["_Rotation"] = 90;
         std::ofstream(dir_ / "scenes" / "RenderTestTurned.json") << turned.dump();
+        // Without what changes by itself from frame to frame (the mirror's
+        // camera, the confetti), so that the UI over it stays the same.
+        json still = scene;
+        json kept = json::array();
+        for (const json& o : still["objects"])
+            if (o["name"] != "Mirror Camera" && o["name"] != "Confetti") kept.push_back(o);
+        still["objects"] = kept;
+        std::ofstream(dir_ / "scenes" / "RenderTestStill.json") << still.dump();
     }
     void TearDown() override {
         std::error_code ec;
         if (!dir_.empty()) fs::remove_all(dir_, ec);
     }
-    std::unique_ptr<cs::test::ChildProcess> startGame() {
+    std::unique_ptr<cs::test::ChildProcess> startGame(const std::string& scene = "RenderTest",
+                                                      const std::string& setting = "CURBSIDE_UI_OVERLAY=1") {
         return std::make_unique<cs::test::ChildProcess>(std::vector<std::string>{
-            "/usr/bin/env", "LIBGL_ALWAYS_SOFTWARE=1", "xvfb-run", "-a", "-s", "-screen 0 1280x720x24", CURBSIDE_BINARY,
-            "--automate", "--prefs", (dir_ / "prefs.db").string(), "--assets", dir_.string(), "--scene", "RenderTest"});
+            "/usr/bin/env", "LIBGL_ALWAYS_SOFTWARE=1", setting, "xvfb-run", "-a", "-s", "-screen 0 1280x720x24",
+            CURBSIDE_BINARY, "--automate", "--prefs", (dir_ / "prefs.db").string(), "--assets", dir_.string(), "--scene",
+            scene});
     }
     fs::path dir_;
 };
@@ -162,6 +173,37 @@ TEST_F(RenderTest, SceneSkyLabelAndBannerAreDrawn) {
     for (int d : {-60, -30, 0, 30, 60}) EXPECT_TRUE(magenta(first.at(1100 + d, 420 + d))) << "on the bar at " << d;
     for (int d : {-60, 60}) EXPECT_FALSE(magenta(first.at(1100 + d, 420 - d))) << "off the bar at " << d;
     EXPECT_FALSE(magenta(first.at(1100 + 100, 420))) << "the bar is not drawn unturned";
+}
+
+// An unchanged UI is drawn once into an overlay and laid over the 3D view in
+// the same pass as the view's copy; it must look just as the UI drawn over
+// the window every frame does (same place, same blending, same colours).
+TEST_F(RenderTest, KeptUiOverlayLooksLikeTheUiDrawnEveryFrame) {
+    for (const std::string setting : {"CURBSIDE_UI_OVERLAY=1", "CURBSIDE_UI_OVERLAY=0"}) {
+        auto game = startGame("RenderTestStill", setting);
+        ASSERT_TRUE(game->running());
+        ASSERT_EQ(game->command({{"cmd", "call"}, {"component", "splashcontroller"}, {"method", "ShowAd"}})["ok"], true);
+        ASSERT_EQ(game->command({{"cmd", "frames"}, {"n", 10}})["ok"], true);
+        const std::string name = setting.back() == '1' ? "kept.png" : "drawn.png";
+        ASSERT_EQ(game->command({{"cmd", "screenshot"}, {"path", (dir_ / name).string()}})["ok"], true);
+        game->command({{"cmd", "quit"}});
+        EXPECT_EQ(game->wait(), 0);
+    }
+    const Picture kept(dir_ / "kept.png"), drawn(dir_ / "drawn.png");
+    ASSERT_TRUE(kept.loaded());
+    ASSERT_TRUE(drawn.loaded());
+    // The label, the rounded panels, the turned bar and a banner: each
+    // pixel within the rounding of one blend in eight bits.
+    int worst = 0;
+    for (int y = 0; y < kept.height(); ++y)
+        for (int x = 0; x < kept.width(); ++x) {
+            const Rgb p = kept.at(x, y), q = drawn.at(x, y);
+            worst = std::max({worst, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+        }
+    EXPECT_LE(worst, 3) << "the largest difference of one colour of one pixel";
+    EXPECT_LT(meanDifference(kept, drawn, 0, 0, kept.width(), kept.height()), 0.2);
+    // And the UI is there at all: the yellow title over its dark panel.
+    EXPECT_GT(kept.count(410, 70, 870, 150, [](Rgb c) { return c.r > 200 && c.g > 170 && c.b < 120; }), 800);
 }
 
 TEST_F(RenderTest, ScreenshotRefusesABadPathAndHeadlessRunsHaveNone) {

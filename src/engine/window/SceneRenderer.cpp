@@ -107,6 +107,7 @@ SceneRenderer::SceneRenderer(ShaderDialect dialect, TextureLibrary& textures) : 
     if (!software_) build(shadowDissolve_, kShadowProgram, dissolve);
     build(sky_, kSkyProgram);
     build(upscale_, kUpscaleProgram);
+    build(upscaleOverlay_, kUpscaleProgram, "#define OVERLAY\n");
     if (software_) {
         build(sceneVertexLit_, kSceneProgram, "#define VERTEX_LIGHTING\n");
         build(sceneVertexLitTextured_, kSceneProgram, "#define VERTEX_LIGHTING\n#define TEXTURED\n");
@@ -623,58 +624,65 @@ void SceneRenderer::prepare(Engine& engine) {
 bool SceneRenderer::prepareOffscreen(int width, int height) {
     Offscreen& o = offscreen_;
     if (o.framebuffer && o.width == width && o.height == height) return true;
+    offscreenShown_.reset();
     // In the window's own byte order where the context allows it: software
     // rasterisers then copy it to the screen on a faster path.
     const bool complete = bgraTargets_ ? makeRenderTarget(o, width, height, kBgra, kBgra)
                                        : makeRenderTarget(o, width, height, GL_RGBA8, GL_RGBA);
-    if (!complete) {
-        logWarning("the 3D view is drawn at full size: its reduced-size target cannot be made");
-        resolutionScale_ = 1.0f;
+    if (!complete && !warnedOffscreen_) {
+        logError("the 3D view's own target cannot be made: it is drawn straight into the window, without depth");
+        warnedOffscreen_ = true;
     }
     return complete;
 }
 
-bool SceneRenderer::drawScreen(Engine&, int width, int height) {
+bool SceneRenderer::drawScreen(Engine&, int width, int height, GLuint overlay) {
     gl::api.BindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!screenCamera_) {
         gl::api.Viewport(0, 0, width, height);
         gl::api.ClearColor(0.09f, 0.11f, 0.15f, 1.0f);
-        gl::api.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        gl::api.Clear(GL_COLOR_BUFFER_BIT);
         instanceCount_ = 0;
         return false;
     }
     const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
     const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * resolutionScale_)));
     const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * resolutionScale_)));
-    const bool reduced = (w < width || h < height) && prepareOffscreen(w, h);
-    const int drawnWidth = reduced ? w : width, drawnHeight = reduced ? h : height;
+    const bool own = prepareOffscreen(w, h);
+    const int drawnWidth = own ? w : width, drawnHeight = own ? h : height;
     const View v = viewOf(*screenCamera_, aspect, drawnHeight);
     const bool changed = buildDrawList(screenList_, v, false);
-    // The reduced-size view is kept from the last frame when nothing in it
-    // moved: menus over a still scene then only draw their UI.
+    // The view is kept from the last frame when nothing in it moved: menus
+    // over a still scene then only draw their UI. Not while cameras draw
+    // into textures, which a surface in the view may show.
     ShownView shown{v.view, v.projection, lighting_, shadowRenders_, drawnWidth, drawnHeight};
-    const bool keep = reduced && !changed && offscreenShown_ && *offscreenShown_ == shown;
+    const bool keep = own && !changed && targetCameras_.empty() && offscreenShown_ && *offscreenShown_ == shown;
     if (!keep) {
-        if (reduced) gl::api.BindFramebuffer(GL_FRAMEBUFFER, offscreen_.framebuffer.id());
+        if (own) gl::api.BindFramebuffer(GL_FRAMEBUFFER, offscreen_.framebuffer.id());
         drawView(v, drawnWidth, drawnHeight, screenList_);
-        if (reduced) offscreenShown_ = shown;
+        if (own) offscreenShown_ = shown;
         else offscreenShown_.reset();
         ++viewRenders_;
     }
     instanceCount_ = screenList_.drawnPicks.size();
-    if (reduced) {
-        // Stretched with linear filtering over the whole screen, which it
-        // covers: nothing underneath needs clearing.
-        gl::api.BindFramebuffer(GL_FRAMEBUFFER, 0);
-        gl::api.Viewport(0, 0, width, height);
-        gl::api.UseProgram(upscale_.id());
-        setSampler(upscale_, "uTexture", 0);
-        bindTexture(0, offscreen_.color.id());
-        gl::api.BindVertexArray(skyVao_.id());
-        gl::api.DrawArrays(GL_TRIANGLES, 0, 3);
-        gl::api.BindVertexArray(0);
+    if (!own) return false;
+    // Stretched (or copied, at full size) with linear filtering over the
+    // whole window, which it covers: nothing underneath needs clearing.
+    gl::api.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl::api.Viewport(0, 0, width, height);
+    const gl::Program& copy = overlay ? upscaleOverlay_ : upscale_;
+    gl::api.UseProgram(copy.id());
+    setSampler(copy, "uTexture", 0);
+    bindTexture(0, offscreen_.color.id());
+    if (overlay) {
+        setSampler(copy, "uOverlay", 1);
+        bindTexture(1, overlay);
     }
-    return true;
+    gl::api.BindVertexArray(skyVao_.id());
+    gl::api.DrawArrays(GL_TRIANGLES, 0, 3);
+    gl::api.BindVertexArray(0);
+    if (overlay) bindTexture(1, 0);
+    return overlay != 0;
 }
 
 }  // namespace cs

@@ -3,9 +3,11 @@
 // material and drawn instanced, one directional light with a shadow map, the
 // scene's sky, and particle bursts. Each view keeps only what its frustum
 // holds and picks coarser meshes for shapes that cover few pixels. Cameras
-// with a target texture draw into it first; then the shown camera draws to
-// the screen, on software rasterisers at a reduced resolution that is scaled
-// up (the UI on top stays at full resolution). There, too, surfaces are lit
+// with a target texture draw into it first; then the shown camera draws into
+// the 3D view's own colour-and-depth target, which is copied over the window
+// (the window has no depth buffer of its own). On software rasterisers that
+// target has a reduced resolution and is stretched (the UI on top stays at
+// full resolution). There, too, surfaces are lit
 // per vertex without the shadow map and the sky is coloured on a coarse
 // grid, so that each pixel costs little more than its fog.
 //
@@ -43,8 +45,10 @@ public:
     // the shadow map. Call once a frame before drawScreen.
     void prepare(Engine& engine);
     // The shown camera (the highest depth of the active cameras without a
-    // target) into the default framebuffer; false when there is none.
-    bool drawScreen(Engine& engine, int width, int height);
+    // target) over the whole window, and over it the overlay texture when
+    // one is given (window-sized, premultiplied alpha). Returns whether the
+    // overlay was laid on; it is not when no camera is shown.
+    bool drawScreen(Engine& engine, int width, int height, GLuint overlay = 0);
 
     // Instances drawn by the last screen view (after culling).
     std::size_t instanceCount() const { return instanceCount_; }
@@ -54,8 +58,8 @@ public:
     // How many times the shadow map has been drawn: it is kept as long as
     // the light and every shadow caster stay where they were.
     std::size_t shadowRenders() const { return shadowRenders_; }
-    // How many times the shown camera's view has been drawn (a reduced-size
-    // view is kept while nothing in it changes).
+    // How many times the shown camera's view has been drawn (it is kept
+    // while nothing in it changes).
     std::size_t viewRenders() const { return viewRenders_; }
 
 private:
@@ -136,7 +140,7 @@ private:
         GLuint skyTexture = 0;
         bool operator==(const Lighting&) const = default;
     };
-    // What the reduced-size view last showed.
+    // What the 3D view's own target last showed.
     struct ShownView {
         Mat4 view;
         Mat4 projection;
@@ -167,7 +171,7 @@ private:
     ShaderDialect dialect_;
     TextureLibrary& textures_;
     std::string error_;
-    gl::Program scene_, sceneDissolve_, shadow_, shadowDissolve_, sky_, upscale_;
+    gl::Program scene_, sceneDissolve_, shadow_, shadowDissolve_, sky_, upscale_, upscaleOverlay_;
     // The software profile: surfaces lit per vertex (no shadow map), the
     // sky's colours worked out on a coarse grid of vertices.
     bool software_ = false;
@@ -187,6 +191,7 @@ private:
     Offscreen offscreen_;
     std::optional<ShownView> offscreenShown_;
     bool bgraTargets_ = false;
+    bool warnedOffscreen_ = false;
     float resolutionScale_ = 1.0f;
     std::size_t viewRenders_ = 0;
 

@@ -284,9 +284,19 @@ void main() {
 const char* kUpscaleFragment = R"(
 in vec2 vUv;
 uniform sampler2D uTexture;
+#ifdef OVERLAY
+// The UI drawn beforehand, pixel for pixel, with premultiplied alpha.
+uniform sampler2D uOverlay;
+#endif
 out vec4 fragColor;
 void main() {
-    fragColor = texture(uTexture, vUv);
+    vec4 view = texture(uTexture, vUv);
+#ifdef OVERLAY
+    vec4 ui = texelFetch(uOverlay, ivec2(gl_FragCoord.xy), 0);
+    fragColor = vec4(ui.rgb + view.rgb * (1.0 - ui.a), 1.0);
+#else
+    fragColor = view;
+#endif
 }
 )";
 

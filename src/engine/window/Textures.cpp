@@ -86,7 +86,7 @@ TextureRef TextureLibrary::noise() {
 
 TextureRef TextureLibrary::get(const std::string& name) {
     if (auto t = targets_.find(name); t != targets_.end())
-        return {t->second.color.id(), t->second.width, t->second.height, true};
+        return {t->second.color.id(), t->second.width, t->second.height, true, true};
     if (auto it = images_.find(name); it != images_.end()) return it->second.second;
     if (failed_.count(name)) return {};
     return loadImage(name);

@@ -18,6 +18,7 @@ struct TextureRef {
     int width = 0;
     int height = 0;
     bool bottomUp = false;  // rendered targets start at the bottom row
+    bool live = false;      // a camera's target: drawn anew every frame
     explicit operator bool() const { return id != 0; }
 };
 

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/Ads.h"
+#include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/Ui.h"
 
@@ -56,6 +58,8 @@ float screenTurn(const SceneObject& object) {
 UiRenderer::UiRenderer(ShaderDialect dialect, TextureLibrary& textures, TextCache& text)
     : textures_(textures), text_(text) {
     program_ = buildProgram(kUiProgram, dialect, error_);
+    // CURBSIDE_UI_OVERLAY=0 draws the UI anew every frame, to compare.
+    if (const char* overlay = std::getenv("CURBSIDE_UI_OVERLAY")) overlayUnavailable_ = std::atoi(overlay) == 0;
     const float corners[] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
     vao_ = gl::VertexArray::create();
     corners_ = gl::Buffer::create();
@@ -70,53 +74,93 @@ UiRenderer::UiRenderer(ShaderDialect dialect, TextureLibrary& textures, TextCach
 void UiRenderer::begin(Vec2 screen, int drawableWidth, int drawableHeight) {
     drawable_ = {static_cast<float>(drawableWidth), static_cast<float>(drawableHeight)};
     ratio_ = screen.x > 0.0f ? drawable_.x / screen.x : 1.0f;
+    turn_ = 0.0f;
+    live_ = false;
+    quads_.swap(lastQuads_);
+    quads_.clear();
+}
+
+GLuint UiRenderer::end() {
+    text_.endFrame();
+    const bool same = !live_ && quads_ == lastQuads_ && drawable_ == lastDrawable_;
+    lastDrawable_ = drawable_;
+    if (!same || overlayUnavailable_) {
+        overlayValid_ = false;
+        return 0;
+    }
+    if (!overlayValid_) {
+        const int width = static_cast<int>(drawable_.x), height = static_cast<int>(drawable_.y);
+        if (!(overlay_.framebuffer && overlay_.width == width && overlay_.height == height) &&
+            !makeRenderTarget(overlay_, width, height, GL_RGBA8, GL_RGBA)) {
+            logWarning("the UI is drawn anew every frame: its overlay texture cannot be made");
+            overlayUnavailable_ = true;
+            return 0;
+        }
+        gl::api.BindFramebuffer(GL_FRAMEBUFFER, overlay_.framebuffer.id());
+        gl::api.ClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        gl::api.Clear(GL_COLOR_BUFFER_BIT);
+        drawQuads(width, height);
+        gl::api.BindFramebuffer(GL_FRAMEBUFFER, 0);
+        overlayValid_ = true;
+        ++overlayRenders_;
+    }
+    return overlay_.color.id();
+}
+
+void UiRenderer::drawOverWindow() {
     gl::api.BindFramebuffer(GL_FRAMEBUFFER, 0);
-    gl::api.Viewport(0, 0, drawableWidth, drawableHeight);
+    drawQuads(static_cast<int>(drawable_.x), static_cast<int>(drawable_.y));
+}
+
+void UiRenderer::drawQuads(int width, int height) {
+    gl::api.Viewport(0, 0, width, height);
     gl::api.Disable(GL_DEPTH_TEST);
     gl::api.Disable(GL_CULL_FACE);
     gl::api.Enable(GL_BLEND);
+    // Colours blend over what is there; alpha adds up coverage, so that a
+    // pass drawn over a clear target holds premultiplied colour.
     gl::api.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl::api.UseProgram(program_.id());
-    gl::api.Uniform2f(at(program_, "uScreen"), drawable_.x, drawable_.y);
+    gl::api.Uniform2f(at(program_, "uScreen"), static_cast<float>(width), static_cast<float>(height));
     gl::api.Uniform1i(at(program_, "uTexture"), 0);
-    turn_ = 1.0f;  // forces the upload
-    setTurn(0.0f);
     gl::api.ActiveTexture(GL_TEXTURE0);
     gl::api.BindVertexArray(vao_.id());
-}
-
-void UiRenderer::setTurn(float radians) {
-    if (radians == turn_) return;
-    turn_ = radians;
-    gl::api.Uniform2f(at(program_, "uTurn"), std::cos(radians), std::sin(radians));
-}
-
-void UiRenderer::end() {
+    const GLint rect = at(program_, "uRect"), top = at(program_, "uColor"), bottom = at(program_, "uColorBottom");
+    const GLint radius = at(program_, "uRadius"), textured = at(program_, "uTextured"), uv = at(program_, "uUvRect");
+    const GLint turn = at(program_, "uTurn");
+    float turnSet = 1.0f;  // forces the first upload
+    for (const Quad& q : quads_) {
+        if (q.turn != turnSet) {
+            turnSet = q.turn;
+            gl::api.Uniform2f(turn, std::cos(q.turn), std::sin(q.turn));
+        }
+        gl::api.Uniform4f(rect, q.rect.x, q.rect.y, q.rect.z, q.rect.w);
+        gl::api.Uniform4f(top, q.top.r, q.top.g, q.top.b, q.top.a);
+        gl::api.Uniform4f(bottom, q.bottom.r, q.bottom.g, q.bottom.b, q.bottom.a);
+        gl::api.Uniform1f(radius, q.radius);
+        gl::api.Uniform1f(textured, q.texture ? 1.0f : 0.0f);
+        gl::api.Uniform4f(uv, q.uv.x, q.uv.y, q.uv.z, q.uv.w);
+        gl::api.BindTexture(GL_TEXTURE_2D, q.texture);
+        gl::api.DrawArrays(GL_TRIANGLES, 0, 6);
+    }
     gl::api.BindVertexArray(0);
     gl::api.Disable(GL_BLEND);
-    text_.endFrame();
 }
 
-void UiRenderer::quad(const Vec4& rect, const Vec4& top, const Vec4& bottom, float radius, GLuint texture, const Vec4& uv) {
+void UiRenderer::quad(const Vec4& rect, const Vec4& top, const Vec4& bottom, float radius, const TextureRef& texture,
+                      const Vec4& uv) {
     if (rect.z <= 0.0f || rect.w <= 0.0f || (top.a <= 0.0f && bottom.a <= 0.0f)) return;
-    const Vec4 px = rect * ratio_;
-    gl::api.Uniform4f(at(program_, "uRect"), px.x, px.y, px.z, px.w);
-    gl::api.Uniform4f(at(program_, "uColor"), top.r, top.g, top.b, top.a);
-    gl::api.Uniform4f(at(program_, "uColorBottom"), bottom.r, bottom.g, bottom.b, bottom.a);
-    gl::api.Uniform1f(at(program_, "uRadius"), radius * ratio_);
-    gl::api.Uniform1f(at(program_, "uTextured"), texture ? 1.0f : 0.0f);
-    gl::api.Uniform4f(at(program_, "uUvRect"), uv.x, uv.y, uv.z, uv.w);
-    gl::api.BindTexture(GL_TEXTURE_2D, texture);
-    gl::api.DrawArrays(GL_TRIANGLES, 0, 6);
+    live_ = live_ || texture.live;
+    quads_.push_back({rect * ratio_, top, bottom, uv, radius * ratio_, turn_, texture.id});
 }
 
 void UiRenderer::fill(const Vec4& rect, const Vec4& top, const Vec4& bottom, float radius) {
-    quad(rect, top, bottom, radius, 0, {0, 0, 1, 1});
+    quad(rect, top, bottom, radius, TextureRef{}, {0, 0, 1, 1});
 }
 
 void UiRenderer::image(const Vec4& rect, const Vec4& color, float radius, const TextureRef& texture) {
     const Vec4 uv = texture.bottomUp ? Vec4(0, 1, 1, 0) : Vec4(0, 0, 1, 1);
-    quad(rect, color, color, radius, texture.id, uv);
+    quad(rect, color, color, radius, texture, uv);
 }
 
 void UiRenderer::text(const std::string& s, const Vec4& rect, float size, const Vec4& color, TextAlign align, bool bold) {
@@ -131,7 +175,7 @@ void UiRenderer::text(const std::string& s, const Vec4& rect, float size, const 
     if (align == TextAlign::Left) x = rect.x;
     if (align == TextAlign::Right) x = rect.x + rect.z - w;
     const float y = rect.y + (rect.w - h) * 0.5f;
-    quad({std::round(x * ratio_) / ratio_, std::round(y * ratio_) / ratio_, w, h}, color, color, 0.0f, t.id, {0, 0, 1, 1});
+    quad({std::round(x * ratio_) / ratio_, std::round(y * ratio_) / ratio_, w, h}, color, color, 0.0f, t, {0, 0, 1, 1});
 }
 
 void UiRenderer::drawNode(const UiNode& node) {
@@ -140,7 +184,7 @@ void UiRenderer::drawNode(const UiNode& node) {
     const bool pressed = button && button->pressed();
     const bool disabled = button && !button->interactable();
     const Vec4 rect = pressed ? shrunk(node.rect, 0.05f) : node.rect;
-    setTurn(screenTurn(o));
+    turn_ = screenTurn(o);
     if (const Image* img = o.get<Image>(); img && img->enabled()) {
         Vec4 color = img->color;
         if (pressed) color = darker(color, 0.78f);
@@ -153,7 +197,7 @@ void UiRenderer::drawNode(const UiNode& node) {
         if (disabled) color.a *= 0.6f;
         text(label->text(), rect, label->fontSize * node.scale * (pressed ? 0.95f : 1.0f), color, alignNamed(label->align), label->bold);
     }
-    setTurn(0.0f);
+    turn_ = 0.0f;
 }
 
 void UiRenderer::drawLayout(const UiLayout& layout) {

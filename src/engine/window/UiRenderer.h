@@ -2,7 +2,9 @@
 // Draws the laid-out UI and the ad overlay on top of the 3D view: images
 // (colour, texture, rounded corners), labels, the pressed and disabled look
 // of buttons, and the house ads.
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "engine/ui/AdOverlay.h"
 #include "engine/ui/UiLayout.h"
@@ -21,15 +23,29 @@ enum class TextAlign { Left, Center, Right };
 // turn about Z (UI space has y up, so a positive roll turns it the other way).
 float screenTurn(const SceneObject& object);
 
+// A UI pass is recorded first (begin, the draw calls, end) and drawn after.
+// A pass identical to the last one is drawn once into a window-sized
+// overlay texture with premultiplied alpha and then kept: the 3D view's
+// copy over the window lays it on top in the same pass, so an unchanged UI
+// costs one texture read a pixel instead of its shapes. A pass that differs
+// from the last is drawn straight over the window.
 class UiRenderer {
 public:
     UiRenderer(ShaderDialect dialect, TextureLibrary& textures, TextCache& text);
     const std::string& error() const { return error_; }
 
-    // Starts a UI pass: screen is the window size in window pixels (the UI's
-    // units), drawable the framebuffer size in pixels.
+    // Starts recording a UI pass: screen is the window size in window pixels
+    // (the UI's units), drawable the framebuffer size in pixels.
     void begin(Vec2 screen, int drawableWidth, int drawableHeight);
-    void end();
+    // Ends the recording. Returns the kept overlay texture when this pass
+    // is the same as the last one (drawing it first if need be), else 0:
+    // then drawOverWindow() draws it.
+    GLuint end();
+    // Draws the recorded pass over the window's framebuffer.
+    void drawOverWindow();
+    // How many times the overlay texture has been drawn.
+    std::size_t overlayRenders() const { return overlayRenders_; }
+
     void drawLayout(const UiLayout& layout);
     void drawAds(const AdScreen& ads);
 
@@ -39,10 +55,18 @@ public:
     void text(const std::string& text, const Vec4& rect, float size, const Vec4& color, TextAlign align, bool bold);
 
 private:
-    void quad(const Vec4& rect, const Vec4& top, const Vec4& bottom, float radius, GLuint texture, const Vec4& uv);
+    // One rounded, shaded or textured rectangle, in framebuffer pixels.
+    struct Quad {
+        Vec4 rect, top, bottom, uv;
+        float radius;
+        float turn;
+        GLuint texture;
+        bool operator==(const Quad&) const = default;
+    };
+    void quad(const Vec4& rect, const Vec4& top, const Vec4& bottom, float radius, const TextureRef& texture, const Vec4& uv);
     void drawNode(const UiNode& node);
     void drawBanner(const Vec4& rect, int corner, float scale);
-    void setTurn(float radians);
+    void drawQuads(int width, int height);
 
     TextureLibrary& textures_;
     TextCache& text_;
@@ -50,9 +74,15 @@ private:
     gl::Program program_;
     gl::VertexArray vao_;
     gl::Buffer corners_;
-    float turn_ = 0.0f;   // what uTurn holds now
+    float turn_ = 0.0f;   // the turn of what is recorded now
     float ratio_ = 1.0f;  // framebuffer pixels per window pixel
-    Vec2 drawable_{1.0f};
+    Vec2 drawable_{1.0f}, lastDrawable_{0.0f};
+    std::vector<Quad> quads_, lastQuads_;
+    bool live_ = false;  // this pass shows a texture that changes every frame
+    RenderTarget overlay_;
+    bool overlayValid_ = false;
+    bool overlayUnavailable_ = false;
+    std::size_t overlayRenders_ = 0;
 };
 
 }  // namespace cs

@@ -48,12 +48,17 @@ using WindowHandle = std::unique_ptr<SDL_Window, WindowCloser>;
 using ContextHandle = std::unique_ptr<void, ContextCloser>;
 using ControllerHandle = std::unique_ptr<SDL_GameController, ControllerCloser>;
 
-// Mesa's software rasteriser starts one worker per usable core; when it
-// has only a few, each worker that the display server or this process
-// briefly takes the core from holds up the whole frame. More workers than
-// cores split each frame into smaller shares, so such a stall costs less.
-// Only that rasteriser reads the variable; a setting of the user's is kept.
-void splitSoftwareRasterWork() {
+// Settings for Mesa's software rasteriser; no other driver reads them, and
+// a setting of the user's is kept.
+void tuneSoftwareRasteriser() {
+    // Its special path for plain textured copies filters one pixel at a
+    // time: stretching the reduced-size 3D view over the window takes
+    // about half as long again on it as on the general vectorised path.
+    setenv("LP_PERF", "no_linear", 0);
+    // It starts one worker per usable core; when it has only a few, each
+    // worker that the display server or this process briefly takes the core
+    // from holds up the whole frame. More workers than cores split each
+    // frame into smaller shares, so such a stall costs less.
     if (std::getenv("LP_NUM_THREADS")) return;
     cpu_set_t usable;
     CPU_ZERO(&usable);
@@ -67,7 +72,7 @@ void splitSoftwareRasterWork() {
 class VideoSubsystem {
 public:
     VideoSubsystem() {
-        splitSoftwareRasterWork();
+        tuneSoftwareRasteriser();
         ok_ = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) == 0;
     }
     ~VideoSubsystem() {
@@ -178,7 +183,9 @@ bool WindowSystem::Impl::createContext() {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, c.major);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, c.minor);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        // No depth buffer: the 3D view is drawn into a target of its own
+        // and the window only receives its colours and the UI over them.
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
         SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
@@ -452,14 +459,17 @@ void WindowSystem::frameEnd(Engine& engine) {
     int w = 0, h = 0;
     impl_->drawableSize(w, h);
     impl_->scene->prepare(engine);
-    impl_->scene->drawScreen(engine, w, h);
-    if (UiSystem* ui = engine.system<UiSystem>()) {
+    GLuint overlay = 0;
+    UiSystem* ui = engine.system<UiSystem>();
+    if (ui) {
         impl_->ui->begin(impl_->windowSize(), w, h);
         impl_->ui->drawLayout(ui->layoutNow(engine));
         impl_->drawFocus(*ui);
         impl_->ui->drawAds(ui->ads().screen(engine.ads(), impl_->windowSize()));
-        impl_->ui->end();
+        overlay = impl_->ui->end();
     }
+    const bool overlaid = impl_->scene->drawScreen(engine, w, h, overlay);
+    if (ui && !overlaid) impl_->ui->drawOverWindow();
     if (impl_->screenshotPath) {
         impl_->screenshotResult = impl_->writeScreenshot(*impl_->screenshotPath);
         impl_->screenshotPath.reset();
