@@ -17,8 +17,11 @@ namespace {
 
 constexpr float kShadowHalfExtent = 45.0f;
 constexpr float kPi = 3.14159265358979f;
-// Software rasterisers draw the 3D view at this fraction of the window.
+// Software rasterisers draw the 3D view at this fraction of the window, or
+// down to the lowest one while frames take longer than the budget to draw.
 constexpr float kSoftwareScale = 0.5f;
+constexpr float kLowestSoftwareScale = 0.375f;
+constexpr double kSoftwareDrawBudget = 0.007;
 // Round outlines at least this many pixels across their radius get the
 // finest mesh, then the next one; smaller ones the coarsest.
 constexpr float kFinestPixels = 48.0f;
@@ -177,6 +180,7 @@ SceneRenderer::SceneRenderer(ShaderDialect dialect, TextureLibrary& textures) : 
     bgraTargets_ = dialect == ShaderDialect::Es300 && hasExtension("GL_EXT_texture_format_BGRA8888");
     float scale = software_ ? kSoftwareScale : 1.0f;
     if (const char* forced = std::getenv("CURBSIDE_RENDER_SCALE")) scale = static_cast<float>(std::atof(forced));
+    else if (software_) adaptive_.emplace(kSoftwareScale, kLowestSoftwareScale, kSoftwareDrawBudget);
     setResolutionScale(scale);
 
     shadowMap_ = gl::Texture::create();
@@ -203,6 +207,10 @@ SceneRenderer::SceneRenderer(ShaderDialect dialect, TextureLibrary& textures) : 
 
 void SceneRenderer::setResolutionScale(float scale) {
     resolutionScale_ = std::isfinite(scale) ? std::clamp(scale, 0.25f, 1.0f) : 1.0f;
+}
+
+void SceneRenderer::viewFrameDrawn(double seconds) {
+    if (adaptive_ && adaptive_->frameDrawn(seconds)) setResolutionScale(adaptive_->scale());
 }
 
 void SceneRenderer::buildMeshes() {

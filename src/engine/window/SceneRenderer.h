@@ -25,6 +25,7 @@
 #include "engine/window/MeshData.h"
 #include "engine/window/Shaders.h"
 #include "engine/window/Textures.h"
+#include "engine/window/ViewResolution.h"
 #include "platform/Math.h"
 
 namespace cs {
@@ -58,6 +59,11 @@ public:
     // How many times the shadow map has been drawn: it is kept as long as
     // the light and every shadow caster stay where they were.
     std::size_t shadowRenders() const { return shadowRenders_; }
+    // Whether the view's scale follows the time frames take to draw (on
+    // software rasterisers, unless a scale is forced); then the window
+    // reports the time of each frame that drew the view anew.
+    bool adaptsResolution() const { return adaptive_.has_value(); }
+    void viewFrameDrawn(double seconds);
     // How many times the shown camera's view has been drawn (it is kept
     // while nothing in it changes).
     std::size_t viewRenders() const { return viewRenders_; }
@@ -193,6 +199,7 @@ private:
     bool bgraTargets_ = false;
     bool warnedOffscreen_ = false;
     float resolutionScale_ = 1.0f;
+    std::optional<ViewResolution> adaptive_;
     std::size_t viewRenders_ = 0;
 
     std::vector<Item> items_;

@@ -456,6 +456,8 @@ void WindowSystem::frameBegin(Engine& engine) {
 }
 
 void WindowSystem::frameEnd(Engine& engine) {
+    const auto drawStart = Clock::now();
+    const std::size_t viewsBefore = impl_->scene->viewRenders();
     int w = 0, h = 0;
     impl_->drawableSize(w, h);
     impl_->scene->prepare(engine);
@@ -470,6 +472,12 @@ void WindowSystem::frameEnd(Engine& engine) {
     }
     const bool overlaid = impl_->scene->drawScreen(engine, w, h, overlay);
     if (ui && !overlaid) impl_->ui->drawOverWindow();
+    if (impl_->scene->adaptsResolution() && impl_->scene->viewRenders() != viewsBefore) {
+        // Waits for the software rasteriser here rather than in the swap,
+        // which may also wait for the display.
+        gl::api.Finish();
+        impl_->scene->viewFrameDrawn(std::chrono::duration<double>(Clock::now() - drawStart).count());
+    }
     if (impl_->screenshotPath) {
         impl_->screenshotResult = impl_->writeScreenshot(*impl_->screenshotPath);
         impl_->screenshotPath.reset();
