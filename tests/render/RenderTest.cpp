@@ -206,6 +206,56 @@ TEST_F(RenderTest, KeptUiOverlayLooksLikeTheUiDrawnEveryFrame) {
     EXPECT_GT(kept.count(410, 70, 870, 150, [](Rgb c) { return c.r > 200 && c.g > 170 && c.b < 120; }), 800);
 }
 
+// A car has a shadow on the ground beside it, away from the sun: from the
+// shadow map on the full profile, a soft dark patch on the software one.
+TEST_F(RenderTest, CarsCastAShadowOnBothProfiles) {
+    const json car = {{"name", "Car"},
+                      {"position", {0, 0, 0}},
+                      {"components", {{{"type", "RigidBody"}, {"mass", 1200}}, {{"type", "CarController"}}}},
+                      {"children",
+                       {{{"name", "Body"},
+                         {"components",
+                          {{{"type", "BoxCollider"}, {"size", {1.7, 1.0, 4.0}}, {"center", {0, 0.85, 0}}},
+                           {{"type", "MeshRenderer"}, {"mesh", "box"}, {"size", {1.7, 1.0, 4.0}}, {"offset", {0, 0.85, 0}},
+                            {"color", {0.9, 0.15, 0.15, 1}}}}}}}}};
+    const json scene = {
+        {"objects",
+         {{{"name", "Sun"}, {"rotation", {60, 90, 0}}, {"components", {{{"type", "Light"}}}}},
+          {{"name", "Camera"}, {"position", {0, 14, 0}}, {"rotation", {90, 0, 0}},
+           {"components", {{{"type", "Camera"}, {"fieldOfView", 60}}}}},
+          {{"name", "Ground"},
+           {"components",
+            {{{"type", "MeshRenderer"}, {"mesh", "plane"}, {"size", {80, 1, 80}}, {"color", {0.4, 0.4, 0.4, 1}}},
+             {{"type", "BoxCollider"}, {"size", {80, 0.2, 80}}, {"center", {0, -0.1, 0}}}}}},
+          car}}};
+    std::ofstream(dir_ / "scenes" / "BlobShadow.json") << scene.dump();
+    for (const std::string profile : {"CURBSIDE_SOFTWARE_PROFILE=1", "CURBSIDE_SOFTWARE_PROFILE=0"}) {
+        SCOPED_TRACE(profile);
+        auto game = startGame("BlobShadow", profile);
+        ASSERT_TRUE(game->running());
+        ASSERT_EQ(game->command({{"cmd", "frames"}, {"n", 30}})["ok"], true);
+        ASSERT_EQ(game->command({{"cmd", "screenshot"}, {"path", (dir_ / "blob.png").string()}})["ok"], true);
+        game->command({{"cmd", "quit"}});
+        EXPECT_EQ(game->wait(), 0);
+        const Picture shot(dir_ / "blob.png");
+        ASSERT_TRUE(shot.loaded());
+        // Looking straight down with +Z up the screen; the sun shines toward
+        // +X, which is to the left: the shadow falls left of the car.
+        const auto brightness = [&](int x, int y) {
+            const Rgb c = shot.mean(x - 6, y - 6, x + 6, y + 6);
+            return c.r + c.g + c.b;
+        };
+        // The car's roof is about 85 pixels wide in the middle of the screen.
+        const int body = 640, beside = 640 + 56, open = 640 + 400, shadowSide = 640 - 56;
+        EXPECT_LT(brightness(shadowSide, 360), brightness(open, 360) - 60) << "no shadow beside the car, away from the sun";
+        EXPECT_LT(brightness(shadowSide, 360), brightness(beside, 360)) << "the shadow falls away from the sun";
+        const Rgb roof = shot.at(body, 360);
+        EXPECT_GT(roof.r, roof.g + 60) << "the car's roof is drawn over its shadow";
+        if (HasFailure()) fs::copy_file(dir_ / "blob.png", fs::temp_directory_path() / "curbside-blob-shadow-failed.png",
+                                        fs::copy_options::overwrite_existing);
+    }
+}
+
 TEST_F(RenderTest, ScreenshotRefusesABadPathAndHeadlessRunsHaveNone) {
     auto game = startGame();
     ASSERT_TRUE(game->running());

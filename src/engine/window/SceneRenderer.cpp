@@ -4,12 +4,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <cstdio>
 
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "platform/Log.h"
 #include "platform/Render.h"
 #include "platform/SceneObject.h"
+#include "platform/Vehicle.h"
 
 namespace cs {
 
@@ -279,8 +281,34 @@ void SceneRenderer::addMesh(SceneObject& o) {
     items_.push_back(item);
 }
 
+void SceneRenderer::addBlobShadow(const SceneObject& o, const CarController& car) {
+    // Without the shadow map a car would float: a soft dark patch on the
+    // ground under it (its origin), a little larger than its footprint,
+    // turned and tilted with it and pushed away from the sun as far as the
+    // shadow of its middle would fall.
+    constexpr float kLift = 0.04f, kSideMargin = 0.9f, kEndMargin = 2.2f, kMiddleHeight = 0.7f;
+    const Mat4 world = physics_ ? physics_->drawMatrix(o, alpha_) : o.localToWorld();
+    Vec3 away(-lighting_.toLight.x, 0.0f, -lighting_.toLight.z);
+    away *= kMiddleHeight / std::max(lighting_.toLight.y, 0.35f);
+    const Vec3 size{std::max(car.wheelbase.x, 0.5f) + kSideMargin, 1.0f, std::max(car.wheelbase.z, 0.5f) + kEndMargin};
+    Mat4 placed = world;
+    placed[3] += Vec4(away, 0.0f);
+    Item item;
+    item.instance.model = glm::scale(glm::translate(placed, Vec3(0.0f, kLift, 0.0f)), size);
+    item.instance.color = {0.0f, 0.0f, 0.0f, 0.45f};
+    item.instance.params = {0.0f, 0.0f, 1.0f, 1.0f};  // unlit, textured
+    item.shape = MeshShape::Plane;
+    item.key = {textures_.blobShadow().id, true, false, false};
+    item.castsShadow = false;
+    item.centre = Vec3(item.instance.model[3]);
+    item.bound = 0.5f * (size.x + size.z);
+    item.round = 0.5f * std::max(size.x, size.z);
+    items_.push_back(item);
+}
+
 void SceneRenderer::collect(Engine& engine) {
     items_.clear();
+    cars_.clear();
     screenCamera_ = nullptr;
     targetCameras_.clear();
     physics_ = engine.system<PhysicsSystem>();
@@ -291,6 +319,7 @@ void SceneRenderer::collect(Engine& engine) {
     engine.forEachObject([&](SceneObject& o) {
         if (!o.activeInHierarchy() || o.destroyPending()) return;
         if (const MeshRenderer* r = o.get<MeshRenderer>(); r && r->enabled()) addMesh(o);
+        if (const CarController* car = o.get<CarController>(); car && car->enabled() && software_) cars_.push_back(&o);
         if (const Camera* cam = o.get<Camera>(); cam && cam->enabled()) {
             if (!cam->targetTexture.empty()) targetCameras_.push_back(cam);
             else if (!screenCamera_ || cam->depth > screenCamera_->depth) screenCamera_ = cam;
@@ -306,6 +335,9 @@ void SceneRenderer::collect(Engine& engine) {
     });
     std::swap(particleStarts_, particleSeen_);
     readLighting(engine, light);
+    // A light that casts no shadows casts no blobs either.
+    if (lighting_.shadows)
+        for (const SceneObject* car : cars_) addBlobShadow(*car, *car->get<CarController>());
 }
 
 void SceneRenderer::addParticles(const ParticleEffect& effect, const Mat4& origin, double age, unsigned seed) {

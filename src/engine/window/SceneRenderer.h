@@ -32,6 +32,7 @@ namespace cs {
 
 class Engine;
 class Camera;
+class CarController;
 class ParticleEffect;
 class PhysicsSystem;
 class SceneObject;
@@ -160,6 +161,7 @@ private:
     void buildMeshes();
     void collect(Engine& engine);
     void addMesh(SceneObject& o);
+    void addBlobShadow(const SceneObject& o, const CarController& car);
     void addParticles(const ParticleEffect& effect, const Mat4& origin, double age, unsigned seed);
     void readLighting(Engine& engine, const SceneObject* light);
     // Gathers what the view shows; true when it differs from what the list
@@ -203,6 +205,7 @@ private:
     std::size_t viewRenders_ = 0;
 
     std::vector<Item> items_;
+    std::vector<const SceneObject*> cars_;  // on the software profile, for their blob shadows
     std::vector<std::size_t> order_, cursor_;
     DrawList shadowList_, screenList_, targetList_;
     Lighting lighting_;

@@ -1,5 +1,6 @@
 #include "engine/window/Textures.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -82,6 +83,38 @@ TextureRef TextureLibrary::noise() {
         setSampling(true, GL_REPEAT);
     }
     return {noise_.id(), kSize, kSize, false};
+}
+
+std::string makeBlobShadowPattern(int size) {
+    std::string pattern(static_cast<std::size_t>(size) * size, '\0');
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            // Distance outside a rounded rectangle inset from the edges, in
+            // fractions of the side; the shade fades over the last 20 %.
+            const float u = std::abs((static_cast<float>(x) + 0.5f) / static_cast<float>(size) - 0.5f);
+            const float v = std::abs((static_cast<float>(y) + 0.5f) / static_cast<float>(size) - 0.5f);
+            const float qx = std::max(u - 0.3f, 0.0f), qy = std::max(v - 0.3f, 0.0f);
+            const float outside = std::sqrt(qx * qx + qy * qy);
+            const float t = std::clamp(1.0f - outside / 0.2f, 0.0f, 1.0f);
+            pattern[static_cast<std::size_t>(y) * size + x] = static_cast<char>(std::lround(255.0f * t * t * (3.0f - 2.0f * t)));
+        }
+    return pattern;
+}
+
+TextureRef TextureLibrary::blobShadow() {
+    constexpr int kSize = 64;
+    if (!blobShadow_) {
+        const std::string coverage = makeBlobShadowPattern(kSize);
+        std::string pixels(static_cast<std::size_t>(kSize) * kSize * 4, '\xff');
+        for (std::size_t i = 0; i < coverage.size(); ++i) pixels[i * 4 + 3] = coverage[i];
+        blobShadow_ = gl::Texture::create();
+        gl::api.BindTexture(GL_TEXTURE_2D, blobShadow_.id());
+        gl::api.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        gl::api.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSize, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        gl::api.GenerateMipmap(GL_TEXTURE_2D);
+        setSampling(true, GL_CLAMP_TO_EDGE);
+    }
+    return {blobShadow_.id(), kSize, kSize, false};
 }
 
 TextureRef TextureLibrary::get(const std::string& name) {

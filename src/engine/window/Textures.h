@@ -51,6 +51,8 @@ public:
     // The offscreen target of that name, made or resized to w x h.
     RenderTarget* target(const std::string& name, int width, int height);
     TextureRef noise();
+    // A soft-edged rounded rectangle, white with alpha: a shadow's outline.
+    TextureRef blobShadow();
 
 private:
     TextureRef loadImage(const std::string& name);
@@ -60,8 +62,13 @@ private:
     std::set<std::string> failed_;
     std::map<std::string, RenderTarget> targets_;
     gl::Texture noise_;
+    gl::Texture blobShadow_;
     std::future<std::string> noisePattern_;  // until noise() first runs; waited for on destruction
 };
+
+// A soft-edged rounded rectangle's coverage, size x size bytes: full in the
+// middle, fading to nothing at the edges.
+std::string makeBlobShadowPattern(int size);
 
 // A tileable value-noise pattern (several octaves), size x size bytes.
 std::string makeNoisePattern(int size, unsigned seed);
