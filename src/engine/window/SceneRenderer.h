@@ -6,10 +6,11 @@
 // with a target texture draw into it first; then the shown camera draws into
 // the 3D view's own colour-and-depth target, which is copied over the window
 // (the window has no depth buffer of its own). On software rasterisers that
-// target has a reduced resolution and is stretched (the UI on top stays at
-// full resolution). There, too, surfaces are lit
-// per vertex without the shadow map and the sky is coloured on a coarse
-// grid, so that each pixel costs little more than its fog.
+// target has a reduced resolution, lowered further while frames draw slowly,
+// and is stretched (the UI on top stays at full resolution). There, too,
+// surfaces are lit per vertex without the shadow map (cars get a blob
+// shadow instead) and the sky is coloured on a coarse grid, so that each
+// pixel costs little more than its fog.
 //
 // Moving physics bodies, and whatever rides on them, are drawn between their
 // last two physics poses so that a 50 Hz simulation moves smoothly on a
