@@ -19,6 +19,17 @@ void setSampling(bool mipmaps, GLint wrap) {
     gl::api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
 }
 
+// A mipmapped size x size texture of tightly packed bytes made by the game.
+gl::Texture makeSquareTexture(int size, GLenum internal, GLenum format, const void* bytes, GLint wrap) {
+    gl::Texture t = gl::Texture::create();
+    gl::api.BindTexture(GL_TEXTURE_2D, t.id());
+    gl::api.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl::api.TexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internal), size, size, 0, format, GL_UNSIGNED_BYTE, bytes);
+    gl::api.GenerateMipmap(GL_TEXTURE_2D);
+    setSampling(true, wrap);
+    return t;
+}
+
 bool safeAssetName(const std::string& name) {
     if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos) return false;
     for (const auto& part : std::filesystem::path(name))
@@ -75,12 +86,7 @@ TextureRef TextureLibrary::noise() {
     constexpr int kSize = kNoiseSize;
     if (!noise_) {
         const std::string pattern = noisePattern_.get();
-        noise_ = gl::Texture::create();
-        gl::api.BindTexture(GL_TEXTURE_2D, noise_.id());
-        gl::api.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        gl::api.TexImage2D(GL_TEXTURE_2D, 0, GL_R8, kSize, kSize, 0, GL_RED, GL_UNSIGNED_BYTE, pattern.data());
-        gl::api.GenerateMipmap(GL_TEXTURE_2D);
-        setSampling(true, GL_REPEAT);
+        noise_ = makeSquareTexture(kSize, GL_R8, GL_RED, pattern.data(), GL_REPEAT);
     }
     return {noise_.id(), kSize, kSize, false};
 }
@@ -107,12 +113,7 @@ TextureRef TextureLibrary::blobShadow() {
         const std::string coverage = makeBlobShadowPattern(kSize);
         std::string pixels(static_cast<std::size_t>(kSize) * kSize * 4, '\xff');
         for (std::size_t i = 0; i < coverage.size(); ++i) pixels[i * 4 + 3] = coverage[i];
-        blobShadow_ = gl::Texture::create();
-        gl::api.BindTexture(GL_TEXTURE_2D, blobShadow_.id());
-        gl::api.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        gl::api.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSize, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        gl::api.GenerateMipmap(GL_TEXTURE_2D);
-        setSampling(true, GL_CLAMP_TO_EDGE);
+        blobShadow_ = makeSquareTexture(kSize, GL_RGBA8, GL_RGBA, pixels.data(), GL_CLAMP_TO_EDGE);
     }
     return {blobShadow_.id(), kSize, kSize, false};
 }
