@@ -11,6 +11,7 @@ using Quat = glm::quat;  // glm stores w first; the automation speaks [x,y,z,w]
 using Mat4 = glm::mat4;
 
 inline constexpr Vec3 kWorldUp{0.0f, 1.0f, 0.0f};
+inline constexpr float kPi = 3.14159265358979f;
 // Rotation from Euler angles in degrees, applied yaw (Y), then pitch (X), then roll (Z).
 Quat eulerDegrees(const Vec3& degrees);
 Vec3 toEulerDegrees(const Quat& q);

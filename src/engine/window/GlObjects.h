@@ -65,6 +65,8 @@ using VertexArray = Handle<VertexArrayTraits>;
 using Texture = Handle<TextureTraits>;
 using Framebuffer = Handle<FramebufferTraits>;
 using Program = Handle<ProgramTraits>;
+
+inline GLint uniformAt(const Program& program, const char* name) { return api.GetUniformLocation(program.id(), name); }
 using Shader = Handle<ShaderTraits>;
 
 }  // namespace cs::gl

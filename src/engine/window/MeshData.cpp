@@ -7,7 +7,6 @@ namespace cs {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 
 // Round shapes at each level of detail: segments around the axis, rings of
 // a sphere, steps across a tyre's rounded tread.

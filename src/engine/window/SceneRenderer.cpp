@@ -18,7 +18,6 @@ namespace cs {
 namespace {
 
 constexpr float kShadowHalfExtent = 45.0f;
-constexpr float kPi = 3.14159265358979f;
 // Software rasterisers draw the 3D view at this fraction of the window, or
 // down to the lowest one while frames take longer than the budget to draw.
 constexpr float kSoftwareScale = 0.5f;
@@ -31,12 +30,11 @@ constexpr float kMiddlePixels = 18.0f;
 constexpr GLenum kBgra = 0x80E1;  // GL_BGRA_EXT
 
 
-GLint at(const gl::Program& p, const char* name) { return gl::api.GetUniformLocation(p.id(), name); }
-void set(const gl::Program& p, const char* name, const Mat4& m) { gl::api.UniformMatrix4fv(at(p, name), 1, GL_FALSE, &m[0][0]); }
-void set(const gl::Program& p, const char* name, const Vec3& v) { gl::api.Uniform3f(at(p, name), v.x, v.y, v.z); }
-void set(const gl::Program& p, const char* name, const Vec4& v) { gl::api.Uniform4f(at(p, name), v.x, v.y, v.z, v.w); }
-void set(const gl::Program& p, const char* name, float v) { gl::api.Uniform1f(at(p, name), v); }
-void setSampler(const gl::Program& p, const char* name, int unit) { gl::api.Uniform1i(at(p, name), unit); }
+void set(const gl::Program& p, const char* name, const Mat4& m) { gl::api.UniformMatrix4fv(gl::uniformAt(p, name), 1, GL_FALSE, &m[0][0]); }
+void set(const gl::Program& p, const char* name, const Vec3& v) { gl::api.Uniform3f(gl::uniformAt(p, name), v.x, v.y, v.z); }
+void set(const gl::Program& p, const char* name, const Vec4& v) { gl::api.Uniform4f(gl::uniformAt(p, name), v.x, v.y, v.z, v.w); }
+void set(const gl::Program& p, const char* name, float v) { gl::api.Uniform1f(gl::uniformAt(p, name), v); }
+void setSampler(const gl::Program& p, const char* name, int unit) { gl::api.Uniform1i(gl::uniformAt(p, name), unit); }
 
 void bindTexture(int unit, GLuint id) {
     gl::api.ActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
@@ -261,7 +259,8 @@ void SceneRenderer::addMesh(SceneObject& o) {
         shape = MeshShape::Box;
     }
     const Material& m = r->material();
-    const GLuint texture = m.texture.empty() ? 0 : textures_.get(m.texture).id;
+    const TextureRef surface = m.texture.empty() ? TextureRef{} : textures_.get(m.texture);
+    const GLuint texture = surface.id;
     Item item;
     const Mat4 world = physics_ ? physics_->drawMatrix(o, alpha_) : o.localToWorld();
     item.instance.model = glm::scale(glm::translate(world, r->offset), r->size);
@@ -272,6 +271,7 @@ void SceneRenderer::addMesh(SceneObject& o) {
     item.key = {texture, m.color.a < 0.999f, item.instance.params.y > 0.0f, *shape == MeshShape::Plane};
     // A flat plane is ground: it receives shadows but casts none.
     item.castsShadow = r->castShadow && *shape != MeshShape::Plane && !item.key.transparent;
+    item.live = surface.live;
     const Mat4& model = item.instance.model;
     const float x = glm::length(Vec3(model[0])), y = glm::length(Vec3(model[1])), z = glm::length(Vec3(model[2]));
     // Every unit shape lies within -0.5..0.5 on each axis.
@@ -374,6 +374,7 @@ void SceneRenderer::addParticles(const ParticleEffect& effect, const Mat4& origi
 bool SceneRenderer::buildDrawList(DrawList& list, const View& v, bool shadowCasters) {
     list.picks.clear();
     list.instances.clear();
+    list.showsLive = false;
     std::vector<Batch>& batches = list.pending;
     batches.clear();
     const auto planes = frustumPlanes(v.projection * v.view);
@@ -396,6 +397,7 @@ bool SceneRenderer::buildDrawList(DrawList& list, const View& v, bool shadowCast
         list.picks.push_back({static_cast<std::uint32_t>(i), static_cast<std::uint16_t>(last),
                               static_cast<std::uint8_t>(item.shape), static_cast<std::uint8_t>(detail)});
         list.instances.push_back(item.instance);
+        list.showsLive = list.showsLive || item.live;
     }
     auto samePicks = [](const Pick& a, const Pick& b) { return a.batch == b.batch && a.shape == b.shape && a.detail == b.detail; };
     auto sameKey = [](const Batch& a, const BatchKey& b) { return a.key == b; };
@@ -693,10 +695,10 @@ bool SceneRenderer::drawScreen(Engine&, int width, int height, GLuint overlay) {
     const View v = viewOf(*screenCamera_, aspect, drawnHeight);
     const bool changed = buildDrawList(screenList_, v, false);
     // The view is kept from the last frame when nothing in it moved: menus
-    // over a still scene then only draw their UI. Not while cameras draw
-    // into textures, which a surface in the view may show.
+    // over a still scene then only draw their UI. Not while a surface in it
+    // shows a camera's texture, which is drawn anew every frame.
     ShownView shown{v.view, v.projection, lighting_, shadowRenders_, drawnWidth, drawnHeight};
-    const bool keep = own && !changed && targetCameras_.empty() && offscreenShown_ && *offscreenShown_ == shown;
+    const bool keep = own && !changed && !screenList_.showsLive && offscreenShown_ && *offscreenShown_ == shown;
     if (!keep) {
         if (own) gl::api.BindFramebuffer(GL_FRAMEBUFFER, offscreen_.framebuffer.id());
         drawView(v, drawnWidth, drawnHeight, screenList_);

@@ -92,6 +92,7 @@ private:
         float bound;   // radius of a sphere around the whole shape
         float round;   // radius of its round outline, for the level of detail
         bool castsShadow;
+        bool live = false;  // shows a camera's texture
     };
     struct Pick {
         std::uint32_t item;
@@ -127,6 +128,7 @@ private:
         gl::VertexArray vao;
         gl::Buffer vertexBuffer, indexBuffer;
         bool valid = false;
+        bool showsLive = false;  // a pick of this frame shows a camera's texture
     };
     struct View {
         Mat4 view;

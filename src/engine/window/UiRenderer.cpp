@@ -14,7 +14,6 @@ namespace cs {
 
 namespace {
 
-GLint at(const gl::Program& p, const char* name) { return gl::api.GetUniformLocation(p.id(), name); }
 
 TextAlign alignNamed(const std::string& a) {
     if (a == "left") return TextAlign::Left;
@@ -121,13 +120,13 @@ void UiRenderer::drawQuads(int width, int height) {
     // pass drawn over a clear target holds premultiplied colour.
     gl::api.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl::api.UseProgram(program_.id());
-    gl::api.Uniform2f(at(program_, "uScreen"), static_cast<float>(width), static_cast<float>(height));
-    gl::api.Uniform1i(at(program_, "uTexture"), 0);
+    gl::api.Uniform2f(gl::uniformAt(program_, "uScreen"), static_cast<float>(width), static_cast<float>(height));
+    gl::api.Uniform1i(gl::uniformAt(program_, "uTexture"), 0);
     gl::api.ActiveTexture(GL_TEXTURE0);
     gl::api.BindVertexArray(vao_.id());
-    const GLint rect = at(program_, "uRect"), top = at(program_, "uColor"), bottom = at(program_, "uColorBottom");
-    const GLint radius = at(program_, "uRadius"), textured = at(program_, "uTextured"), uv = at(program_, "uUvRect");
-    const GLint turn = at(program_, "uTurn");
+    const GLint rect = gl::uniformAt(program_, "uRect"), top = gl::uniformAt(program_, "uColor"), bottom = gl::uniformAt(program_, "uColorBottom");
+    const GLint radius = gl::uniformAt(program_, "uRadius"), textured = gl::uniformAt(program_, "uTextured"), uv = gl::uniformAt(program_, "uUvRect");
+    const GLint turn = gl::uniformAt(program_, "uTurn");
     float turnSet = 1.0f;  // forces the first upload
     for (const Quad& q : quads_) {
         if (q.turn != turnSet) {
