@@ -115,9 +115,10 @@ std::unique_ptr<cs::Preferences> openPreferences(const Arguments& args) {
     return std::move(cs::SqlitePreferences::open(path).store);
 }
 
-// Starting straight into a level writes what the level selection would.
+// Starting straight into a level writes what the level selection would: the
+// level number under the key of the scene's mode.
 void applyStartChoices(const Arguments& args, cs::Preferences& prefs) {
-    if (args.level) prefs.setInt("CurrentLevel", *args.level);
+    if (args.level) prefs.setInt(args.scene == "ModeTwo" ? "ModeTwoLevel" : "CurrentLevel", *args.level);
     if (args.vehicle) prefs.setInt("vehicle", *args.vehicle);
 }
 
