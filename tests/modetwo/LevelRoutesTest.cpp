@@ -1,6 +1,7 @@
 // Every mode-two level, driven headless along its reference route with the
 // real vehicle physics and the player's inputs: all four cubes touched, the
 // level completed, no hurdle or obstacle touched on the way.
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -21,18 +22,29 @@ namespace {
 using levels::test::Route;
 using levels::test::RouteDriver;
 
-Route loadRoute(int level) {
+// A level's reference route and the pose of its bay (level metres, yaw in
+// degrees: the way the parked car's nose points).
+struct Drive {
+    Route route;
+    float bayX = 0, bayZ = 0, bayYaw = 0;
+};
+
+Drive loadDrive(int level) {
     char name[64];
     std::snprintf(name, sizeof name, "/levels/modetwo/routes/level%02d.json", level);
     std::ifstream in(std::string(CURBSIDE_ASSET_DIR) + name);
-    Route r;
-    r.level = level;
-    if (!in) return r;
+    Drive d;
+    d.route.level = level;
+    if (!in) return d;
     const auto j = nlohmann::json::parse(in);
     for (const auto& w : j.at("waypoints"))
-        r.points.push_back({w.at("x").get<float>(), w.at("z").get<float>(), w.at("speed").get<float>(),
-                            w.at("gear").get<std::string>() == "R"});
-    return r;
+        d.route.points.push_back({w.at("x").get<float>(), w.at("z").get<float>(), w.at("speed").get<float>(),
+                                  w.at("gear").get<std::string>() == "R"});
+    const auto& bay = j.at("bay");
+    d.bayX = bay.at("x").get<float>();
+    d.bayZ = bay.at("z").get<float>();
+    d.bayYaw = bay.at("yaw").get<float>();
+    return d;
 }
 
 int levelCount() {
@@ -77,7 +89,8 @@ protected:
 
 TEST_P(ModeTwoLevels, ParksAlongItsReferenceRouteTouchingAllFourCubes) {
     const int level = GetParam();
-    const Route route = loadRoute(level);
+    const Drive drive = loadDrive(level);
+    const Route& route = drive.route;
     ASSERT_FALSE(route.points.empty()) << "no reference route for level " << level;
     open(level);
     RouteDriver driver(*engine, *car, route);
@@ -97,6 +110,12 @@ TEST_P(ModeTwoLevels, ParksAlongItsReferenceRouteTouchingAllFourCubes) {
     ASSERT_TRUE(completed()) << "level " << level << " not completed; car at (" << p.x << ", " << p.z
                              << "), waypoint " << driver.index() << " of " << route.points.size();
     EXPECT_EQ(hurdlesHit(level), 0);
+    // Parked in the bay, not just brushing its cubes on the way past.
+    EXPECT_NEAR(p.x, drive.bayX, 0.5) << "level " << level;
+    EXPECT_NEAR(p.z, drive.bayZ, 0.5) << "level " << level;
+    const cs::Vec3 nose = car->forward();
+    const float yaw = std::atan2(nose.x, nose.z) * 57.29578f;
+    EXPECT_NEAR(std::remainder(yaw - drive.bayYaw, 360.0f), 0.0f, 8.0f) << "level " << level;
     EXPECT_EQ(engine->prefs().getInt("ModetwoLevelOpen"), level < 20 ? level + 1 : 20);
 }
 
