@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the front-end scenes (Splash, MainMenu, carselection, LevelSelection)."""
-import json, os
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'assets')
+"""The front-end scenes (Splash, MainMenu, carselection, LevelSelection) and
+the level button prefab of the level lists."""
+from .kit import write_plain
 
 BLUE = [0.14, 0.56, 0.96, 1]; GREEN = [0.16, 0.72, 0.33, 1]; ORANGE = [0.98, 0.55, 0.1, 1]
 RED = [0.86, 0.22, 0.2, 1]; GREY = [0.35, 0.39, 0.47, 1]; PURPLE = [0.55, 0.32, 0.9, 1]
@@ -94,9 +94,7 @@ def sky_scene(objects, sky_color=(0.42, 0.66, 0.96, 1)):
             "objects": objects}
 
 def write(name, scene):
-    with open(os.path.join(ROOT, 'scenes', name + '.json'), 'w') as f:
-        json.dump(scene, f, indent=1)
-        f.write('\n')
+    write_plain("scenes/" + name + ".json", scene)
 
 # ---------------------------------------------------------------- Splash
 def splash():
@@ -337,7 +335,10 @@ level_prefab = {
          "children": [{"name": "Arrow", "components": [{"type": "UiRect", "anchorMin": [0, 0], "anchorMax": [1, 1], "offsetMin": [2, 0], "offsetMax": [0, 0]},
                                                        {"type": "Label", "text": "▶", "fontSize": 18, "color": WHITE}]}]}]}
 
-with open(os.path.join(ROOT, 'prefabs/frontend/level_button.json'), 'w') as f:
-    json.dump(level_prefab, f, indent=1); f.write('\n')
-splash(); main_menu(); car_selection(); level_selection()
-print("ok")
+
+def write_frontend():
+    write_plain("prefabs/frontend/level_button.json", level_prefab)
+    splash()
+    main_menu()
+    car_selection()
+    level_selection()
