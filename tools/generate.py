@@ -28,11 +28,15 @@ def main(argv):
     args = parser.parse_args(argv)
     if args.out:
         kit.set_output(os.path.abspath(args.out))
-    write_vehicles()
-    write_props()
-    write_levels()
-    write_scene()
-    write_frontend()
+    try:
+        write_vehicles()
+        write_props()
+        write_levels()
+        write_scene()
+        write_frontend()
+    except kit.SourceError as e:
+        print("generate.py: %s" % e, file=sys.stderr)
+        return 1
     return 0
 
 

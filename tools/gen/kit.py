@@ -24,14 +24,46 @@ def output_path(rel):
     return path
 
 
+class SourceError(Exception):
+    """A fault in what a generator reads, with the file it is in."""
+
+    def __init__(self, label, message):
+        super().__init__("%s: %s" % (label, message))
+
+
 def read_asset(rel):
     """Inputs always come from the repository's assets, wherever the output goes."""
-    with open(os.path.join(ASSETS, rel)) as f:
-        return json.load(f)
+    try:
+        with open(os.path.join(ASSETS, rel), encoding="utf-8") as f:
+            return json.load(f)
+    except OSError as e:
+        raise SourceError("assets/" + rel, e.strerror) from None
+    except json.JSONDecodeError as e:
+        raise SourceError("assets/" + rel, "bad JSON at line %d column %d: %s" % (e.lineno, e.colno, e.msg)) from None
 
 
-def write(rel, data):
-    text = json.dumps(data, indent=1)
+def level_count(mode):
+    """How many levels a driving mode has ("GamePlay", "ModeTwo", "GamePlayNewP")."""
+    rel = "settings/levels.json"
+    count = read_asset(rel).get(mode)
+    if not isinstance(count, int) or isinstance(count, bool) or count < 1:
+        raise SourceError("assets/" + rel, "\"%s\" must be a whole number of levels, 1 or more" % mode)
+    return count
+
+
+def repo_path(path):
+    return os.path.relpath(os.path.abspath(path), ROOT).replace(os.sep, "/")
+
+
+def stamped(data, source):
+    """The data with a first entry saying where it comes from, so a hand edit
+    of a generated file is not made (and silently lost) by mistake."""
+    note = "generated from %s by tools/generate.py; edit the source, not this file" % source
+    return dict({"generated": note}, **data)
+
+
+def write(rel, data, source):
+    text = json.dumps(stamped(data, source), indent=1)
     # Short arrays of numbers on one line keep the files readable.
     text = re.sub(r"\[\s*(-?[0-9.e+-]+(?:,\s*-?[0-9.e+-]+)*)\s*\]",
                   lambda m: "[" + ", ".join(x.strip() for x in m.group(1).split(",")) + "]", text)
@@ -39,10 +71,10 @@ def write(rel, data):
         f.write(text + "\n")
 
 
-def write_plain(rel, data):
+def write_plain(rel, data, source):
     """The front-end scenes keep json's own layout, one number a line."""
     with open(output_path(rel), "w") as f:
-        json.dump(data, f, indent=1)
+        json.dump(stamped(data, source), f, indent=1)
         f.write("\n")
 
 

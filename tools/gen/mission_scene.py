@@ -1,6 +1,6 @@
 """The scene "GamePlay": the game controller, cameras, the levels and
 vehicles it switches between, the HUD, the driving controls and the panels."""
-from .kit import comp, look_rot, read_asset, write
+from .kit import comp, level_count, look_rot, read_asset, repo_path, write
 from .ui import GM, VEH, button, click, hold, icon, label, panel, promo_row, ui
 from .vehicles import VEHICLES
 
@@ -9,7 +9,8 @@ def write_scene():
     links = read_asset("settings/links.json")
     promos = links.get("promotedGames", [])
     levels = [{"name": "Level00", "active": False, "comment": "level numbers start at 1", "children": [{"name": "Start"}]}]
-    levels += [{"prefab": "levels/mission/level%02d" % n} for n in range(1, 21)]
+    count = level_count("GamePlay")
+    levels += [{"prefab": "levels/mission/level%02d" % n} for n in range(1, count + 1)]
     vehicles = []
     for i in range(len(VEHICLES)):
         vehicles.append({"prefab": "prefabs/vehicles/vehicle%d" % i, "components": [
@@ -24,8 +25,8 @@ def write_scene():
               gerarupbtn="DrivingUI/Controls/GearUp", geardownbtn="DrivingUI/Controls/GearDown",
               drivecamera="DriveCamera", cutscene="Cutscene", allcontrol="DrivingUI/Controls", Canvas="DrivingUI",
               replayinlevelbutton="DrivingUI/RestartButton", replaybutton="DrivingUI/ReplayButton",
-              Allevels=["GameData/Levels/Level%02d" % n for n in range(0, 21)],
-              allplayerpos=["GameData/Levels/Level%02d/Start" % n for n in range(0, 21)],
+              Allevels=["GameData/Levels/Level%02d" % n for n in range(0, count + 1)],
+              allplayerpos=["GameData/Levels/Level%02d/Start" % n for n in range(0, count + 1)],
               playervehicle=[VEH % i for i in range(len(VEHICLES))],
               allgamedata="GameData", nextbutton="Panels/CompletePanel/Card/Next",
               nextmode="Panels/CompletePanel/Card/NextMode", playerposition="GameData/Levels/Level00/Start",
@@ -156,5 +157,5 @@ def write_scene():
                      "lightDirection": [-0.4, -1.0, 0.5]},
         "objects": objects,
     }
-    write("scenes/GamePlay.json", scene)
+    write("scenes/GamePlay.json", scene, repo_path(__file__))
 

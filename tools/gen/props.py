@@ -1,7 +1,9 @@
 """The shared props of the parking mission: barriers, walls, cones, pillars,
 kerbs, slabs, painted lines, parked cars, the checkpoints and the finish bay."""
-from .kit import comp, look_rot, r3, rect_ui, write
+from .kit import comp, look_rot, r3, rect_ui, repo_path, write
 from .vehicles import VEHICLES
+
+HERE = repo_path(__file__)
 
 ASPHALT = [0.22, 0.23, 0.25, 1]
 GRASS = [0.30, 0.52, 0.24, 1]
@@ -31,18 +33,18 @@ def write_props():
     write("prefabs/mission/failzone.json", {
         "name": "FailZone", "tag": "fail",
         "comment": "A crash volume: touching it costs a try. Size it a little larger than its obstacle.",
-        "components": [comp("BoxCollider", size=[1, 1, 1], center=[0, 0.5, 0], trigger=True)]})
+        "components": [comp("BoxCollider", size=[1, 1, 1], center=[0, 0.5, 0], trigger=True)]}, HERE)
     for name, col, w, h in (("barrier_red", RED, 0.52, 0.82), ("barrier_white", WHITE, 0.50, 0.80)):
         write("prefabs/mission/%s.json" % name, {
             "name": "Barrier", "comment": "a 2 m road barrier piece, solid; its run carries the crash volume",
             "components": [comp("MeshRenderer", mesh="box", size=[w, h, 2.0], offset=[0, h / 2, 0], color=col),
-                           comp("BoxCollider", size=[w, h, 2.0], center=[0, h / 2, 0])]})
+                           comp("BoxCollider", size=[w, h, 2.0], center=[0, h / 2, 0])]}, HERE)
     write("prefabs/mission/wall.json", {
         "name": "Wall", "comment": "a concrete wall; size it with the MeshRenderer and BoxCollider",
         "components": [comp("MeshRenderer", mesh="box", size=[0.4, 1.0, 2.0], offset=[0, 0.5, 0], color=CONCRETE),
                        comp("BoxCollider", size=[0.4, 1.0, 2.0], center=[0, 0.5, 0])],
         "children": [{"name": "Stripe", "position": [0, 0.9, 0],
-                      "components": [comp("MeshRenderer", mesh="box", size=[0.42, 0.12, 2.0], color=YELLOW)]}]})
+                      "components": [comp("MeshRenderer", mesh="box", size=[0.42, 0.12, 2.0], color=YELLOW)]}]}, HERE)
     write("prefabs/mission/cone.json", {
         "name": "Cone", "comment": "a traffic cone with its crash volume",
         "components": [comp("MeshRenderer", mesh="cone", size=[0.45, 0.75, 0.45], offset=[0, 0.375, 0], color=ORANGE),
@@ -52,25 +54,25 @@ def write_props():
              "components": [comp("MeshRenderer", mesh="cylinder", size=[0.29, 0.1, 0.29], color=WHITE)]},
             {"name": "Foot", "position": [0, 0.02, 0],
              "components": [comp("MeshRenderer", mesh="box", size=[0.5, 0.04, 0.5], color=[0.15, 0.15, 0.15, 1])]},
-            failzone([0.9, 1.2, 0.9])]})
+            failzone([0.9, 1.2, 0.9])]}, HERE)
     write("prefabs/mission/pillar.json", {
         "name": "Pillar", "comment": "a car-park column with its crash volume",
         "components": [comp("MeshRenderer", mesh="box", size=[0.6, 3.0, 0.6], offset=[0, 1.5, 0], color=CONCRETE),
                        comp("BoxCollider", size=[0.6, 3.0, 0.6], center=[0, 1.5, 0])],
         "children": [{"name": "Stripe", "position": [0, 0.6, 0],
                       "components": [comp("MeshRenderer", mesh="box", size=[0.62, 0.3, 0.62], color=YELLOW)]},
-                     failzone([1.1, 2.0, 1.1])]})
+                     failzone([1.1, 2.0, 1.1])]}, HERE)
     write("prefabs/mission/kerb.json", {
         "name": "Kerb", "comment": "a kerb stone run; size it with the MeshRenderer and BoxCollider",
         "components": [comp("MeshRenderer", mesh="box", size=[0.3, 0.15, 2.0], offset=[0, 0.075, 0], color=[0.8, 0.8, 0.78, 1]),
-                       comp("BoxCollider", size=[0.3, 0.15, 2.0], center=[0, 0.075, 0])]})
+                       comp("BoxCollider", size=[0.3, 0.15, 2.0], center=[0, 0.075, 0])]}, HERE)
     write("prefabs/mission/slab.json", {
         "name": "Slab", "comment": "a driveable slab (ground, deck, ramp); size it with the MeshRenderer and BoxCollider",
         "components": [comp("MeshRenderer", mesh="box", size=[10, 0.4, 10], offset=[0, -0.2, 0], color=ASPHALT),
-                       comp("BoxCollider", size=[10, 0.4, 10], center=[0, -0.2, 0])]})
+                       comp("BoxCollider", size=[10, 0.4, 10], center=[0, -0.2, 0])]}, HERE)
     write("prefabs/mission/paint.json", {
         "name": "Paint", "comment": "a painted area or line on the road, no collider",
-        "components": [comp("MeshRenderer", mesh="box", size=[1, 0.02, 1], color=ASPHALT, castShadow=False)]})
+        "components": [comp("MeshRenderer", mesh="box", size=[1, 0.02, 1], color=ASPHALT, castShadow=False)]}, HERE)
     write("prefabs/mission/bay_lines.json", {
         "name": "BayLines", "comment": "white lines of a plain parking bay (3 x 6.2 m), open towards -Z",
         "children": [
@@ -79,7 +81,7 @@ def write_props():
             {"prefab": "prefabs/mission/paint", "name": "Right", "position": [-BAY_W / 2, 0.012, 0],
              "components": [comp("MeshRenderer", size=[0.12, 0.02, BAY_L], color=WHITE)]},
             {"prefab": "prefabs/mission/paint", "name": "Back", "position": [0, 0.012, BAY_L / 2],
-             "components": [comp("MeshRenderer", size=[BAY_W + 0.12, 0.02, 0.12], color=WHITE)]}]})
+             "components": [comp("MeshRenderer", size=[BAY_W + 0.12, 0.02, 0.12], color=WHITE)]}]}, HERE)
     for i, v in enumerate(VEHICLES):
         W, L, r = v["W"], v["L"], v["r"]
         clear = r * 0.55
@@ -88,7 +90,7 @@ def write_props():
             "prefab": "prefabs/vehicles/model%d" % i, "name": "ParkedCar",
             "comment": "a parked " + v["desc"] + ": solid, with its crash volume",
             "components": [comp("BoxCollider", size=r3([W, h, L]), center=r3([0, clear + h / 2, 0]))],
-            "children": [failzone([W + 0.5, 1.8, L + 0.5])]})
+            "children": [failzone([W + 0.5, 1.8, L + 0.5])]}, HERE)
 
     # The checkpoint: a trigger across the road, a floating marker, arrows
     # on the road and the "CHECKPOINT" banner shown for a second.
@@ -113,13 +115,13 @@ def write_props():
                            "children": [{"name": "Text", "components": [
                                rect_ui([0, 0], [1, 1], [0, 0], [0, 0]),
                                comp("Label", text="CHECKPOINT", fontSize=46, bold=True, color=CYAN)]}]}]},
-            {"name": "Sound", "components": [comp("AudioSource", clip="checkpoint")]}]})
+            {"name": "Sound", "components": [comp("AudioSource", clip="checkpoint")]}]}, HERE)
     for n, type_, marker in ((1, "checkpoint1", "sphere"), (2, "checkpoint2", "shpere"), (3, "Checkpoint3", "shpere")):
         write("prefabs/mission/checkpoint%d.json" % n, {
             "prefab": "prefabs/mission/checkpoint_base", "name": "Checkpoint%d" % n,
             "components": [comp(type_, **{marker: "./Marker", "checkpointtext": "./CheckpointText",
                                          "canvascar": "./CanvasCar", "checkpoint": "./Sound"})],
-            "patch": {"CheckpointText/Banner/Text": {"components": [comp("Label", text="CHECKPOINT %d" % n)]}}})
+            "patch": {"CheckpointText/Banner/Text": {"components": [comp("Label", text="CHECKPOINT %d" % n)]}}}, HERE)
 
     # The finish: the target bay, the approach volume, the parking spot
     # with its confetti, and the two finish cameras.
@@ -172,5 +174,5 @@ def write_props():
                  "name": "orbit", "loop": True, "tracks": [{"position": False, "keys": [
                      {"time": t, "rotation": [0, a, 0]} for t, a in ((0, 0), (2, 90), (4, 180), (6, 270), (8, 360))]}]}])],
              "children": [{"name": "Lens", "position": lens_pos, "rotation": look_rot(lens_pos, lens_look),
-                           "components": [comp("Camera", fieldOfView=50, depth=8)]}]}]})
+                           "components": [comp("Camera", fieldOfView=50, depth=8)]}]}]}, HERE)
 

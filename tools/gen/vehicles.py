@@ -1,6 +1,8 @@
 """The six vehicles: the display models (body, cabin, lights, wheels) and the
 drivable prefabs built on them."""
-from .kit import box, r3, write
+from .kit import box, r3, repo_path, write
+
+HERE = repo_path(__file__)
 
 # Each entry is a real car: footprint (width, length), body and cabin
 # heights, wheel radius, track and axle distance, colour and handling.
@@ -100,6 +102,6 @@ def vehicle_prefab(i):
 
 def write_vehicles():
     for i in range(len(VEHICLES)):
-        write("prefabs/vehicles/model%d.json" % i, vehicle_model(i))
-        write("prefabs/vehicles/vehicle%d.json" % i, vehicle_prefab(i))
+        write("prefabs/vehicles/model%d.json" % i, vehicle_model(i), HERE)
+        write("prefabs/vehicles/vehicle%d.json" % i, vehicle_prefab(i), HERE)
 
