@@ -100,7 +100,6 @@ def write(name, scene):
 
 # ---------------------------------------------------------------- Splash
 def splash():
-    intro = {"name": "defaultState"}
     car = {"prefab": "prefabs/vehicles/model0", "name": "IntroCar", "position": [-14, 0, 0], "rotation": [0, 90, 0],
            "components": [{"type": "Animator", "enabled": False, "defaultState": "intro", "states": [
                {"name": "intro", "loop": False, "tracks": [{"target": "", "keys": [

@@ -95,7 +95,6 @@ class Level:
         slope = math.hypot(run, rise)
         pitch = -math.degrees(math.atan2(rise, run))
         t = 0.4
-        nx, ny, nz = 0.0, math.cos(math.radians(-pitch)), -math.sin(math.radians(-pitch))
         cx, cy, cz = (x0 + x1) / 2, (y0 + y1) / 2, (z0 + z1) / 2
         self.add({"prefab": "prefabs/mission/slab", "name": self.uid("Ramp"),
                   "position": r3([cx, cy, cz]), "rotation": r3([pitch, 0, 0]),

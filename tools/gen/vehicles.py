@@ -71,7 +71,6 @@ def vehicle_prefab(i):
     v = VEHICLES[i]
     W, L, r = v["W"], v["L"], v["r"]
     clear = r * 0.55
-    h = v["body"] + v["cabin"]
     return {
         "prefab": "prefabs/vehicles/model%d" % i,
         "name": "Vehicle%d" % i,
