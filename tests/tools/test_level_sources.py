@@ -2,14 +2,20 @@
 kind of mistake a designer makes gets one message naming the file and the
 entry instead of a traceback."""
 import copy
+import json
 import os
+import shutil
 import sys
+import tempfile
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))), "tools"))
 
+from gen import kit  # noqa: E402
+from gen.frontend import write_frontend  # noqa: E402
 from gen.kit import SourceError  # noqa: E402
-from gen.mission_levels import build_level  # noqa: E402
+from gen.mission_levels import build_level, write_levels  # noqa: E402
+from gen.mission_scene import write_scene  # noqa: E402
 
 LABEL = "assets/levels/mission/source/level07.json"
 
@@ -105,6 +111,67 @@ class BrokenSourceTest(unittest.TestCase):
                 message = str(caught.exception)
                 self.assertTrue(message.startswith(LABEL + ": "), message)
                 self.assertIn(fragment, message)
+
+
+class LevelCountTest(unittest.TestCase):
+    """The number of parking levels is "GamePlay" in settings/levels.json:
+    the level files, the scene's level list and the level buttons follow it."""
+
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix="curbside-levels-")
+        self.inputs = os.path.join(self.dir, "in")
+        self.outputs = os.path.join(self.dir, "out")
+        shutil.copytree(os.path.join(kit.ASSETS, "settings"), os.path.join(self.inputs, "settings"))
+        sources = os.path.join(self.inputs, "levels", "mission", "source")
+        os.makedirs(sources)
+        for n in (1, 2):
+            shutil.copy(os.path.join(kit.ASSETS, "levels", "mission", "source", "level%02d.json" % n), sources)
+        kit.set_input(self.inputs)
+        kit.set_output(self.outputs)
+
+    def tearDown(self):
+        kit.set_input(kit.ASSETS)
+        kit.set_output(kit.ASSETS)
+        shutil.rmtree(self.dir)
+
+    def ask_for(self, count):
+        path = os.path.join(self.inputs, "settings", "levels.json")
+        with open(path) as f:
+            counts = json.load(f)
+        counts["GamePlay"] = count
+        with open(path, "w") as f:
+            json.dump(counts, f)
+
+    def output(self, rel):
+        with open(os.path.join(self.outputs, rel)) as f:
+            return json.load(f)
+
+    def test_levels_scene_and_buttons_follow_the_count(self):
+        self.ask_for(2)
+        write_levels()
+        write_scene()
+        write_frontend()
+        made = sorted(os.listdir(os.path.join(self.outputs, "levels", "mission")))
+        self.assertEqual(made, ["level01.json", "level02.json", "routes"])
+        game = next(o for o in self.output("scenes/GamePlay.json")["objects"] if o["name"] == "GameController")
+        self.assertEqual(game["components"][0]["Allevels"][-1], "GameData/Levels/Level02")
+        canvas = next(o for o in self.output("scenes/LevelSelection.json")["objects"] if o["name"] == "Canvas")
+        parking = next(c for c in canvas["children"] if c["name"] == "ParkingList")
+        self.assertEqual([b["name"] for b in parking["children"]], ["Level1", "Level2"])
+
+    def test_a_count_beyond_the_sources_names_the_missing_one(self):
+        self.ask_for(3)
+        with self.assertRaises(SourceError) as caught:
+            write_levels()
+        message = str(caught.exception)
+        self.assertIn("assets/levels/mission/source/level03.json: missing", message)
+        self.assertIn("asks for 3 levels", message)
+
+    def test_a_count_that_is_not_a_number_is_named(self):
+        self.ask_for("twenty")
+        with self.assertRaises(SourceError) as caught:
+            write_levels()
+        self.assertIn('assets/settings/levels.json: "GamePlay" must be a whole number', str(caught.exception))
 
 
 if __name__ == "__main__":

@@ -9,13 +9,24 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 ASSETS = os.path.join(ROOT, "assets")
 
 # Generated files go here; tools/generate.py --out points it at another folder
-# so a check can compare a fresh run with the committed files.
+# so a check can compare a fresh run with the committed files. Inputs (level
+# sources, settings) are read from _in, which only tests move.
 _out = ASSETS
+_in = ASSETS
 
 
 def set_output(folder):
     global _out
     _out = folder
+
+
+def set_input(folder):
+    global _in
+    _in = folder
+
+
+def asset_exists(rel):
+    return os.path.exists(os.path.join(_in, rel))
 
 
 def output_path(rel):
@@ -32,9 +43,9 @@ class SourceError(Exception):
 
 
 def read_asset(rel):
-    """Inputs always come from the repository's assets, wherever the output goes."""
+    """Reads an input; a missing file or bad JSON is a SourceError naming it."""
     try:
-        with open(os.path.join(ASSETS, rel), encoding="utf-8") as f:
+        with open(os.path.join(_in, rel), encoding="utf-8") as f:
             return json.load(f)
     except OSError as e:
         raise SourceError("assets/" + rel, e.strerror) from None

@@ -52,12 +52,10 @@ Route entries: the middle of the rear axle passes through them in order.
     {"corner": [x, z], "from": [0, 1], "to": [1, 0], "speed": 5}
         round a right-angle corner whose inner kerb corner is (x, z)
 """
-import os
-
-from .kit import ASSETS, level_count, read_asset, write
+from .kit import SourceError, asset_exists, level_count, read_asset, write
 from .level_kit import Level
 from .level_pieces import corner, parallel_reverse, reverse_arc, row_forward, side_bays
-from .level_sources import (REQUIRED, SourceError, Spec, array, axis, count, model_check, number, numbers,
+from .level_sources import (REQUIRED, Spec, array, axis, count, model_check, number, numbers,
                             pair, parked_check, read_piece, read_waypoint, side, speed, style)
 from .vehicles import VEHICLES
 
@@ -111,7 +109,7 @@ def source_name(n):
 def load_source(n):
     """Reads one level source; a missing file or bad JSON is a SourceError naming the file."""
     rel = source_name(n)
-    if not os.path.exists(os.path.join(ASSETS, rel)):
+    if not asset_exists(rel):
         raise SourceError("assets/" + rel, "missing: \"GamePlay\" in assets/settings/levels.json asks for %d levels"
                           % level_count("GamePlay"))
     return read_asset(rel)
