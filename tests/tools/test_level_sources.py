@@ -90,6 +90,7 @@ BROKEN = [
     ("side bays without a side", with_piece({"sideBays": [4, 24], "side": 0}), "expected 1 (towards +X) or -1"),
     ("no road", with_changes(layout=[{"finish": [0, 10, 0]}]), "no road"),
     ("no finish", with_changes(layout=GOOD["layout"][:2]), "no finish"),
+    ("two finishes", with_piece({"finish": [0, 20, 0]}), "2 finishes; a level has one"),
     ("four checkpoints", with_changes(layout=GOOD["layout"] + [{"checkpoint": [0, z, 0], "width": 8} for z in (12, 16, 20)]),
      "4 checkpoints; a level has at most 3"),
     ("empty route", with_changes(route=[]), "no waypoints"),

@@ -22,6 +22,7 @@ class Level:
         self.route = []
         self.checkpoints = []
         self.counter = {}
+        self.finishes = []               # (x, z, yaw, y); a playable level has one
 
     def uid(self, base):
         self.counter[base] = self.counter.get(base, 0) + 1
@@ -115,7 +116,11 @@ class Level:
         if approach:
             o["patch"] = {"Approach": approach}
         self.add(o)
-        self.finish_pose = (x, z, yaw, y)
+        self.finishes.append((x, z, yaw, y))
+
+    @property
+    def finish_pose(self):
+        return self.finishes[0]
 
     def checkpoint(self, x, z, yaw, width, y=0.0):
         """Checkpoints in order; each restarts the car 2 m past its gate, facing along the road."""

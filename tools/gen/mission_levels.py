@@ -63,11 +63,13 @@ SOURCE_DIR = "levels/mission/source"
 MAX_CHECKPOINTS = 3          # the mission has three checkpoint prefabs and three restart points
 MODEL = model_check(range(len(VEHICLES)))
 PARKED = parked_check(range(len(VEHICLES)))
-Y = (number, 0.0)
 
 
 def opt(check, default=REQUIRED):
     return check, default
+
+
+Y = opt(number, 0.0)
 
 
 # Every piece: how many numbers place it, its options and how it is laid.
@@ -148,8 +150,9 @@ def build_level(n, data, label):
 def check_complete(lv, label):
     if not lv.roads:
         raise SourceError(label, "the layout has no road")
-    if not hasattr(lv, "finish_pose"):
-        raise SourceError(label, "the layout has no finish (a \"finish\", \"bayRow\" or \"sideBays\")")
+    if len(lv.finishes) != 1:
+        what = "no finish" if not lv.finishes else "%d finishes" % len(lv.finishes)
+        raise SourceError(label, "the layout has %s; a level has one (a \"finish\", \"bayRow\" or \"sideBays\")" % what)
     if len(lv.checkpoints) > MAX_CHECKPOINTS:
         raise SourceError(label, "%d checkpoints; a level has at most %d" % (len(lv.checkpoints), MAX_CHECKPOINTS))
     if not lv.route:
