@@ -22,6 +22,10 @@ from gen.props import write_props  # noqa: E402
 from gen.vehicles import write_vehicles  # noqa: E402
 
 
+# Every generator, in the order they run; a new module adds its writer here.
+WRITERS = [write_vehicles, write_props, write_levels, write_scene, write_frontend]
+
+
 def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--out", help="folder to write into instead of assets/")
@@ -29,11 +33,8 @@ def main(argv):
     if args.out:
         kit.set_output(os.path.abspath(args.out))
     try:
-        write_vehicles()
-        write_props()
-        write_levels()
-        write_scene()
-        write_frontend()
+        for writer in WRITERS:
+            writer()
     except kit.SourceError as e:
         print("generate.py: %s" % e, file=sys.stderr)
         return 1

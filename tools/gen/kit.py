@@ -74,6 +74,8 @@ def stamped(data, source):
 
 
 def write(rel, data, source):
+    """Writes data as assets/<rel>, stamped as generated from source (a level
+    source, or the generator module itself: repo_path(__file__))."""
     text = json.dumps(stamped(data, source), indent=1)
     # Short arrays of numbers on one line keep the files readable.
     text = re.sub(r"\[\s*(-?[0-9.e+-]+(?:,\s*-?[0-9.e+-]+)*)\s*\]",
