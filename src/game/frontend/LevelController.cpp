@@ -1,5 +1,6 @@
 #include "game/frontend/LevelController.h"
 
+#include "game/core/SavedKeys.h"
 #include "game/frontend/MenuHelpers.h"
 #include "platform/Ads.h"
 #include "platform/App.h"
@@ -42,8 +43,8 @@ void LevelController::declare(cs::Fields& f) {
 
 void LevelController::awake() {
     cs::Preferences& prefs = runtime().prefs();
-    if (prefs.getInt("ModeOneLevelOpen") == 0) prefs.setInt("ModeOneLevelOpen", 1);
-    if (prefs.getInt("ModetwoLevelOpen") == 0) prefs.setInt("ModetwoLevelOpen", 1);
+    if (prefs.getInt(saved::kParkingLevelOpen) == 0) prefs.setInt(saved::kParkingLevelOpen, 1);
+    if (prefs.getInt(saved::kModeTwoLevelOpen) == 0) prefs.setInt(saved::kModeTwoLevelOpen, 1);
 }
 
 void LevelController::start() {
@@ -53,8 +54,8 @@ void LevelController::start() {
     rt.setTimeScale(1.0f);
     bgmusicsource = menu::findMusic(rt);
     Mode2 = false;
-    menu::setObjectVolume(bgmusicsource, menu::onVolume(rt.prefs().getFloat("music")));
-    menu::setVolume(soundsource, menu::onVolume(rt.prefs().getFloat("sound")));
+    menu::setObjectVolume(bgmusicsource, saved::settingVolume(rt.prefs(), saved::kMusic));
+    menu::setVolume(soundsource, saved::settingVolume(rt.prefs(), saved::kSound));
     markLevels(Alllevels, "Lv", kParkingLevels);
     markLevels(Modetwolevels, "Lv01", kRouteLevels);
 }
@@ -86,14 +87,14 @@ void LevelController::markCompleted(const std::vector<cs::SceneObject*>& buttons
 
 void LevelController::Alllevelbtns(int index) {
     click();
-    runtime().prefs().setInt("CurrentLevel", index);
+    runtime().prefs().setInt(saved::kCurrentLevel, index);
     menu::show(loadingpannel, true);
     startSequence("delaytonextscene", delaytonextscene());
 }
 
 void LevelController::Alllevelbtns2(int index) {
     click();
-    runtime().prefs().setInt("CurrentLevelP", index);
+    runtime().prefs().setInt(saved::kCurrentRouteLevel, index);
     menu::show(loadingpannel, true);
     startSequence("delaytonextscene1", delaytonextscene1());
 }
@@ -107,7 +108,7 @@ void LevelController::Mode2Fun() {
 
 void LevelController::Modetwolevelbtns(int modetwono) {
     click();
-    runtime().prefs().setInt("ModeTwoLevel", modetwono);
+    runtime().prefs().setInt(saved::kModeTwoLevel, modetwono);
     startSequence("delaytoModetwo", delaytoModetwo());
 }
 

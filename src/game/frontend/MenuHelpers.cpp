@@ -30,8 +30,6 @@ void setObjectVolume(cs::SceneObject* object, float volume) {
 
 cs::SceneObject* findMusic(const cs::Runtime& runtime) { return runtime.findWithTag("bgmusic"); }
 
-float onVolume(float savedSetting) { return savedSetting == 0.0f ? 1.0f : 0.0f; }
-
 bool loadIfPresent(cs::Runtime& runtime, std::string_view scene, std::string_view from) {
     if (!runtime.sceneExists(scene)) {
         cs::logWarning(std::string(from) + ": scene '" + std::string(scene) + "' is not in this build; staying on '" +

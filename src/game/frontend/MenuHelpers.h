@@ -21,8 +21,6 @@ void setVolume(cs::AudioSource* source, float volume);
 void setObjectVolume(cs::SceneObject* object, float volume);
 // The music object of the run, looked up by its tag.
 cs::SceneObject* findMusic(const cs::Runtime& runtime);
-// 1 when the saved float is 0 (the setting is on), else 0.
-float onVolume(float savedSetting);
 // Loads a scene when it exists; otherwise logs why the screen stays. Returns
 // whether the load was requested.
 bool loadIfPresent(cs::Runtime& runtime, std::string_view scene, std::string_view from);
