@@ -1,5 +1,6 @@
 #include "game/frontend/LevelController.h"
 
+#include "game/core/LevelCounts.h"
 #include "game/core/SavedKeys.h"
 #include "game/frontend/MenuHelpers.h"
 #include "platform/Ads.h"
@@ -56,16 +57,18 @@ void LevelController::start() {
     Mode2 = false;
     menu::setObjectVolume(bgmusicsource, saved::settingVolume(rt.prefs(), saved::kMusic));
     menu::setVolume(soundsource, saved::settingVolume(rt.prefs(), saved::kSound));
-    markLevels(Alllevels, "Lv", kParkingLevels);
-    markLevels(Modetwolevels, "Lv01", kRouteLevels);
+    const LevelCounts counts = LevelCounts::load(rt);
+    markLevels(Alllevels, saved::parkingLevelDone, counts.parking);
+    markLevels(Modetwolevels, saved::routeLevelDone, counts.route);
 }
 
 // ---- marks -----------------------------------------------------------------
 
-void LevelController::markLevels(const std::vector<cs::SceneObject*>& buttons, std::string_view keyPrefix, int count) {
+void LevelController::markLevels(const std::vector<cs::SceneObject*>& buttons, std::string (*recordKey)(int level),
+                                  int count) {
     const cs::Preferences& prefs = runtime().prefs();
     for (int n = 1; n <= count; ++n)
-        if (prefs.getInt(std::string(keyPrefix) + std::to_string(n)) == 1) markCompleted(buttons, static_cast<std::size_t>(n - 1));
+        if (prefs.getInt(recordKey(n)) == 1) markCompleted(buttons, static_cast<std::size_t>(n - 1));
 }
 
 // Level entry+1 is completed: it reads "Completed" and opens its successor.

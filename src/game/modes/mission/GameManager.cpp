@@ -147,6 +147,7 @@ void GameManager::declare(cs::Fields& f) {
 // ---- lifecycle ------------------------------------------------------------
 
 void GameManager::awake() {
+    levelCount_ = LevelCounts::load(runtime()).parking;
     show(allgamedata);
     if (!Instance) Instance = this;
 }
@@ -240,7 +241,7 @@ cs::Sequence GameManager::delayC() {
     setMusicVolume(musicVolume(1.0f));
     cs::Preferences& prefs = runtime().prefs();
     const int level = currentLevel();
-    if (level == prefs.getInt(saved::kParkingLevelOpen) && level < kLevelCount)
+    if (level == prefs.getInt(saved::kParkingLevelOpen) && level < levelCount_)
         prefs.setInt(saved::kParkingLevelOpen, level + 1);
     runtime().ads().showInterstitial();
     hide(adloading);
@@ -248,7 +249,7 @@ cs::Sequence GameManager::delayC() {
     show(compannel);
     prefs.setInt(saved::parkingLevelDone(level), 1);
     hide(allcontrol);
-    if (level == kLevelCount) hide(nextbutton);
+    if (level == levelCount_) hide(nextbutton);
 }
 
 cs::Sequence GameManager::delayF() {
@@ -482,7 +483,7 @@ void GameManager::Ad(const std::string& link) { runtime().app().openLink(link); 
 
 int GameManager::currentLevel() const {
     const int saved = runtime().prefs().getInt(saved::kCurrentLevel);
-    const bool fits = saved >= 1 && saved <= kLevelCount && saved < static_cast<int>(Allevels.size()) &&
+    const bool fits = saved >= 1 && saved <= levelCount_ && saved < static_cast<int>(Allevels.size()) &&
                       saved < static_cast<int>(allplayerpos.size());
     if (fits) return saved;
     if (reportedLevel_ != saved) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/core/LevelCounts.h"
 #include "platform/Component.h"
 #include "platform/Sequence.h"
 
@@ -19,7 +20,6 @@ class SceneObject;
 
 class GameManager : public cs::Component {
 public:
-    static constexpr int kLevelCount = 20;
     static constexpr int kCompletionCash = 2000;
 
     // Class-wide: they keep their values across scene loads.
@@ -147,6 +147,8 @@ private:
     void openPromo(const std::string& package);
     void showTopAndBottomBanners() const;
 
+    // How many parking levels the game has: read when the scene opens.
+    int levelCount_ = LevelCounts{}.parking;
     // Bad saved numbers already reported, so each is logged once.
     mutable std::optional<int> reportedLevel_;
     mutable std::optional<int> reportedVehicle_;
