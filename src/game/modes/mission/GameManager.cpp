@@ -1,6 +1,7 @@
 #include "game/modes/mission/GameManager.h"
 
 #include "game/core/SavedKeys.h"
+#include "game/core/SceneSteps.h"
 #include "game/modes/mission/CheckPointScript.h"
 #include "game/modes/mission/Checkpoint3.h"
 #include "game/modes/mission/MissionSupport.h"
@@ -149,11 +150,7 @@ void GameManager::declare(cs::Fields& f) {
 void GameManager::awake() {
     levelCount_ = LevelCounts::load(runtime()).parking;
     show(allgamedata);
-    if (!Instance) Instance = this;
-}
-
-void GameManager::onDestroy() {
-    if (Instance == this) Instance = nullptr;
+    claimInstance();
 }
 
 void GameManager::start() {
@@ -515,10 +512,7 @@ float GameManager::musicVolume(float onVolume) const {
     return saved::settingVolume(runtime().prefs(), saved::kMusic, onVolume);
 }
 
-void GameManager::setMusicVolume(float volume) const {
-    if (!bgmusicsource) return;
-    if (auto* source = bgmusicsource->get<cs::AudioSource>()) source->setVolume(volume);
-}
+void GameManager::setMusicVolume(float volume) const { steps::setObjectVolume(bgmusicsource, volume); }
 
 void GameManager::setSky(cs::Material* material) const {
     if (material) runtime().render().setSky(material);

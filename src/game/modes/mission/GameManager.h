@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/core/LevelCounts.h"
-#include "platform/Component.h"
+#include "game/core/ClassWideInstance.h"
 #include "platform/Sequence.h"
 
 namespace cs {
@@ -18,12 +18,13 @@ class Material;
 class SceneObject;
 }  // namespace cs
 
-class GameManager : public cs::Component {
+class GameManager : public ClassWideInstance<GameManager> {
 public:
     static constexpr int kCompletionCash = 2000;
 
     // Class-wide: they keep their values across scene loads.
     static GameManager* Instance;  // the live controller, if any
+    static GameManager*& instanceSlot() { return Instance; }
     static bool failflag;          // a crash is waiting to be handled
     static bool compflag;          // a parking is waiting to be handled
 
@@ -31,7 +32,6 @@ public:
     void awake() override;
     void start() override;
     void update() override;
-    void onDestroy() override;
 
     // Buttons.
     void puasebtn();
