@@ -1,10 +1,7 @@
 #include "game/core/LevelCounts.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "game/core/SettingsFile.h"
 #include "platform/Fields.h"
-#include "platform/Log.h"
 #include "platform/Runtime.h"
 
 namespace {
@@ -35,29 +32,16 @@ void readCount(const cs::Json& root, std::string_view key, int& out, const std::
 
 LevelCounts LevelCounts::parse(const std::string& text, const std::string& label, std::vector<std::string>& errors) {
     LevelCounts counts;
-    const cs::Json root = cs::Json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
-        errors.push_back(label + ": not a JSON object; using the built-in level counts");
-        return counts;
-    }
-    readCount(root, kParkingKey, counts.parking, label, errors);
-    readCount(root, kModeTwoKey, counts.modeTwo, label, errors);
-    readCount(root, kRouteKey, counts.route, label, errors);
+    const auto root = settings::parseObject(text, label, errors, "; using the built-in level counts");
+    if (!root) return counts;
+    readCount(*root, kParkingKey, counts.parking, label, errors);
+    readCount(*root, kModeTwoKey, counts.modeTwo, label, errors);
+    readCount(*root, kRouteKey, counts.route, label, errors);
     return counts;
 }
 
 LevelCounts LevelCounts::loadFile(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) {
-        cs::logWarning("level counts: cannot read " + file.string() + "; using the built-in level counts");
-        return {};
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    std::vector<std::string> errors;
-    LevelCounts counts = parse(text.str(), file.string(), errors);
-    for (const auto& e : errors) cs::logWarning("level counts: " + e);
-    return counts;
+    return settings::load<LevelCounts>(file, "level counts", "using the built-in level counts");
 }
 
 LevelCounts LevelCounts::load(const cs::Runtime& runtime) { return loadFile(runtime.assetPath(kFile)); }
