@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "game/core/LevelCounts.h"
 #include "game/core/ClassWideInstance.h"
+#include "game/core/LevelCounts.h"
 #include "platform/Sequence.h"
 
 namespace cs {
