@@ -16,5 +16,3 @@ void CheckPointScript::awake() {
 void CheckPointScript::onDestroy() {
     if (CheckPointScriptobject == this) CheckPointScriptobject = nullptr;
 }
-
-CS_REGISTER_COMPONENT(CheckPointScript)

@@ -36,5 +36,3 @@ void Checkpoint3::onTriggerEnter(cs::SceneObject& other) {
 }
 
 cs::Sequence Checkpoint3::hideTextLater() { return mission::hideAfterOneSecond(checkpointtext); }
-
-CS_REGISTER_COMPONENT(Checkpoint3)

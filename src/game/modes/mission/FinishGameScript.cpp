@@ -17,5 +17,3 @@ void FinishGameScript::awake() {
 void FinishGameScript::onDestroy() {
     if (finishGSinstance == this) finishGSinstance = nullptr;
 }
-
-CS_REGISTER_COMPONENT(FinishGameScript)

@@ -32,5 +32,3 @@ void checkpoint1::onTriggerEnter(cs::SceneObject& other) {
 }
 
 cs::Sequence checkpoint1::hideTextLater() { return mission::hideAfterOneSecond(checkpointtext); }
-
-CS_REGISTER_COMPONENT(checkpoint1)

@@ -34,5 +34,3 @@ void checkpoint2::onTriggerEnter(cs::SceneObject& other) {
 }
 
 cs::Sequence checkpoint2::hideTextLater() { return mission::hideAfterOneSecond(checkpointtext); }
-
-CS_REGISTER_COMPONENT(checkpoint2)
