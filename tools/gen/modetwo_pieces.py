@@ -11,7 +11,7 @@ Telling things apart at a glance matters more than realism here:
 """
 import math
 
-from .kit import comp, r3, write
+from .kit import comp, r3, repo_path, write
 from .vehicles import VEHICLES
 
 WHITE = [0.95, 0.95, 0.95, 1]
@@ -33,6 +33,7 @@ OBSTACLE_H = 0.8
 
 
 def write_prefabs():
+    me = repo_path(__file__)
     write("prefabs/modetwo/hurdle.json", {
         "name": "Hurdle", "tag": "hurdle",
         "comment": "a yellow bollard: hitting it costs a chance once; child 0 is the hit mark shown after that",
@@ -42,14 +43,14 @@ def write_prefabs():
             {"name": "HitMark", "active": False, "position": [0, 0.012, 0],
              "components": [comp("MeshRenderer", mesh="cylinder", size=[1.1, 0.02, 1.1], color=HIT_RED, castShadow=False)]},
             {"name": "Band", "position": [0, 0.7, 0],
-             "components": [comp("MeshRenderer", mesh="cylinder", size=[0.34, 0.14, 0.34], color=BAND_BLACK)]}]})
+             "components": [comp("MeshRenderer", mesh="cylinder", size=[0.34, 0.14, 0.34], color=BAND_BLACK)]}]}, me)
     write("prefabs/modetwo/obstacle.json", {
         "name": "Obstacle", "tag": "obstacles",
         "comment": "a red concrete block: touching it fails the level; size it with the MeshRenderer and BoxCollider",
         "components": [comp("MeshRenderer", mesh="box", size=[1.2, OBSTACLE_H, 0.6], offset=[0, OBSTACLE_H / 2, 0], color=OBSTACLE_RED),
                        comp("BoxCollider", size=[1.2, OBSTACLE_H, 0.6], center=[0, OBSTACLE_H / 2, 0])],
         "children": [{"name": "Stripe", "position": [0, OBSTACLE_H * 0.62, 0],
-                      "components": [comp("MeshRenderer", mesh="box", size=[1.22, 0.12, 0.62], color=WHITE)]}]})
+                      "components": [comp("MeshRenderer", mesh="box", size=[1.22, 0.12, 0.62], color=WHITE)]}]}, me)
     for i, v in enumerate(VEHICLES):
         r = v["r"]
         clear = r * 0.55
@@ -57,12 +58,12 @@ def write_prefabs():
         write("prefabs/modetwo/parked_car%d.json" % i, {
             "prefab": "prefabs/vehicles/model%d" % i, "name": "ParkedCar", "tag": "obstacles",
             "comment": "a parked " + v["desc"] + ": touching it fails the level",
-            "components": [comp("BoxCollider", size=r3([v["W"], h, v["L"]]), center=r3([0, clear + h / 2, 0]))]})
+            "components": [comp("BoxCollider", size=r3([v["W"], h, v["L"]]), center=r3([0, clear + h / 2, 0]))]}, me)
     write("prefabs/modetwo/guide.json", {
         "name": "Guide",
         "comment": "a guide checkpoint: a green stripe across the lane with its trigger; set the width on both",
         "components": [comp("MeshRenderer", mesh="box", size=[4, 0.03, 0.7], offset=[0, 0.016, 0], color=GUIDE_GREEN, castShadow=False),
-                       comp("BoxCollider", size=[4, 2.5, 1.0], center=[0, 1.25, 0], trigger=True)]})
+                       comp("BoxCollider", size=[4, 2.5, 1.0], center=[0, 1.25, 0], trigger=True)]}, me)
 
 
 def heading(yaw):

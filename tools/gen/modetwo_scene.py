@@ -2,8 +2,8 @@
 with one garage vehicle each, the HUD (level, chances, the bay's four cube
 indicators, the bay and parked images, the checkpoint notice), the driving
 controls with the gear and reverse-alarm buttons, and the panels."""
-from .kit import comp, read_asset, write
-from .modetwo_levels import level_count, level_path, level_vehicles
+from .kit import comp, level_count, read_asset, repo_path, write
+from .modetwo_levels import level_path, level_vehicles
 from .ui import button, click, hold, icon, label, panel, ui
 from .vehicles import VEHICLES, vehicle_prefab
 
@@ -140,10 +140,10 @@ def panels():
             label("Text", "PLEASE WAIT...", [0.5, 0.5], [0.5, 0.5], [-300, -30], [300, 30], size=40)], active=False)]}
 
 
-def write_scene():
+def write_modetwo_scene():
     links = read_asset("settings/links.json")
     promos = links.get("promotedGames", [])
-    count = level_count()
+    count = level_count("ModeTwo")
     per_level = level_vehicles()
     levels = [{"name": "Level00", "active": False, "comment": "level numbers start at 1", "children": [{"name": "Start"}]}]
     levels += [{"prefab": "levels/modetwo/level%02d" % n} for n in range(1, count + 1)]
@@ -189,4 +189,4 @@ def write_scene():
                      "lightDirection": [-0.4, -1.0, 0.5]},
         "objects": objects,
     }
-    write("scenes/ModeTwo.json", scene)
+    write("scenes/ModeTwo.json", scene, repo_path(__file__))

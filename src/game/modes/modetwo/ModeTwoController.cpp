@@ -1,5 +1,8 @@
 #include "game/modes/modetwo/ModeTwoController.h"
 
+#include "game/core/LevelCounts.h"
+#include "game/core/SavedKeys.h"
+#include "game/core/SceneSteps.h"
 #include "game/modes/mission/MissionSupport.h"
 #include "game/modes/modetwo/playermodetwoscript.h"
 #include "platform/App.h"
@@ -16,9 +19,9 @@ bool ModeTwoController::compflag = false;
 
 namespace {
 
-using mission::hide;
-using mission::play;
-using mission::show;
+using steps::hide;
+using steps::play;
+using steps::show;
 
 cs::SceneObject* entryAt(const std::vector<cs::SceneObject*>& list, int index) {
     if (index < 0 || index >= static_cast<int>(list.size())) return nullptr;
@@ -90,6 +93,7 @@ void ModeTwoController::declare(cs::Fields& f) {
 void ModeTwoController::awake() { show(allgamedata); }
 
 void ModeTwoController::start() {
+    levelCount_ = LevelCounts::load(runtime()).modeTwo;
     clearLeftovers();
     openLevel();
     applySettings();
@@ -119,7 +123,7 @@ void ModeTwoController::openLevel() {
 void ModeTwoController::applySettings() {
     bgmusicsource = runtime().findWithTag("bgmusic");
     setMusicVolume(musicVolume(0.5f));
-    if (collisionsound) collisionsound->setVolume(runtime().prefs().getFloat("sound") == 0.0f ? 1.0f : 0.0f);
+    steps::setVolume(collisionsound, saved::settingVolume(runtime().prefs(), saved::kSound));
 }
 
 // ---- results ----------------------------------------------------------------
@@ -159,7 +163,7 @@ cs::Sequence ModeTwoController::delayC() {
     unlockNextLevel();
     hide(adloading);
     show(compannel);
-    if (currentLevel() == kLevelCount) {
+    if (currentLevel() == levelCount_) {
         hide(nextbutton);
         show(nextmode);
     }
@@ -169,8 +173,8 @@ cs::Sequence ModeTwoController::delayC() {
 void ModeTwoController::unlockNextLevel() const {
     cs::Preferences& prefs = runtime().prefs();
     const int level = currentLevel();
-    const int open = prefs.getInt("ModetwoLevelOpen");
-    if (level == open && level < kLevelCount) prefs.setInt("ModetwoLevelOpen", open + 1);
+    const int open = prefs.getInt(saved::kModeTwoLevelOpen);
+    if (level == open && level < levelCount_) prefs.setInt(saved::kModeTwoLevelOpen, open + 1);
 }
 
 // ---- pause and leaving ------------------------------------------------------
@@ -230,7 +234,7 @@ void ModeTwoController::next() {
 cs::Sequence ModeTwoController::delayN() {
     co_await cs::waitSeconds(1.0);
     // From the level in force, so a damaged saved number moves on from level 1.
-    runtime().prefs().setInt("ModeTwoLevel", currentLevel() + 1);
+    runtime().prefs().setInt(saved::kModeTwoLevel, currentLevel() + 1);
     hide(adloading);
     show(loadingpannel);
     co_await cs::waitSeconds(1.0);
@@ -276,8 +280,8 @@ void ModeTwoController::openPromo(const std::string& package) {
 // ---- saved level ------------------------------------------------------------
 
 int ModeTwoController::currentLevel() const {
-    const int saved = runtime().prefs().getInt("ModeTwoLevel");
-    const bool fits = saved >= 1 && saved <= kLevelCount && saved < static_cast<int>(Allevels.size()) &&
+    const int saved = runtime().prefs().getInt(saved::kModeTwoLevel);
+    const bool fits = saved >= 1 && saved <= levelCount_ && saved < static_cast<int>(Allevels.size()) &&
                       saved < static_cast<int>(allplayerpos.size()) && saved < static_cast<int>(playervehicle.size());
     if (fits) return saved;
     if (reportedLevel_ != saved) {
@@ -291,12 +295,7 @@ int ModeTwoController::currentLevel() const {
 // ---- small steps ------------------------------------------------------------
 
 float ModeTwoController::musicVolume(float onVolume) const {
-    return runtime().prefs().getFloat("music") == 0.0f ? onVolume : 0.0f;
+    return saved::settingVolume(runtime().prefs(), saved::kMusic, onVolume);
 }
 
-void ModeTwoController::setMusicVolume(float volume) const {
-    if (!bgmusicsource) return;
-    if (auto* source = bgmusicsource->get<cs::AudioSource>()) source->setVolume(volume);
-}
-
-CS_REGISTER_COMPONENT(ModeTwoController)
+void ModeTwoController::setMusicVolume(float volume) const { steps::setObjectVolume(bgmusicsource, volume); }

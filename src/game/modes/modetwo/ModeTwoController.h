@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/core/LevelCounts.h"
 #include "platform/Component.h"
 #include "platform/Sequence.h"
 
@@ -18,8 +19,6 @@ class SceneObject;
 
 class ModeTwoController : public cs::Component {
 public:
-    static constexpr int kLevelCount = 20;
-
     // Class-wide: raised by the vehicle, taken and cleared here.
     static bool failflag;
     static bool compflag;
@@ -99,6 +98,7 @@ private:
     void setMusicVolume(float volume) const;
     void openPromo(const std::string& package);
 
+    int levelCount_ = LevelCounts{}.modeTwo;
     bool leaving_ = false;  // a home or next sequence is under way
     mutable std::optional<int> reportedLevel_;
 };

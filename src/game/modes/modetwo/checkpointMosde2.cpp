@@ -1,6 +1,6 @@
 #include "game/modes/modetwo/checkpointMosde2.h"
 
-#include "game/modes/mission/MissionSupport.h"
+#include "game/core/SceneSteps.h"
 #include "platform/Fields.h"
 #include "platform/Physics.h"
 #include "platform/Render.h"
@@ -21,14 +21,12 @@ void checkpointMosde2::onTriggerEnter(cs::SceneObject& other) {
         if (auto* volume = CurrwentCP->get<cs::BoxCollider>()) volume->setEnabled(false);
         if (auto* mesh = CurrwentCP->get<cs::MeshRenderer>()) mesh->setEnabled(false);
     }
-    mission::show(NextCP);
-    mission::show(CPtext);
+    steps::show(NextCP);
+    steps::show(CPtext);
     startSequence("hidenotice", hidenotice());
 }
 
 cs::Sequence checkpointMosde2::hidenotice() {
     co_await cs::waitSeconds(kNoticeSeconds);
-    mission::hide(CPtext);
+    steps::hide(CPtext);
 }
-
-CS_REGISTER_COMPONENT(checkpointMosde2)

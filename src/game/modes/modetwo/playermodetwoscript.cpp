@@ -1,5 +1,6 @@
 #include "game/modes/modetwo/playermodetwoscript.h"
 
+#include "game/core/SceneSteps.h"
 #include "game/modes/mission/MissionSupport.h"
 #include "game/modes/modetwo/ModeTwoController.h"
 #include "platform/Audio.h"
@@ -60,7 +61,7 @@ void playermodetwoscript::onTriggerEnter(cs::SceneObject& other) {
     }
     if (other.hasTag("cubedown")) {
         cs::logDebug("cubedown");
-        mission::show(parkingimage);
+        steps::show(parkingimage);
         touchCube(cubedownbool, cubedownicon, cubedowniconred);
     }
     if (other.hasTag("cuberight")) {
@@ -74,13 +75,13 @@ void playermodetwoscript::onTriggerEnter(cs::SceneObject& other) {
     if (cubeupbool && cubedownbool && cuberightbool && cubeleftbool) {
         cubeupbool = cubedownbool = cuberightbool = cubeleftbool = false;
         startSequence("parkingcomplete", parkingcomplete());
-        mission::show(parkingimageslider);
+        steps::show(parkingimageslider);
     }
 }
 
 void playermodetwoscript::touchCube(bool& touched, cs::SceneObject* icon, cs::SceneObject* redIcon) {
-    mission::show(icon);
-    mission::hide(redIcon);
+    steps::show(icon);
+    steps::hide(redIcon);
     touched = true;
 }
 
@@ -102,7 +103,7 @@ void playermodetwoscript::onCollisionEnter(cs::SceneObject& other) {
 bool playermodetwoscript::spendChance() {
     if (countercollision <= 0) return false;
     --countercollision;
-    mission::play(collisionmusic);
+    steps::play(collisionmusic);
     showChances();
     return true;
 }
@@ -111,7 +112,7 @@ cs::Sequence playermodetwoscript::hit(cs::SceneObject* other) {
     if (other->hasTag("hurdle")) {
         // A hurdle counts once: re-tagged, it is an ordinary object from now on.
         other->setTag("Untagged");
-        if (other->childCount() > 0) mission::show(other->child(0));
+        if (other->childCount() > 0) steps::show(other->child(0));
         const bool last = countercollision == 1;
         if (spendChance()) {
             // Red and white twice, half a second each.
@@ -134,5 +135,3 @@ cs::Sequence playermodetwoscript::hit(cs::SceneObject* other) {
         if (spent) ModeTwoController::failflag = true;
     }
 }
-
-CS_REGISTER_COMPONENT(playermodetwoscript)
