@@ -36,11 +36,6 @@ protected:
         frames(1);
     }
 
-    void runUntil(double t) {
-        while (engine->time() < t - 1e-6) engine->runFrame();
-    }
-    void runFor(double s) { runUntil(engine->time() + s); }
-
     ModeTwoController& controller() const {
         return *static_cast<ModeTwoController*>(engine->findComponent("ModeTwoController"));
     }

@@ -31,6 +31,11 @@ protected:
     }
     // Runs frames until the given scaled time has passed.
     void seconds(double s) { frames(static_cast<int>(s * 60.0 + 0.5)); }
+    // Runs frames until the scaled clock reaches t; the clock must be running.
+    void runUntil(double t) {
+        while (engine->time() < t - 1e-6) engine->runFrame();
+    }
+    void runFor(double s) { runUntil(engine->time() + s); }
     void TearDown() override {
         engine.reset();
         setLogEcho(true);

@@ -12,9 +12,9 @@ Telling things apart at a glance matters more than realism here:
 import math
 
 from .kit import comp, r3, repo_path, write
+from .props import WHITE
 from .vehicles import VEHICLES
 
-WHITE = [0.95, 0.95, 0.95, 1]
 HURDLE_YELLOW = [1.0, 0.80, 0.05, 1]
 BAND_BLACK = [0.08, 0.08, 0.08, 1]
 OBSTACLE_RED = [0.78, 0.08, 0.06, 1]

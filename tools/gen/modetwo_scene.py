@@ -4,7 +4,8 @@ indicators, the bay and parked images, the checkpoint notice), the driving
 controls with the gear and reverse-alarm buttons, and the panels."""
 from .kit import comp, level_count, read_asset, repo_path, write
 from .modetwo_levels import level_path, level_vehicles
-from .ui import button, click, hold, icon, label, panel, ui
+from .driving_scene import driving_controls, scene_basics
+from .ui import button, click, icon, label, panel, promo_row, ui
 from .vehicles import VEHICLES, vehicle_prefab
 
 MC = "ModeTwoController"
@@ -71,60 +72,30 @@ def hud():
 
 
 def driving_ui():
+    # The gear buttons also switch the reverse alarm on and off.
     gear_down = [mc("gerarchanger")] + [click("gearDown", VEH % i, "CarController") for i in range(len(VEHICLES))] + [mc("reveralaram")]
     gear_up = [mc("gerarchanger")] + [click("gearUp", VEH % i, "CarController") for i in range(len(VEHICLES))] + [mc("reveralaramoff")]
-    controls = "DrivingUI/Controls/"
     return {"prefab": "prefabs/ui/canvas", "name": "DrivingUI", "components": [comp("Canvas", order=2)], "children": [
         icon("PauseButton", "II", -76, -76, [mc("puasebtn")], [1, 1], caption="PAUSE", cancel=True),
         icon("ControlToggle", "\u21c4", -210, -76, [mc("changecontrol", "toggle")], [1, 1], caption="CONTROLS"),
-        ui("Controls", [0, 0], [1, 1], [0, 0], [0, 0],
-           [comp("MobileDrivingControls", gasButton=controls + "Pedals/Gas", brakeButton=controls + "Pedals/Brake",
-                 leftButton=controls + "TouchLayout/Left", rightButton=controls + "TouchLayout/Right",
-                 touchLayout=controls + "TouchLayout", steeringLayout=controls + "SteeringLayout")], [
-            ui("TouchLayout", [0, 0], [0, 0], [0, 0], [420, 240], children=[
-                hold("Left", "\u25c0", [0, 0], [32, 32], [182, 182], (0.10, 0.14, 0.22, 0.8)),
-                hold("Right", "\u25b6", [0, 0], [206, 32], [356, 182], (0.10, 0.14, 0.22, 0.8))]),
-            ui("SteeringLayout", [0, 0], [0, 0], [24, 24], [284, 284],
-               [comp("Image", color=[0.10, 0.12, 0.16, 0.85], cornerRadius=130),
-                comp("SteeringWheel", controls="DrivingUI/Controls", wheel=controls + "SteeringLayout/Rim",
-                     mark=controls + "SteeringLayout/Mark", maxAngle=135, returnSpeed=540)], [
-                ui("Rim", [0, 0], [1, 1], [26, 26], [-26, -26], [comp("Image", color=[0.35, 0.38, 0.45, 0.9], cornerRadius=104)]),
-                ui("Hub", [0.5, 0.5], [0.5, 0.5], [-38, -38], [38, 38], [comp("Image", color=[0.10, 0.12, 0.16, 1], cornerRadius=38)]),
-                ui("Mark", [0.5, 0.5], [0.5, 0.5], [-12, 80], [12, 124], [comp("Image", color=[1.0, 0.75, 0.15, 1], cornerRadius=10)])],
-               active=False),
-            ui("Pedals", [1, 0], [1, 0], [-420, 0], [0, 300], children=[
-                hold("Gas", "\u25b2", [1, 0], [-172, 32], [-32, 262], (0.12, 0.62, 0.28, 0.85), size=56),
-                hold("Brake", "\u25a0", [1, 0], [-330, 32], [-196, 162], (0.75, 0.18, 0.14, 0.85), size=48)]),
-            # The gear buttons also switch the reverse alarm on and off.
-            button("GearUp", "D", -263, 222, gear_down, w=112, h=88, amin=(1, 0), color=(0.10, 0.14, 0.22, 0.85), size=44),
-            button("GearDown", "R", -263, 222, gear_up, w=112, h=88, amin=(1, 0), color=(0.85, 0.45, 0.05, 0.95), active=False, size=44),
-            label("GearHint", "TAP TO CHANGE GEAR", [1, 0], [1, 0], [-400, 270], [-126, 296], size=16, color=(1, 1, 1, 0.8))])]}
+        driving_controls(gear_down, gear_up)]}
 
 
-def promo_row():
-    names = ("CITY", "TRUCK", "POLICE", "OFFROAD", "TAXI")
-    kids = [label("Caption", "MORE GAMES", [0.5, 0], [0.5, 0], [-200, 118], [200, 150], size=24, color=(0.8, 0.85, 1, 1))]
-    for k, slot in enumerate("ABCDE"):
-        kids.append(icon("Promo" + slot, names[k], -250 + 125 * k, 66, [mc("promoSlot" + slot)], [0.5, 0],
-                         caption="", w=108, color=(0.30, 0.22, 0.60, 1), size=19))
-    return ui("Promos", [0, 0], [1, 0], [0, 0], [0, 160], children=kids)
-
-
-def panels():
+def panels(promos):
     return {"prefab": "prefabs/ui/canvas", "name": "Panels", "components": [comp("Canvas", order=5)], "children": [
         panel("PausePanel", "PAUSED", [
             button("Resume", "RESUME", 0, 110, [mc("resumebtn")], color=(0.12, 0.62, 0.28, 1), cancel=True),
             button("Restart", "RESTART", -290, 110, [mc("replay")], w=240),
             button("Levels", "LEVELS", 290, 110, [mc("levels")], w=240),
             button("Home", "HOME", 0, 10, [mc("home")], w=240),
-            promo_row()]),
+            promo_row(promos, mc)]),
         panel("FailPanel", "LEVEL FAILED", [
             label("Message", "Out of chances: mind the yellow bollards, never touch red.", [0.5, 0.5], [0.5, 0.5],
                   [-420, 120], [420, 170], size=28, bold=False),
             button("Retry", "RETRY", 0, 40, [mc("replay")], color=(0.12, 0.62, 0.28, 1)),
             button("Levels", "LEVELS", -290, 40, [mc("levels")], w=240),
             button("Home", "HOME", 290, 40, [mc("home")], w=240),
-            promo_row()], title_color=[1, 0.4, 0.3, 1]),
+            promo_row(promos, mc)], title_color=[1, 0.4, 0.3, 1]),
         panel("CompletePanel", "PARKED PERFECTLY!", [
             label("Message", "All four cubes touched.", [0.5, 0.5], [0.5, 0.5], [-380, 120], [380, 170], size=34,
                   color=(0.4, 1, 0.5, 1)),
@@ -133,7 +104,7 @@ def panels():
             button("Replay", "REPLAY", -290, 40, [mc("replay")], w=240),
             button("Levels", "LEVELS", 290, 40, [mc("levels")], w=240),
             button("Home", "HOME", 0, -58, [mc("home")], w=240),
-            promo_row()]),
+            promo_row(promos, mc)]),
         ui("LoadingPanel", [0, 0], [1, 1], [0, 0], [0, 0], [comp("Image", color=[0.03, 0.05, 0.10, 1])], [
             label("Text", "LOADING...", [0.5, 0.5], [0.5, 0.5], [-300, -40], [300, 40], size=54)], active=False),
         ui("AdLoading", [0, 0], [1, 1], [0, 0], [0, 0], [comp("Image", color=[0.0, 0.0, 0.0, 0.55])], [
@@ -166,14 +137,7 @@ def write_modetwo_scene():
         **{"promoPackage" + s: promos[k] for k, s in enumerate("ABCDE") if k < len(promos)})
     objects = [
         {"name": MC, "components": [controller], "children": [{"name": "Sounds", "children": sounds}]},
-        {"name": "Sun", "rotation": [50, 30, 0], "components": [comp("Light", intensity=1.0)]},
-        # The promotion buttons freeze the game after opening the store page;
-        # coming back to the app lets it run again.
-        {"name": "ResumeHandler", "components": [comp("ANRScript")]},
-        # Music for a run started straight into a level; after the menus the
-        # music already playing carries on and this copy removes itself.
-        {"name": "Music", "tag": "bgmusic",
-         "components": [comp("ausiosoundscript"), comp("AudioSource", clip="music", loop=True, playOnLoad=True)]},
+    ] + scene_basics() + [
         # Higher and closer than the parking mission's: the bay's lines and
         # cubes must read from behind the car.
         {"name": "DriveCamera", "tag": "MainCamera",
@@ -181,7 +145,7 @@ def write_modetwo_scene():
         {"name": "GameData", "active": False, "children": [
             {"name": "Levels", "children": levels},
             {"name": "Vehicles", "children": [vehicle(i, checks()) for i in range(len(VEHICLES))]}]},
-        hud(), driving_ui(), panels()]
+        hud(), driving_ui(), panels(promos)]
     scene = {
         "comment": "The precision-parking mode: one level per load, chosen by ModeTwoLevel; each level brings its own vehicle.",
         "materials": {"SkyDriving": {"shader": "sky", "color": [0.45, 0.68, 0.95, 1], "floats": {"_Rotation": 0}}},

@@ -22,11 +22,7 @@ namespace {
 using steps::hide;
 using steps::play;
 using steps::show;
-
-cs::SceneObject* entryAt(const std::vector<cs::SceneObject*>& list, int index) {
-    if (index < 0 || index >= static_cast<int>(list.size())) return nullptr;
-    return list[static_cast<std::size_t>(index)];
-}
+using mission::entryAt;
 
 }  // namespace
 
@@ -57,12 +53,7 @@ void ModeTwoController::declare(cs::Fields& f) {
     f.field("completesound", completesound);
     f.field("bgmusicsource", bgmusicsource);
     f.field("playerobject", playerobject);
-    f.field("promoStorePage", promoStorePage);
-    f.field("promoPackageA", promoPackageA);
-    f.field("promoPackageB", promoPackageB);
-    f.field("promoPackageC", promoPackageC);
-    f.field("promoPackageD", promoPackageD);
-    f.field("promoPackageE", promoPackageE);
+    promos.declare(f);
 
     f.handler("puasebtn", this, &ModeTwoController::puasebtn);
     f.handler("resumebtn", this, &ModeTwoController::resumebtn);
@@ -261,35 +252,17 @@ void ModeTwoController::gerarchanger() {
 
 // ---- links ------------------------------------------------------------------
 
-void ModeTwoController::promoSlotA() { openPromo(promoPackageA); }
-void ModeTwoController::promoSlotB() { openPromo(promoPackageB); }
-void ModeTwoController::promoSlotC() { openPromo(promoPackageC); }
-void ModeTwoController::promoSlotD() { openPromo(promoPackageD); }
-void ModeTwoController::promoSlotE() { openPromo(promoPackageE); }
-
-void ModeTwoController::openPromo(const std::string& package) {
-    if (package.empty()) {
-        cs::logWarning("ModeTwoController: this promotion button has no game set");
-        return;
-    }
-    // The game waits while the store page is open; coming back resumes it.
-    // A refused address leaves the game running.
-    if (runtime().app().openLink(promoStorePage + "?id=" + package + "&hl=en")) runtime().setTimeScale(0.0f);
-}
+void ModeTwoController::promoSlotA() { promos.open(runtime(), 0, "ModeTwoController"); }
+void ModeTwoController::promoSlotB() { promos.open(runtime(), 1, "ModeTwoController"); }
+void ModeTwoController::promoSlotC() { promos.open(runtime(), 2, "ModeTwoController"); }
+void ModeTwoController::promoSlotD() { promos.open(runtime(), 3, "ModeTwoController"); }
+void ModeTwoController::promoSlotE() { promos.open(runtime(), 4, "ModeTwoController"); }
 
 // ---- saved level ------------------------------------------------------------
 
 int ModeTwoController::currentLevel() const {
-    const int saved = runtime().prefs().getInt(saved::kModeTwoLevel);
-    const bool fits = saved >= 1 && saved <= levelCount_ && saved < static_cast<int>(Allevels.size()) &&
-                      saved < static_cast<int>(allplayerpos.size()) && saved < static_cast<int>(playervehicle.size());
-    if (fits) return saved;
-    if (reportedLevel_ != saved) {
-        reportedLevel_ = saved;
-        cs::logWarning("ModeTwoController: saved ModeTwoLevel " + std::to_string(saved) +
-                       " is not a level of this scene; playing level 1");
-    }
-    return 1;
+    return savedLevel_.inForce(runtime().prefs(), levelCount_,
+                               {Allevels.size(), allplayerpos.size(), playervehicle.size()});
 }
 
 // ---- small steps ------------------------------------------------------------

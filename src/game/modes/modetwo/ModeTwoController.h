@@ -3,11 +3,13 @@
 // level with that level's own vehicle, turns the vehicle's completion and
 // failure signals into panels, opens the next level on the list and serves
 // the scene's buttons. It makes no ad call at all.
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "game/core/LevelCounts.h"
+#include "game/core/PromotedGames.h"
+#include "game/core/SavedKeys.h"
+#include "game/core/SavedLevel.h"
 #include "platform/Component.h"
 #include "platform/Sequence.h"
 
@@ -82,9 +84,7 @@ public:
     cs::SceneObject* bgmusicsource = nullptr;
     cs::SceneObject* playerobject = nullptr;
 
-    // Cross-promotion: the store's details page and the five promoted games.
-    std::string promoStorePage = "https://play.google.com/store/apps/details";
-    std::string promoPackageA, promoPackageB, promoPackageC, promoPackageD, promoPackageE;
+    PromotedGames promos;  // the games the promotion buttons open
 
 private:
     void openLevel();
@@ -96,9 +96,8 @@ private:
     bool startLeaving();
     float musicVolume(float onVolume) const;
     void setMusicVolume(float volume) const;
-    void openPromo(const std::string& package);
 
     int levelCount_ = LevelCounts{}.modeTwo;
     bool leaving_ = false;  // a home or next sequence is under way
-    mutable std::optional<int> reportedLevel_;
+    SavedLevel savedLevel_{"ModeTwoController", saved::kModeTwoLevel};
 };
