@@ -2,7 +2,7 @@
 with one garage vehicle each, the HUD (level, chances, the bay's four cube
 indicators, the bay and parked images, the checkpoint notice), the driving
 controls with the gear and reverse-alarm buttons, and the panels."""
-from .kit import comp, level_count, read_asset, repo_path, write
+from .kit import comp, level_count, r3, read_asset, repo_path, write
 from .modetwo_levels import level_path, level_vehicles
 from .driving_scene import driving_controls, scene_basics
 from .ui import button, click, icon, label, panel, promo_row, ui
@@ -21,11 +21,22 @@ def mc(method, arg=None):
 
 
 def vehicle(i, hud):
-    """Garage vehicle i with the mode-two checks instead of the parking mission's."""
+    """Garage vehicle i with the mode-two checks instead of the parking
+    mission's, and a camera over its tail for the rear view."""
+    v = VEHICLES[i]
     o = vehicle_prefab(i)
-    o["comment"] = VEHICLES[i]["desc"] + ": driven in the mode-two levels that choose it"
+    o["comment"] = v["desc"] + ": driven in the mode-two levels that choose it"
     o["components"] = [c for c in o["components"] if c["type"] != "PlayerScript"] + [hud]
+    top = v["r"] * 0.55 + v["body"] + v["cabin"]
+    o["children"] = o["children"] + [
+        {"name": "RearCamera", "active": False, "position": r3([0, top + 0.35, -v["L"] / 2 + 0.3]), "rotation": [28, 180, 0],
+         "components": [comp("Camera", fieldOfView=78, depth=3, targetTexture="RearView")]}]
     return o
+
+
+def rear_view_objects():
+    """The rear view and the cameras that feed it: shown only in reverse."""
+    return ["HUD/RearView"] + [VEH % i + "/RearCamera" for i in range(len(VEHICLES))]
 
 
 def checks():
@@ -67,18 +78,32 @@ def hud():
             label("Text", "IN THE BAY: LINE IT UP", [0, 0], [1, 1], [0, 0], [0, 0], size=22, color=(0.6, 0.85, 1, 1))], active=False),
         ui("Parked", [0.5, 0.5], [0.5, 0.5], [-260, 60], [260, 170], [comp("Image", color=[0.05, 0.35, 0.12, 0.9], cornerRadius=26)], [
             label("Text", "PARKED!", [0, 0], [1, 1], [0, 0], [0, 0], size=72, color=(0.5, 1, 0.6, 1))], active=False),
+        # Reversing into a bay, the bay is behind the driving camera.
+        ui("RearView", [1, 1], [1, 1], [-334, -356], [-24, -180], [comp("Image", color=[0.06, 0.09, 0.16, 0.9], cornerRadius=10)], [
+            ui("Picture", [0, 0], [1, 1], [5, 5], [-5, -5], [comp("Image", texture="RearView")]),
+            label("Caption", "REAR VIEW", [0, 0], [1, 0], [0, 4], [0, 30], size=18, color=(1, 0.85, 0.3, 1))], active=False),
         ui("Notice", [0.5, 0.72], [0.5, 0.72], [-200, -36], [200, 36], [comp("Image", color=[0.02, 0.25, 0.12, 0.85], cornerRadius=20)], [
             label("Text", "CHECKPOINT", [0, 0], [1, 1], [0, 0], [0, 0], size=42, color=(0.4, 1, 0.55, 1))], active=False)]}
 
 
 def driving_ui():
     # The gear buttons also switch the reverse alarm on and off.
-    gear_down = [mc("gerarchanger")] + [click("gearDown", VEH % i, "CarController") for i in range(len(VEHICLES))] + [mc("reveralaram")]
-    gear_up = [mc("gerarchanger")] + [click("gearUp", VEH % i, "CarController") for i in range(len(VEHICLES))] + [mc("reveralaramoff")]
+    gear_down = [click("Switch", "DrivingUI/Controls/GearUp", "PanelSwitch"), mc("gerarchanger")] + [click("gearDown", VEH % i, "CarController") for i in range(len(VEHICLES))] + [mc("reveralaram")]
+    gear_up = [click("Switch", "DrivingUI/Controls/GearDown", "PanelSwitch"), mc("gerarchanger")] + [click("gearUp", VEH % i, "CarController") for i in range(len(VEHICLES))] + [mc("reveralaramoff")]
     return {"prefab": "prefabs/ui/canvas", "name": "DrivingUI", "components": [comp("Canvas", order=2)], "children": [
         icon("PauseButton", "II", -76, -76, [mc("puasebtn")], [1, 1], caption="PAUSE", cancel=True),
         icon("ControlToggle", "\u21c4", -210, -76, [mc("changecontrol", "toggle")], [1, 1], caption="CONTROLS"),
-        driving_controls(gear_down, gear_up)]}
+        with_rear_view(driving_controls(gear_down, gear_up))]}
+
+
+def with_rear_view(controls):
+    """Going into reverse shows the rear view; going back to drive hides it."""
+    for child in controls["children"]:
+        if child["name"] == "GearUp":
+            child["components"].append(comp("PanelSwitch", show=rear_view_objects()))
+        if child["name"] == "GearDown":
+            child["components"].append(comp("PanelSwitch", hide=rear_view_objects()))
+    return controls
 
 
 def panels(promos):
