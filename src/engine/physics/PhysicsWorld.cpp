@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/physics/BulletMath.h"
 #include "platform/Component.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
-#include "platform/Vehicle.h"
 
 namespace cs::physics {
 
@@ -22,11 +22,6 @@ std::vector<AttachmentFactory>& attachmentFactories() {
     static std::vector<AttachmentFactory> f;
     return f;
 }
-
-btVector3 bt(const Vec3& v) { return {v.x, v.y, v.z}; }
-Vec3 vec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-btQuaternion bt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
-Quat quat(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
 
 bool isSelfOrBelow(const SceneObject* object, const SceneObject* root) {
     for (const SceneObject* o = object; o; o = o->parent())
@@ -143,6 +138,7 @@ void PhysicsWorld::adopt(Component& c) {
         known_[&c] = rec->id;
         bodies_.push_back(std::move(rec));
         ownersDirty_ = true;
+        newBodies_ = true;
     } else if (auto* bc = dynamic_cast<BoxCollider*>(&c)) {
         auto rec = std::make_unique<ColliderRec>();
         rec->id = nextId_++;
@@ -155,9 +151,6 @@ void PhysicsWorld::adopt(Component& c) {
         warnBadSize(*rec);
         colliders_.push_back(std::move(rec));
         ownersDirty_ = true;
-    } else if (auto* car = dynamic_cast<CarController*>(&c)) {
-        known_[&c] = -1;
-        pendingCars_.push_back(car);
     }
 }
 
@@ -180,23 +173,27 @@ void PhysicsWorld::resolveOwners() {
     }
 }
 
-void PhysicsWorld::attachPendingCars() {
-    for (std::size_t i = 0; i < pendingCars_.size();) {
-        CarController* car = pendingCars_[i];
-        auto it = bodyByObject_.find(&car->object());
-        if (it == bodyByObject_.end()) {
-            ++i;
+// Every body is offered to the factories once, right after its first build:
+// an attachment such as a car's wheels needs the body's mass and shape.
+void PhysicsWorld::offerNewBodies() {
+    newBodies_ = false;
+    for (auto& bp : bodies_) {
+        BodyRec& b = *bp;
+        if (b.offered) continue;
+        if (!b.body) {
+            newBodies_ = true;  // not built yet: offered once it is
             continue;
         }
-        BodyRec& b = *it->second;
+        b.offered = true;
         for (auto& f : attachmentFactories()) {
-            if (b.attachment) break;
             b.attachment = f(*this, b);
+            if (b.attachment) break;
         }
+        if (!b.attachment) continue;
         b.attachmentSimulated = false;
+        // An attached body never sleeps: its attachment drives it each step.
         if (b.inWorld) applyBodyMode(b);
         updateAttachment(b);
-        pendingCars_.erase(pendingCars_.begin() + static_cast<std::ptrdiff_t>(i));
     }
 }
 
@@ -230,7 +227,7 @@ void PhysicsWorld::addStatic(ColliderRec& c) {
     if (!c.object3d) c.object3d = std::make_unique<btCollisionObject>();
     btCollisionObject& o = *c.object3d;
     o.setCollisionShape(boxShape(p.halfExtents));
-    o.setWorldTransform(btTransform(bt(p.rotation), bt(p.center)));
+    o.setWorldTransform(toBt(p.rotation, p.center));
     o.setUserPointer(&c.owner);
     o.setFriction(0.6f);
     o.setRestitution(0.0f);
@@ -263,7 +260,7 @@ void PhysicsWorld::moveStatic(ColliderRec& c) {
         return;
     }
     const BoxPlacement p = place(c.object->localToWorld(), *c.component);
-    c.object3d->setWorldTransform(btTransform(bt(p.rotation), bt(p.center)));
+    c.object3d->setWorldTransform(toBt(p.rotation, p.center));
     world_->updateSingleAabb(c.object3d.get());
     c.seenMove = c.object->moveCounter();
 }
@@ -286,8 +283,8 @@ void PhysicsWorld::syncBody(BodyRec& b) {
         if (b.component->changeCounter() != b.seenChanges) applyBodyMode(b);
         Vec3 v, w;
         if (b.component->takeVelocityRequest(v, w) && !b.kinematic) {
-            b.body->setLinearVelocity(bt(v));
-            b.body->setAngularVelocity(bt(w));
+            b.body->setLinearVelocity(toBt(v));
+            b.body->setAngularVelocity(toBt(w));
             b.body->activate(true);
         }
         if (b.object->moveCounter() != b.seenMove) teleport(b);
@@ -298,7 +295,7 @@ void PhysicsWorld::syncBody(BodyRec& b) {
 
 btTransform PhysicsWorld::bodyTransformOf(const BodyRec& b) const {
     const Quat r = b.object->rotation();
-    return btTransform(bt(r), bt(b.object->position() + r * b.centerOfMass));
+    return toBt(r, b.object->position() + r * b.centerOfMass);
 }
 
 void PhysicsWorld::rebuildBody(BodyRec& b) {
@@ -316,7 +313,7 @@ void PhysicsWorld::rebuildBody(BodyRec& b) {
         c.wanted = c.component->enabled() && wanted(*c.object);
         if (!c.wanted) continue;
         const BoxPlacement p = place(toBody * c.object->localToWorld(), *c.component);
-        const btTransform local(bt(p.rotation), bt(p.center - b.centerOfMass));
+        const btTransform local = toBt(p.rotation, p.center - b.centerOfMass);
         c.trigger = c.component->isTrigger();
         if (c.trigger) {
             if (!c.object3d) c.object3d = std::make_unique<btCollisionObject>();
@@ -440,7 +437,7 @@ void PhysicsWorld::updateAttachment(BodyRec& b) {
 btBoxShape* PhysicsWorld::boxShape(const Vec3& half) {
     auto& slot = boxes_[{half.x, half.y, half.z}];
     if (!slot) {
-        slot = std::make_unique<btBoxShape>(bt(half));
+        slot = std::make_unique<btBoxShape>(toBt(half));
         const float smallest = std::min({half.x, half.y, half.z});
         slot->setMargin(std::min(0.04f, smallest * 0.4f));
     }
@@ -454,7 +451,7 @@ void PhysicsWorld::prepare() {
     if (ownersDirty_) resolveOwners();
     syncColliders();
     syncBodies();
-    if (!pendingCars_.empty()) attachPendingCars();
+    if (newBodies_) offerNewBodies();
 }
 
 void PhysicsWorld::step(float dt) {
@@ -480,12 +477,12 @@ void PhysicsWorld::writeBack() {
             continue;
         }
         const btTransform& t = b.body->getWorldTransform();
-        const Quat r = glm::normalize(quat(t.getRotation()));
-        const Vec3 p = vec(t.getOrigin()) - r * b.centerOfMass;
+        const Quat r = glm::normalize(toQuat(t.getRotation()));
+        const Vec3 p = toVec3(t.getOrigin()) - r * b.centerOfMass;
         b.object->setPoseFromPhysics(p, r);
         b.current = {p, r};
         b.seenMove = b.object->moveCounter();
-        b.component->reportMotion(vec(b.body->getLinearVelocity()), vec(b.body->getAngularVelocity()));
+        b.component->reportMotion(toVec3(b.body->getLinearVelocity()), toVec3(b.body->getAngularVelocity()));
     }
 }
 
@@ -622,7 +619,6 @@ void PhysicsWorld::forget(BodyRec& b) {
 
 void PhysicsWorld::objectRemoving(SceneObject& object) {
     fullScan_ = true;
-    std::erase_if(pendingCars_, [&](CarController* car) { return isSelfOrBelow(&car->object(), &object); });
     for (auto& c : colliders_)
         if (isSelfOrBelow(c->object, &object)) forget(*c);
     std::erase_if(colliders_, [&](const auto& c) { return !byId_[static_cast<std::size_t>(c->id)].collider; });
@@ -679,13 +675,13 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
 bool PhysicsWorld::raycast(const Vec3& from, const Vec3& to, RaycastHit& hit, const SceneObject* ignore,
                            bool hitTriggers) const {
     if (glm::distance(from, to) < 1e-6f) return false;
-    RayCallback cb(bt(from), bt(to));
+    RayCallback cb(toBt(from), toBt(to));
     cb.ignore = ignore;
     cb.triggers = hitTriggers;
-    world_->rayTest(bt(from), bt(to), cb);
+    world_->rayTest(toBt(from), toBt(to), cb);
     if (!cb.hasHit()) return false;
-    hit.point = vec(cb.m_hitPointWorld);
-    hit.normal = vec(cb.m_hitNormalWorld);
+    hit.point = toVec3(cb.m_hitPointWorld);
+    hit.normal = toVec3(cb.m_hitNormalWorld);
     hit.distance = glm::distance(from, hit.point);
     const ColliderRec* c = colliderAt(cb.m_collisionObject, cb.childIndex);
     const Owner* o = ownerOf(cb.m_collisionObject);

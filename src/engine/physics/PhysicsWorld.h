@@ -17,7 +17,6 @@
 #include "platform/Physics.h"
 
 namespace cs {
-class CarController;
 class Engine;
 class SceneObject;
 struct RaycastHit;
@@ -84,12 +83,14 @@ struct BodyRec {
     Owner owner;
     Pose previous, current;  // the last two physics poses, for drawing
     std::unique_ptr<BodyAttachment> attachment;
+    bool offered = false;  // the attachment factories have seen it
     bool attachmentSimulated = false;
     bool simulated() const { return inWorld && !kinematic; }
 };
 
 class PhysicsWorld;
-// Factories asked for every body; they return nullptr when they do not apply.
+// Factories asked for every body once it is first built, in the order they
+// were registered; the first that applies (does not return nullptr) wins.
 using AttachmentFactory = std::function<std::unique_ptr<BodyAttachment>(PhysicsWorld&, BodyRec&)>;
 void registerBodyAttachment(AttachmentFactory factory);
 
@@ -140,7 +141,7 @@ private:
     void removeStatic(ColliderRec& c);
     void moveStatic(ColliderRec& c);
     void updateAttachment(BodyRec& b);
-    void attachPendingCars();
+    void offerNewBodies();
     // After a step.
     void writeBack();
     void collectContacts();
@@ -167,7 +168,6 @@ private:
     std::vector<std::unique_ptr<ColliderRec>> colliders_;
     std::unordered_map<const Component*, int> known_;
     std::unordered_map<const SceneObject*, BodyRec*> bodyByObject_;
-    std::vector<CarController*> pendingCars_;
     struct IdEntry {
         BodyRec* body = nullptr;
         ColliderRec* collider = nullptr;
@@ -178,6 +178,7 @@ private:
     std::size_t scannedLive_ = 0;
     bool fullScan_ = true;
     bool ownersDirty_ = false;
+    bool newBodies_ = false;  // bodies not yet offered to the attachment factories
     std::uint64_t steps_ = 0;
 };
 
