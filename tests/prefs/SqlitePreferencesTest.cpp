@@ -15,6 +15,7 @@
 #include "PrefsTestSupport.h"
 #include "engine/prefs/SqlitePreferences.h"
 #include "platform/Log.h"
+#include "support/QuietLog.h"
 #include "support/ScopedEnv.h"
 
 namespace fs = std::filesystem;
@@ -25,19 +26,12 @@ using prefs_test::TempDir;
 
 namespace {
 
-class QuietLog : public ::testing::Test {
-protected:
-    void SetUp() override {
-        cs::setLogEcho(false);
-        cs::takeLogLines();
-    }
-    void TearDown() override {
-        cs::takeLogLines();
-        cs::setLogEcho(true);
-    }
+// The store's warnings are what many of these tests provoke.
+class QuietStoreTest : public ::testing::Test {
+    cs::test::QuietLog quiet_;
 };
 
-using SqlitePersistence = QuietLog;
+using SqlitePersistence = QuietStoreTest;
 
 TEST_F(SqlitePersistence, CreatesFoldersAndFile) {
     TempDir dir;
@@ -152,7 +146,7 @@ TEST_F(SqlitePersistence, SqlLookingKeysAndValuesAreStoredVerbatim) {
 
 // ---- Bad files ----
 
-using SqliteRecovery = QuietLog;
+using SqliteRecovery = QuietStoreTest;
 
 // Common checks for a file that had to be moved aside.
 void expectRecovered(const SqlitePreferences& s, const fs::path& file, std::string_view what,
@@ -312,7 +306,7 @@ struct BadRow {
     const char* what;
 };
 
-class SqliteBadRows : public QuietLog, public ::testing::WithParamInterface<BadRow> {};
+class SqliteBadRows : public QuietStoreTest, public ::testing::WithParamInterface<BadRow> {};
 
 TEST_P(SqliteBadRows, FileIsMovedAside) {
     TempDir dir;
@@ -411,7 +405,7 @@ TEST_F(SqliteRecovery, UnreadableFile) {
 
 // ---- Fallbacks to memory ----
 
-using SqliteFallback = QuietLog;
+using SqliteFallback = QuietStoreTest;
 
 TEST_F(SqliteFallback, CannotCreateTheFile) {
     TempDir dir;

@@ -13,7 +13,10 @@ public:
         setLogEcho(false);
         takeLogLines();
     }
-    ~QuietLog() { setLogEcho(true); }
+    ~QuietLog() {
+        takeLogLines();
+        setLogEcho(true);
+    }
     QuietLog(const QuietLog&) = delete;
     QuietLog& operator=(const QuietLog&) = delete;
 
