@@ -9,12 +9,4 @@ void CheckPointScript::declare(cs::Fields& f) {
     f.shared("CheckPointScriptobject", CheckPointScriptobject);
 }
 
-void CheckPointScript::awake() {
-    if (!CheckPointScriptobject) CheckPointScriptobject = this;
-}
-
-void CheckPointScript::onDestroy() {
-    if (CheckPointScriptobject == this) CheckPointScriptobject = nullptr;
-}
-
 CS_REGISTER_COMPONENT(CheckPointScript)

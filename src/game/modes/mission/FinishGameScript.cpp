@@ -10,12 +10,4 @@ void FinishGameScript::declare(cs::Fields& f) {
     f.field("rotatablecamera", rotatablecamera);
 }
 
-void FinishGameScript::awake() {
-    if (!finishGSinstance) finishGSinstance = this;
-}
-
-void FinishGameScript::onDestroy() {
-    if (finishGSinstance == this) finishGSinstance = nullptr;
-}
-
 CS_REGISTER_COMPONENT(FinishGameScript)
