@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/RegisterEngine.h"
 #include "support/EngineFixture.h"
 #include "engine/ads/LocalAdService.h"
 #include "engine/automation/Automation.h"
@@ -119,5 +120,3 @@ TEST_F(AdServiceInGame, ASkippedOrFailedVideoPaysNothing) {
 }
 
 }  // namespace
-
-CS_REGISTER_COMPONENT(PauseListener)

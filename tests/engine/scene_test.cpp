@@ -15,6 +15,7 @@ class SceneTest : public EngineFixture {
 protected:
     void SetUp() override {
         Journal::lines().clear();
+        addTestComponents(cs::ComponentRegistry::process());
         startEngine("engine");
     }
     bool logged(const std::string& entry) const {

@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/RegisterEngine.h"
 #include "engine/core/Engine.h"
 #include "platform/Component.h"
+#include "platform/ComponentRegistry.h"
 #include "platform/Physics.h"
 #include "platform/SceneObject.h"
 #include "platform/Vehicle.h"
@@ -32,6 +34,7 @@ public:
 
 // An engine on a scene of tests/data/physics.
 inline std::unique_ptr<cs::Engine> startScene(const char* scene) {
+    cs::ComponentRegistry::process().add<EventLog>("EventLog");  // the test scenes name it
     auto engine = cs::test::makeEngine(cs::test::headlessOptions(cs::test::testData("physics")));
     const std::string error = engine->loadSceneNow(scene);
     EXPECT_EQ(error, "") << scene;

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/RegisterEngine.h"
 #include "engine/core/Engine.h"
 #include "platform/SceneObject.h"
 #include "support/QuietLog.h"

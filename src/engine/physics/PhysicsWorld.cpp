@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/RegisterEngine.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxPlacement.h"
 #include "engine/physics/BulletMath.h"
@@ -17,11 +18,6 @@ namespace {
 
 constexpr float kGravity = 9.81f;
 
-std::vector<AttachmentFactory>& attachmentFactories() {
-    static std::vector<AttachmentFactory> f;
-    return f;
-}
-
 void warnBadSize(const ColliderRec& c) {
     const Vec3 s = c.component->size();
     if (s.x <= 0.0f || s.y <= 0.0f || s.z <= 0.0f)
@@ -30,8 +26,6 @@ void warnBadSize(const ColliderRec& c) {
 }
 
 }  // namespace
-
-void registerBodyAttachment(AttachmentFactory factory) { attachmentFactories().push_back(std::move(factory)); }
 
 bool PhysicsWorld::Filter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
     if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) || !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
@@ -142,7 +136,7 @@ void PhysicsWorld::offerNewBodies() {
             continue;
         }
         b.offered = true;
-        for (auto& f : attachmentFactories()) {
+        for (const auto& f : bodyAttachments()) {
             b.attachment = f(*this, b);
             if (b.attachment) break;
         }

@@ -26,10 +26,9 @@ struct RaycastHit;
 namespace cs::physics {
 
 class PhysicsWorld;
-// Factories asked for every body once it is first built, in the order they
-// were registered; the first that applies (does not return nullptr) wins.
+// Asked for every body once it is first built, in the order of the list in
+// RegisterEngine.cpp; the first that applies (does not return nullptr) wins.
 using AttachmentFactory = std::function<std::unique_ptr<BodyAttachment>(PhysicsWorld&, BodyRec&)>;
-void registerBodyAttachment(AttachmentFactory factory);
 
 class PhysicsWorld {
 public:

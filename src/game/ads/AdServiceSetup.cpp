@@ -41,5 +41,3 @@ void AdServiceSetup::start() {
     ads.hideBanner(cs::BannerCorner::BottomLeft);
     ads.hideBanner(cs::BannerCorner::BottomRight);
 }
-
-CS_REGISTER_COMPONENT(AdServiceSetup)

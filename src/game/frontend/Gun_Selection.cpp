@@ -159,5 +159,3 @@ void Gun_Selection::noCashHide() { menu::show(noCashDialogue, false); }
 void Gun_Selection::Ad(const std::string& link) { runtime().app().openLink(link); }
 
 void Gun_Selection::click() { menu::play(btnclick); }
-
-CS_REGISTER_COMPONENT(Gun_Selection)

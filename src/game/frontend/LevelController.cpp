@@ -153,5 +153,3 @@ void LevelController::loadLevelScene(std::string_view scene) {
 }
 
 void LevelController::click() { menu::play(soundsource); }
-
-CS_REGISTER_COMPONENT(LevelController)

@@ -253,5 +253,3 @@ void MainMenuController::openGiftLink(int money) {
 void MainMenuController::click() { menu::play(soundsource); }
 
 bool MainMenuController::adsOn() { return runtime().prefs().getInt(saved::kRemoveAds) == 0; }
-
-CS_REGISTER_COMPONENT(MainMenuController)

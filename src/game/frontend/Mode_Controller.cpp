@@ -72,5 +72,3 @@ void Mode_Controller::promoSlotB() { openPromotedGame(1); }
 void Mode_Controller::promoSlotC() { openPromotedGame(2); }
 void Mode_Controller::promoSlotD() { openPromotedGame(3); }
 void Mode_Controller::promoSlotE() { openPromotedGame(4); }
-
-CS_REGISTER_COMPONENT(Mode_Controller)

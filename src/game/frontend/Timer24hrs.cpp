@@ -95,5 +95,3 @@ std::string Timer24hrs::countdownText(std::chrono::system_clock::duration remain
     const auto minutes = (total / 60) % 60;
     return std::to_string(hours) + ":" + std::to_string(minutes) + ":" + std::to_string(total % 60);
 }
-
-CS_REGISTER_COMPONENT(Timer24hrs)

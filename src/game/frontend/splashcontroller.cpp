@@ -57,5 +57,3 @@ void splashcontroller::ShowAd() {
     ads.showBanner(cs::BannerCorner::TopRight);
     ads.showBanner(cs::BannerCorner::BottomLeft);
 }
-
-CS_REGISTER_COMPONENT(splashcontroller)

@@ -73,5 +73,3 @@ void EngineSoundscript::onCollisionEnter(cs::SceneObject& /*other*/) {
     // A scrape that keeps touching does not restart the knock every step.
     if (!collision->isPlaying()) collision->play();
 }
-
-CS_REGISTER_COMPONENT(EngineSoundscript)

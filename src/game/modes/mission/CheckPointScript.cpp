@@ -8,5 +8,3 @@ void CheckPointScript::declare(cs::Fields& f) {
     f.field("AllCheckpoints", AllCheckpoints);
     f.shared("CheckPointScriptobject", CheckPointScriptobject);
 }
-
-CS_REGISTER_COMPONENT(CheckPointScript)

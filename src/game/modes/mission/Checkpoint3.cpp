@@ -14,5 +14,3 @@ void Checkpoint3::declare(cs::Fields& f) {
 }
 
 MissionCheckpoint* Checkpoint3::previous() const { return checkpoint2::checkpoint2instance; }
-
-CS_REGISTER_COMPONENT(Checkpoint3)

@@ -9,5 +9,3 @@ void FinishGameScript::declare(cs::Fields& f) {
     f.field("staticcamra", staticcamra);
     f.field("rotatablecamera", rotatablecamera);
 }
-
-CS_REGISTER_COMPONENT(FinishGameScript)

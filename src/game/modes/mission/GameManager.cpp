@@ -524,5 +524,3 @@ void GameManager::setChanceText(int tries) const {
     text += std::to_string(tries);
     accidenttext->setText(std::move(text));
 }
-
-CS_REGISTER_COMPONENT(GameManager)

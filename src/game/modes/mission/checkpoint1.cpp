@@ -11,5 +11,3 @@ void checkpoint1::declare(cs::Fields& f) {
     f.shared("checkpointinstance", checkpointinstance);
     declareCommon(f);
 }
-
-CS_REGISTER_COMPONENT(checkpoint1)

@@ -14,5 +14,3 @@ void checkpoint2::declare(cs::Fields& f) {
 }
 
 MissionCheckpoint* checkpoint2::previous() const { return checkpoint1::checkpointinstance; }
-
-CS_REGISTER_COMPONENT(checkpoint2)
