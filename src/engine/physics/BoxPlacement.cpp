@@ -7,7 +7,7 @@ namespace cs::physics {
 
 namespace {
 
-// Flat boxes still get some thickness, so that nothing falls through them.
+// Bullet needs some thickness to collide with: flat or zero-size boxes get 1 cm.
 constexpr float kMinHalfExtent = 0.005f;
 
 }  // namespace
