@@ -5,7 +5,6 @@
 #include "ModeTwoFixture.h"
 #include "platform/Ads.h"
 #include "platform/App.h"
-#include "platform/Log.h"
 
 namespace modetwo::test {
 namespace {
@@ -32,15 +31,11 @@ TEST_F(Opening, PlacesTheLevelsOwnVehicleOnItsStartAndShowsItsLayout) {
 
 TEST_F(Opening, ASavedLevelOutsideTheSceneFallsBackToLevelOneWithALogLine) {
     for (const int saved : {0, 21, -4}) {
-        cs::takeLogLines();
         openLevel(saved);
         EXPECT_TRUE(shown("GameData/Levels/L1")) << saved;
         EXPECT_TRUE(player().activeSelf()) << saved;
         EXPECT_EQ(text("UI/LevelNo"), "1") << saved;
-        bool logged = false;
-        for (const auto& line : cs::takeLogLines())
-            logged = logged || line.find("ModeTwoLevel " + std::to_string(saved)) != std::string::npos;
-        EXPECT_TRUE(logged) << saved;
+        EXPECT_TRUE(logged("ModeTwoLevel " + std::to_string(saved))) << saved;
     }
 }
 

@@ -12,7 +12,6 @@
 #include "game/modes/modetwo/ModeTwoController.h"
 #include "game/modes/modetwo/playermodetwoscript.h"
 #include "levels/RouteDriver.h"
-#include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "support/EngineFixture.h"
 
@@ -55,10 +54,7 @@ int levelCount() {
 class ModeTwoLevels : public cs::test::EngineFixture, public ::testing::WithParamInterface<int> {
 protected:
     void open(int level) {
-        cs::setLogEcho(false);
-        cs::takeLogLines();
-        engine = std::make_unique<cs::Engine>(cs::EngineOptions{});
-        cs::installCoreSystems(*engine);
+        startEngine(cs::EngineOptions{});
         engine->prefs().setInt("ModeTwoLevel", level);
         engine->prefs().setInt("ModetwoLevelOpen", level);
         load("ModeTwo");

@@ -1,7 +1,6 @@
 // The generated scene "ModeTwo" as a player meets it: the gear button
 // switches gear, reverse alarm and rear view together.
 #include "ModeTwoFixture.h"
-#include "platform/Log.h"
 #include "platform/Vehicle.h"
 
 namespace modetwo::test {
@@ -10,9 +9,7 @@ namespace {
 class ModeTwoScene : public cs::test::EngineFixture {
 protected:
     void SetUp() override {
-        cs::setLogEcho(false);
-        engine = std::make_unique<cs::Engine>(cs::EngineOptions{});
-        cs::installCoreSystems(*engine);
+        startEngine(cs::EngineOptions{});
         auto recorder = std::make_unique<mission::test::RecordingAudio>();
         audio = recorder.get();
         engine->replaceAudio(std::move(recorder));

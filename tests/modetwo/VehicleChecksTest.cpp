@@ -2,7 +2,6 @@
 // three chances, and the guide checkpoints.
 #include "ModeTwoFixture.h"
 #include "game/modes/modetwo/checkpointMosde2.h"
-#include "platform/Log.h"
 
 namespace modetwo::test {
 namespace {
@@ -10,12 +9,6 @@ namespace {
 using Cubes = ModeTwoFixture;
 using Hits = ModeTwoFixture;
 using Checkpoints = ModeTwoFixture;
-
-bool logged(const std::vector<std::string>& lines, const std::string& text) {
-    for (const auto& line : lines)
-        if (line.find(text) != std::string::npos) return true;
-    return false;
-}
 
 TEST_F(Cubes, EachCubeLightsItsIndicatorAndOnlyTheRearOneShowsTheBay) {
     openLevel(1);
@@ -26,14 +19,14 @@ TEST_F(Cubes, EachCubeLightsItsIndicatorAndOnlyTheRearOneShowsTheBay) {
     };
     for (const Case c : {Case{"CubeUp", "Up", "cubeup"}, Case{"CubeRight", "Right", "cuberight"},
                          Case{"CubeLeft", "Left", "cubeleft"}, Case{"CubeDown", "Down", "cubedown"}}) {
-        cs::takeLogLines();
+        logged("");  // only this cube's lines count
         const bool rear = std::string(c.tag) == "cubedown";
         EXPECT_FALSE(shown("UI/BayImage")) << c.cube;
         touch(c.cube);
         EXPECT_TRUE(shown(std::string("UI/Cubes/") + c.indicator + "On")) << c.cube;
         EXPECT_FALSE(shown(std::string("UI/Cubes/") + c.indicator + "Red")) << c.cube;
         EXPECT_EQ(shown("UI/BayImage"), rear) << c.cube;
-        EXPECT_TRUE(logged(cs::takeLogLines(), c.tag)) << c.cube;
+        EXPECT_TRUE(logged(c.tag)) << c.cube;
     }
 }
 
@@ -54,12 +47,12 @@ TEST_F(Cubes, ThreeCubesDoNotCompleteTheFourthDoesFourSecondsLater) {
     EXPECT_TRUE(shown("UI/Parked"));
     EXPECT_FALSE(checks().cubeupbool || checks().cubedownbool || checks().cubeleftbool || checks().cuberightbool)
         << "cleared together at the fourth";
-    cs::takeLogLines();
+    logged("");
     runUntil(fourth + 3.95);
     EXPECT_FALSE(controller().flagcheckonce);
     runUntil(fourth + 4.05);
     EXPECT_TRUE(controller().flagcheckonce) << "completion taken 4 s after the fourth cube";
-    EXPECT_TRUE(logged(cs::takeLogLines(), "completelevelpark"));
+    EXPECT_TRUE(logged("completelevelpark"));
     runFor(1.1);
     EXPECT_TRUE(shown("UI/Complete"));
 }
