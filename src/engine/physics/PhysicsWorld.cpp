@@ -299,7 +299,7 @@ void PhysicsWorld::rebuildBody(BodyRec& b) {
     const bool was = b.inWorld;
     if (was) removeBody(b);
     b.shapeDirty = false;
-    b.centerOfMass = b.component->centerOfMassOffset;
+    b.centerOfMass = b.component->centerOfMassOffset_;
     auto shape = std::make_unique<btCompoundShape>(true, 4);
     b.children.clear();
     b.triggers.clear();
