@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/RegisterEngine.h"
 #include "engine/core/Engine.h"
 #include "platform/Component.h"
 #include "platform/Log.h"

@@ -89,9 +89,10 @@ struct BodyRec {
 };
 
 class PhysicsWorld;
-// Asked for every body (the list is in RegisterEngine.cpp); nullptr when it
-// does not apply.
+// Asked for every body; nullptr when it does not apply.
 using AttachmentFactory = std::function<std::unique_ptr<BodyAttachment>(PhysicsWorld&, BodyRec&)>;
+// What may hang under a body, asked in order (the list is in RegisterEngine.cpp).
+const std::vector<AttachmentFactory>& bodyAttachments();
 
 class PhysicsWorld {
 public:
