@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Component.h"
 #include "platform/Math.h"
 
 namespace cs {
@@ -36,7 +37,7 @@ public:
     // Active state. Showing an object wakes its components the first time
     // and enables them; hiding disables them (and ends trigger overlaps).
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void setActive(bool active);
 
     // Hierarchy (children in order; index by position).
@@ -96,6 +97,7 @@ public:
     T& add() {
         auto owned = std::make_unique<T>();
         T& ref = *owned;
+        static_cast<Component&>(ref).setFrameHooks(frameHooksOf<T>());
         attach(std::move(owned));
         return ref;
     }
@@ -120,6 +122,10 @@ private:
     void markHierarchyDestroyed();
     void wakeIfActive();
     void notifyActiveChanged(bool nowActive);
+    // Sets the kept activity of this subtree from the parent's, without
+    // telling components; true when this object's changed.
+    bool recacheActivity();
+    void cacheActivity(bool active);
     std::unique_ptr<SceneObject> releaseChild(SceneObject* child);
     void setParentRaw(SceneObject* parent) { parent_ = parent; }
     void adoptChild(std::unique_ptr<SceneObject> child);
@@ -131,6 +137,7 @@ private:
     std::string name_;
     std::string tag_ = "Untagged";
     bool active_ = true;
+    bool activeInHierarchy_ = true;  // active_ here and in every ancestor, kept up to date
     bool survives_ = false;
     bool destroyPending_ = false;
     SceneObject* parent_ = nullptr;

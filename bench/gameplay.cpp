@@ -1,0 +1,69 @@
+// The game's own scenes headless: what loading "GamePlay" costs, and what a
+// frame costs in a level (the heaviest one, driving) and in the main menu.
+// Logic and physics only; the drawing benchmark is bench_render.
+#include <benchmark/benchmark.h>
+
+#include "engine/RegisterEngine.h"
+#include "engine/core/Engine.h"
+#include "game/RegisterGame.h"
+#include "game/core/SavedKeys.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/Log.h"
+
+namespace {
+
+constexpr int kHeaviestLevel = 9;
+
+void registerOnce() {
+    static const bool done = [] {
+        cs::ComponentRegistry& registry = cs::ComponentRegistry::process();
+        cs::registerEngineComponents(registry);
+        registerGameComponents(registry);
+        return true;
+    }();
+    (void)done;
+}
+
+std::unique_ptr<cs::Engine> makeEngine() {
+    cs::setLogEcho(false);
+    registerOnce();
+    auto engine = std::make_unique<cs::Engine>();
+    cs::installCoreSystems(*engine);
+    engine->prefs().setInt(saved::kCurrentLevel, kHeaviestLevel);
+    return engine;
+}
+
+void BM_LoadGamePlay(benchmark::State& state) {
+    auto engine = makeEngine();
+    for (auto _ : state) {
+        const std::string error = engine->loadSceneNow("GamePlay");
+        if (!error.empty()) state.SkipWithError(error.c_str());
+        // The first frame shows the chosen level: part of what a load costs.
+        engine->runFrame();
+    }
+}
+BENCHMARK(BM_LoadGamePlay)->Unit(benchmark::kMillisecond);
+
+// A frame of the heaviest level with the car driving forward.
+void BM_FrameGamePlayDriving(benchmark::State& state) {
+    auto engine = makeEngine();
+    if (const std::string error = engine->loadSceneNow("GamePlay"); !error.empty()) state.SkipWithError(error.c_str());
+    cs::DrivingControlSettings& controls = engine->drivingControls();
+    controls.scripted = true;
+    controls.scriptedInput.gas = 0.4f;
+    for (int i = 0; i < 120; ++i) engine->runFrame();
+    for (auto _ : state) engine->runFrame();
+}
+BENCHMARK(BM_FrameGamePlayDriving)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameMainMenu(benchmark::State& state) {
+    auto engine = makeEngine();
+    if (const std::string error = engine->loadSceneNow("MainMenu"); !error.empty()) state.SkipWithError(error.c_str());
+    for (int i = 0; i < 120; ++i) engine->runFrame();
+    for (auto _ : state) engine->runFrame();
+}
+BENCHMARK(BM_FrameMainMenu)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
