@@ -70,7 +70,7 @@ void UiSystem::frameEnd(Engine& engine) {
 }
 
 const UiLayout& UiSystem::layoutNow(const Engine& engine) {
-    layout_.layout(engine, screen_);
+    layout_.layout(engine, screen_, engine.graph().structureVersion());
     return layout_;
 }
 
