@@ -117,7 +117,8 @@ std::unique_ptr<cs::Preferences> openPreferences(const Arguments& args) {
 
 // Starting straight into a level writes what the level selection would.
 void applyStartChoices(const Arguments& args, cs::Preferences& prefs) {
-    if (args.level) prefs.setInt("CurrentLevel", *args.level);
+    // Each driving mode keeps its own level number.
+    if (args.level) prefs.setInt(args.scene == "GamePlayNewP" ? "CurrentLevelP" : "CurrentLevel", *args.level);
     if (args.vehicle) prefs.setInt("vehicle", *args.vehicle);
 }
 
