@@ -125,5 +125,72 @@ std::vector<Drive> everyLevelAndVehicle() {
 
 INSTANTIATE_TEST_SUITE_P(EveryVehicle, EveryRoute, ::testing::ValuesIn(everyLevelAndVehicle()), caseName);
 
+// Straight at the first roadworks of level 10, three times: each hit costs a
+// chance and lets the car through, the third fails the route.
+TEST_F(RouteLevels, TheThirdRoadworksHitFailsTheRoute) {
+    open(10, 4);
+    auto& controls = engine->drivingControls();
+    controls.scripted = true;
+    const auto* zones = car->get<PlayerScript1>();
+    cs::SceneObject* roadworks = engine->find("GameData/Levels/Route10/Roadworks01");
+    ASSERT_NE(roadworks, nullptr);
+    for (int hit = 1; hit <= 3; ++hit) {
+        car->setPosition({-1.5f, 0.05f, 38.0f});
+        car->setRotation(cs::Quat(1, 0, 0, 0));
+        controls.scriptedInput = cs::DriveInput{0.6f, 0.0f, 0.0f};
+        int frame = 0;
+        while (zones->chance == 4 - hit && frame++ < 20 * 60) engine->runFrame();
+        ASSERT_LT(frame, 20 * 60) << "hit " << hit << " never happened";
+        EXPECT_EQ(engine->find("RouteHUD/ChanceBox/Count")->get<cs::Label>()->text(),
+                  std::to_string(3 - hit) + " / 3");
+        if (hit < 3) {
+            seconds(3.0);
+            EXPECT_GT(car->position().z, 56.0f) << "hit " << hit << ": the car drives on through the roadworks";
+            EXPECT_FALSE(roadworks->get<cs::BoxCollider>()->isTrigger()) << "solid again behind the car";
+            EXPECT_FALSE(shown("Panels/RouteFailed"));
+        }
+    }
+    EXPECT_TRUE(shown("Panels/RouteFailed"));
+    EXPECT_FALSE(shown("DrivingUI"));
+    EXPECT_TRUE(car->get<cs::RigidBody>()->isKinematic());
+    EXPECT_EQ(engine->prefs().getInt(key(10)), 0);
+    // Its one way on: the controller's failure panel, the game frozen.
+    ASSERT_TRUE(engine->find("Panels/RouteFailed/Continue")->get<cs::Button>()->tap());
+    EXPECT_TRUE(shown("Panels/LevelFailPanel"));
+    EXPECT_FLOAT_EQ(engine->timeScale(), 0.0f);
+    ASSERT_TRUE(engine->find("Panels/LevelFailPanel/Card/Retry")->get<cs::Button>()->tap());
+    seconds(1.6);
+    frames(1);
+    EXPECT_TRUE(shown("GameData/Levels/Route10")) << "the route again";
+    EXPECT_EQ(GameManager1::Instance->currentLevel(), 10);
+    EXPECT_FALSE(shown("Panels/LevelFailPanel"));
+}
+
+// Level 3's zone: the car stops on its pad, the start button opens the bonus
+// run and its first coin lies straight ahead up the alley.
+TEST_F(RouteLevels, TheBonusRunOpensFromItsZone) {
+    open(3, 1);
+    cs::SceneObject* zone = engine->find("GameData/Levels/Route03/Zone1");
+    ASSERT_NE(zone, nullptr);
+    const cs::Vec3 pad = zone->position();
+    car->setPosition({pad.x, 0.05f, pad.z - 1.0f});
+    car->setRotation(cs::Quat(1, 0, 0, 0));
+    frames(5);
+    EXPECT_EQ(PlayerScript1::lvlindex, 1);
+    ASSERT_TRUE(shown("Panels/StartPanel"));
+    const int coinsBefore = left("coin");
+    ASSERT_TRUE(engine->find("Panels/StartPanel/Start")->get<cs::Button>()->tap());
+    EXPECT_FALSE(shown("Panels/StartPanel"));
+    EXPECT_TRUE(shown("GameData/Levels/Route03/SubLevel1"));
+    EXPECT_FALSE(shown("GameData/Levels/Route03/Zone1/Marker"));
+    EXPECT_EQ(left("coin"), coinsBefore + 9);
+    auto& controls = engine->drivingControls();
+    controls.scripted = true;
+    controls.scriptedInput = cs::DriveInput{0.5f, 0.0f, 0.0f};
+    seconds(5.0);
+    EXPECT_GE(engine->prefs().getInt("Total_Cash"), 50) << "the first bonus coin";
+    EXPECT_EQ(PlayerScript1::lvlindex, 0) << "out of the zone";
+}
+
 }  // namespace
 }  // namespace route::test

@@ -236,20 +236,20 @@ class RouteLevel:
 
     # -- what the car meets -------------------------------------------------
     def stop_point(self, st, k):
-        """A stop point across the road: the trigger, the stop line, a
-        floating marker and either a gate with a raised boom or a zebra
-        crossing with its beacons."""
+        """A stop point across the road: the trigger with its floating marker,
+        which goes once the car has stopped there, and what stays: the stop
+        line and either a gate with a raised boom or a zebra crossing."""
         s = st["at"]
         x, z, yaw = self.line.at(s)
         w = self.width
-        kids = [
-            paint("StopLine", (0, 0), 0, [w - 0.4, 0.01, 0.5], WHITE, y=0.006),
+        marker = [
             piece("Marker", [0, 4.2, 1.5], 0, [1.3, 1.3, 1.3], STOP_BLUE, mesh="sphere", shadow=False),
             piece("MarkerRing", [0, 4.2, 1.5], 0, [2.4, 0.12, 2.4], WHITE, mesh="cylinder", shadow=False, y_offset=False),
             piece("Beam", [0, 0, 1.5], 0, [0.18, 3.6, 0.18], STOP_BLUE, mesh="cylinder", shadow=False),
         ]
+        scenery = [paint("StopLine", (0, 0), 0, [w - 0.4, 0.01, 0.5], WHITE, y=0.006)]
         if st["kind"] == "gate":
-            kids += [
+            scenery += [
                 piece("Booth", [w / 2 + 2.2, 0, 0.5], 0, [2.2, 2.6, 2.4], [0.90, 0.90, 0.86, 1], solid=True),
                 piece("BoothRoof", [w / 2 + 2.2, 2.6, 0.5], 0, [2.6, 0.25, 2.8], RED),
                 piece("Post", [w / 2 + 0.6, 0, 0], 0, [0.4, 1.1, 0.4], YELLOW, solid=True),
@@ -257,16 +257,18 @@ class RouteLevel:
             ]
         else:
             for k2 in range(6):
-                kids.append(paint("Zebra%d" % (k2 + 1), (w / 2 - 0.7 - k2 * (w - 1.4) / 5, 2.2), 0, [0.7, 0.01, 3.0],
-                                  WHITE, y=0.006))
+                scenery.append(paint("Zebra%d" % (k2 + 1), (w / 2 - 0.7 - k2 * (w - 1.4) / 5, 2.2), 0, [0.7, 0.01, 3.0],
+                                     WHITE, y=0.006))
             for side in (1, -1):
-                kids.append(piece("BeaconPole%d" % (side + 1), [side * (w / 2 + 0.5), 0, 2.2], 0, [0.16, 2.6, 0.16],
-                                  [0.1, 0.1, 0.1, 1], mesh="cylinder"))
-                kids.append(piece("Beacon%d" % (side + 1), [side * (w / 2 + 0.5), 2.6, 2.2], 0, [0.5, 0.5, 0.5], ORANGE,
-                                  mesh="sphere", shadow=False))
-        self.add({"name": "StopPoint%d" % k, "tag": "Finish", "position": r3([x, 0, z]), "rotation": [0, round(yaw, 3), 0],
-                  "components": [comp("BoxCollider", size=r3([w, 3.0, 4.0]), center=[0, 1.5, 1.5], trigger=True)],
-                  "children": kids})
+                scenery.append(piece("BeaconPole%d" % (side + 1), [side * (w / 2 + 0.5), 0, 2.2], 0, [0.16, 2.6, 0.16],
+                                     [0.1, 0.1, 0.1, 1], mesh="cylinder"))
+                scenery.append(piece("Beacon%d" % (side + 1), [side * (w / 2 + 0.5), 2.6, 2.2], 0, [0.5, 0.5, 0.5], ORANGE,
+                                     mesh="sphere", shadow=False))
+        pose = {"position": r3([x, 0, z]), "rotation": [0, round(yaw, 3), 0]}
+        self.add(dict({"name": "StopPoint%d" % k, "tag": "Finish",
+                       "components": [comp("BoxCollider", size=r3([w, 3.0, 4.0]), center=[0, 1.5, 1.5], trigger=True)],
+                       "children": marker}, **pose))
+        self.add(dict({"name": "StopScenery%d" % k, "children": scenery}, **pose))
 
     def finish(self):
         s = self.line.finish_s
@@ -298,9 +300,12 @@ class RouteLevel:
                                comp("Animator", defaultState="spin", states=[{
                                    "name": "spin", "loop": True, "tracks": [{"position": False, "keys": [
                                        {"time": t, "rotation": [0, a, 0]} for t, a in ((0, 0), (0.5, 90), (1, 180), (1.5, 270), (2, 360))]}]}])],
-                "children": [piece("Disc", [0, 0, 0], 0, [0.95, 0.14, 0.95], GOLD, mesh="cylinder", pitch=90, y_offset=False,
+                # Two discs crossed, so that a spinning coin never shows its edge.
+                "children": [piece("Disc", [0, 0, 0], 0, [1.1, 0.14, 1.1], GOLD, mesh="cylinder", pitch=90, y_offset=False,
                                    shadow=False),
-                             piece("Face", [0, 0, 0], 0, [0.55, 0.16, 0.55], [1.0, 0.92, 0.45, 1], mesh="cylinder", pitch=90,
+                             piece("Cross", [0, 0, 0], 90, [1.1, 0.14, 1.1], GOLD, mesh="cylinder", pitch=90, y_offset=False,
+                                   shadow=False),
+                             piece("Face", [0, 0, 0], 0, [0.6, 0.16, 0.6], [1.0, 0.94, 0.55, 1], mesh="cylinder", pitch=90,
                                    y_offset=False, shadow=False)]}
 
     def coins(self, run):

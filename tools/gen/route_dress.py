@@ -6,7 +6,7 @@ import math
 from .kit import comp, r3
 from .route_build import GRASS, INDUSTRY, TOWN, YARD, left_of, piece
 
-MARGIN = 3.2          # from the road's edge to the nearest wall
+MARGIN = 4.2          # from the road's edge to the nearest wall
 
 
 def clear_of_roads(lv, pts, room):
@@ -53,7 +53,9 @@ def building(lv, c, yaw, wide, deep, style):
     roof = [0.45, 0.22, 0.18, 1] if style == "town" else [0.35, 0.37, 0.40, 1]
     o["children"] = [piece("Roof", [0, height, 0], 0, [deep + 0.4, 0.4, wide + 0.4], roof)]
     if style == "town":
-        o["children"].append(piece("Windows", [0, 1.4, 0], 0, [deep + 0.05, height - 2.4, wide * 0.8], [0.30, 0.40, 0.52, 1]))
+        for floor in range(min(3, int((height - 1.0) // 3))):   # a band of windows on each floor
+            o["children"].append(piece("Windows%d" % (floor + 1), [0, 1.2 + 3 * floor, 0], 0, [deep + 0.05, 1.3, wide * 0.8],
+                                       [0.30, 0.40, 0.52, 1]))
     else:
         o["children"].append(piece("Door", [0, 0, 0], 0, [deep + 0.05, 4.0, wide * 0.4], [0.85, 0.62, 0.10, 1]))
     return o

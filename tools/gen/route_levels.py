@@ -58,9 +58,9 @@ def source_rel(n):
 class Source:
     """Reads one source with messages that name the file and the entry."""
 
-    def __init__(self, n):
+    def __init__(self, n, data=None):
         self.rel = source_rel(n)
-        self.data = read_asset(self.rel)
+        self.data = read_asset(self.rel) if data is None else data
         if not isinstance(self.data, dict):
             self.fail("a level source is one JSON object")
 
@@ -197,6 +197,9 @@ class Source:
                           % (i, gap, CAR_CLEARANCE))
             if abs(h["offset"]) + HAZARDS[h["kind"]]["half"] > src["width"] / 2 + 0.5:
                 self.fail("hazards[%d]: stands off the road" % i)
+        for i, (s, o) in enumerate(src["line"]):
+            if abs(o) > src["width"] / 2 - 1.2:
+                self.fail("line[%d]: the clean line leaves the road" % i)
         samples = list(zip(line.s, line.samples))
         for si, a in samples[::4]:
             for sj, b in samples[::4]:
@@ -206,9 +209,6 @@ class Source:
                               % (math.hypot(a[0] - b[0], a[1] - b[1]), si, sj))
             if a[3] is not None and abs(clean.offset(si)) > 1.5:
                 self.fail("line: the clean line is %.1f m off the centre in the turn at %.0f m" % (clean.offset(si), si))
-        for i, (s, o) in enumerate(src["line"]):
-            if abs(o) > src["width"] / 2 - 1.2:
-                self.fail("line[%d]: the clean line leaves the road" % i)
 
 
 def same_roundabout(src, line, a, b):
@@ -257,8 +257,9 @@ def reference_drive(lv, src):
     return out
 
 
-def build(n):
-    source = Source(n)
+def build(n, data=None):
+    """The level root, from the source file or from data standing in for it."""
+    source = Source(n, data)
     src = source.read()
     lv = RouteLevel(n, src)
     source.check_places(src, lv.line)

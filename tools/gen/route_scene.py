@@ -116,10 +116,11 @@ def panels(links):
             button("Levels", "LEVELS", -290, 60, [gm_click("levels")], w=240),
             button("Replay", "RESTART", 290, 60, [gm_click("replay")], w=240),
             video(-40), link_row(links)], title_color=[1, 0.4, 0.3, 1]),
-        ui("StartPanel", [0.5, 0], [0.5, 0], [-300, 330], [300, 470],
+        # Low between the steering and the pedals, clear of the road ahead.
+        ui("StartPanel", [0.5, 0], [0.5, 0], [-250, 24], [250, 164],
            [comp("Image", color=[0.20, 0.08, 0.32, 0.88], cornerRadius=26)], [
-               label("Title", "BONUS ZONE", [0, 1], [1, 1], [0, -56], [0, -10], size=40, color=(0.9, 0.7, 1, 1)),
-               button("Start", "START BONUS RUN", 0, 44, [gm_click("StartLevel")], w=380, h=72, amin=(0.5, 0),
+               label("Title", "BONUS ZONE", [0, 1], [1, 1], [0, -52], [0, -8], size=36, color=(0.9, 0.7, 1, 1)),
+               button("Start", "START BONUS RUN", 0, 46, [gm_click("StartLevel")], w=380, h=68, amin=(0.5, 0),
                       color=(0.62, 0.22, 0.90, 1), size=28)], active=False),
         result_banner("RouteComplete", "FINISH!", "Route driven to the end.", "CompleteCall", [0.4, 1, 0.5, 1]),
         result_banner("RouteFailed", "OUT OF CHANCES", "The third roadworks hit ends the route.", "LevelFail",
@@ -177,7 +178,9 @@ def write_route_scene():
             ui("ChanceBox", [0, 1], [0, 1], [24, -104], [214, -24], [comp("Image", color=list(DARK), cornerRadius=18)], [
                 label("Caption", "CHANCES", [0, 1], [1, 1], [0, -30], [0, -4], size=20, color=(0.75, 0.8, 0.9, 1)),
                 label("Count", "3 / 3", [0, 0], [1, 1], [0, 2], [0, -24], size=44, color=(1, 0.85, 0.3, 1))]),
-            label("StopMessage", "", [0.5, 1], [0.5, 1], [-460, -200], [460, -120], size=60, color=(1, 0.92, 0.2, 1))]},
+            # Over the road ahead, below the buttons; a deep orange reads on the
+            # pale houses as well as on the asphalt.
+            label("StopMessage", "", [0.5, 0.5], [0.5, 0.5], [-460, 0], [460, 66], size=58, color=(1, 0.42, 0.0, 1))]},
         {"prefab": "prefabs/ui/canvas", "name": "DrivingUI", "components": [comp("Canvas", order=2)], "children": [
             icon("PauseButton", "II", -76, -76, [gm_click("puasebtn")], [1, 1], caption="PAUSE", cancel=True),
             icon("ControlToggle", "\u21c4", -210, -76, [gm_click("changecontrol")], [1, 1], caption="CONTROLS"),
