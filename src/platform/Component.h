@@ -1,7 +1,6 @@
 #pragma once
 // A component: one behaviour attached to a scene object. The runtime calls
 // the lifecycle hooks; scene data sets the fields a component declares.
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,9 +10,11 @@
 
 namespace cs {
 
-class SceneObject;
-class Runtime;
 class Fields;
+class Runtime;
+class SceneGraph;
+class SceneLoader;
+class SceneObject;
 
 // The optional argument a button (or the automation) passes to a handler.
 struct HandlerArg {
@@ -71,18 +72,24 @@ public:
     // Calls a declared handler by name; false when there is none.
     bool callHandler(std::string_view name, const HandlerArg& arg = {});
 
-    // Engine side.
-    void bind(SceneObject& object, std::string typeName);
+    // What declare() declared: fields, handlers and sequences by name.
+    const Fields& fields() const;
+    // True once awake() has run.
     bool awoken() const { return awoken_; }
+
+private:
+    // The lifecycle is driven by the scene graph alone; scene data binds a
+    // component to its object when it is created.
+    friend class SceneGraph;
+    friend class SceneLoader;
+    friend class SceneObject;
+    void bind(SceneObject& object, std::string typeName);
     void markAwoken() { awoken_ = true; }
     bool started() const { return started_; }
     void markStarted() { started_ = true; }
     bool enableNotified() const { return enableNotified_; }
     void setEnableNotified(bool v) { enableNotified_ = v; }
-    const Fields& fields() const;
-    Fields& fields();
 
-private:
     SceneObject* object_ = nullptr;
     std::string typeName_;
     bool enabled_ = true;
@@ -91,19 +98,5 @@ private:
     bool enableNotified_ = false;
     std::unique_ptr<Fields> fields_;
 };
-
-// Registration of component types by name:
-//   CS_REGISTER_COMPONENT(GameManager)
-using ComponentFactory = std::function<std::unique_ptr<Component>()>;
-bool registerComponentType(std::string_view name, ComponentFactory factory);
-std::unique_ptr<Component> createComponent(std::string_view name);
-bool isComponentTypeRegistered(std::string_view name);
-std::vector<std::string> registeredComponentTypes();
-
-#define CS_REGISTER_COMPONENT(Type)                                              \
-    namespace {                                                                  \
-    [[maybe_unused]] const bool registered_##Type = ::cs::registerComponentType( \
-        #Type, [] { return std::make_unique<Type>(); });                         \
-    }
 
 }  // namespace cs

@@ -17,11 +17,11 @@ void AudioSource::awake() {
 }
 
 void AudioSource::onDisable() {
-    if (playing) stop();
+    if (playing_) stop();
 }
 
 void AudioSource::onDestroy() {
-    if (playing) stop();
+    if (playing_) stop();
 }
 
 void AudioSource::play() { runtime().audio().play(*this); }
@@ -41,6 +41,3 @@ void AudioSource::setPitch(float pitch) {
 void AudioSource::setClip(std::string clip) { clip_ = std::move(clip); }
 
 }  // namespace cs
-
-using cs::AudioSource;
-CS_REGISTER_COMPONENT(AudioSource)

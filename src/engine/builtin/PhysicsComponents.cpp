@@ -9,7 +9,7 @@ void RigidBody::declare(Fields& f) {
     f.field("drag", drag_);
     f.field("angularDrag", angularDrag_);
     f.field("useGravity", useGravity_);
-    f.field("centerOfMass", centerOfMassOffset);
+    f.field("centerOfMass", centerOfMassOffset_);
 }
 
 void RigidBody::setKinematic(bool kinematic) {
@@ -72,7 +72,3 @@ void BoxCollider::setCenter(const Vec3& center) {
 }
 
 }  // namespace cs
-
-using namespace cs;
-CS_REGISTER_COMPONENT(RigidBody)
-CS_REGISTER_COMPONENT(BoxCollider)

@@ -8,6 +8,7 @@
 
 #include "engine/scene/SceneGraph.h"
 #include "platform/Component.h"
+#include "platform/ComponentRegistry.h"
 #include "platform/Fields.h"
 #include "platform/Math.h"
 
@@ -265,7 +266,7 @@ struct SceneLoader::Impl : FieldContext {
         if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
             fail(file, where, "a component needs a \"type\"");
         const std::string type = c["type"].get<std::string>();
-        auto component = createComponent(type);
+        auto component = ComponentRegistry::process().create(type);
         if (!component) fail(file, where, "unknown component '" + type + "'");
         Component* raw = component.get();
         raw->bind(o, type);

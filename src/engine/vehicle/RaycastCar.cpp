@@ -6,7 +6,9 @@
 
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 
+#include "engine/EngineParts.h"
 #include "engine/core/Engine.h"
+#include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
@@ -39,8 +41,6 @@ constexpr float kDampingRelaxation = 3.6f;
 constexpr float kTyreGrip = 1.3f;
 constexpr float kRollInfluence = 0.05f;
 constexpr float kGravity = 9.81f;
-
-btVector3 bt(const Vec3& v) { return {v.x, v.y, v.z}; }
 
 // Wheel rays hit solid colliders other than the car itself.
 class WheelRaycaster final : public btVehicleRaycaster {
@@ -234,7 +234,7 @@ private:
         const float mountY = radius + rest - std::min(settle, rest * 0.9f);
         const btVector3 down(0.0f, -1.0f, 0.0f);
         const btVector3 axle(-1.0f, 0.0f, 0.0f);
-        const btVector3 com = bt(body_.centerOfMass);
+        const btVector3 com = physics::toBt(body_.centerOfMass);
         // Left is +X (the right-hand side is -X): front left, front right, rear left, rear right.
         const std::array<btVector3, 4> at = {btVector3(halfTrack, mountY, halfAxle), btVector3(-halfTrack, mountY, halfAxle),
                                              btVector3(halfTrack, mountY, -halfAxle), btVector3(-halfTrack, mountY, -halfAxle)};
@@ -282,15 +282,12 @@ private:
     btVector3 anchor_{0.0f, 0.0f, 0.0f};
 };
 
-[[maybe_unused]] const bool registered = [] {
-    physics::registerBodyAttachment([](PhysicsWorld& world, BodyRec& body) -> std::unique_ptr<physics::BodyAttachment> {
-        auto* car = body.object->get<CarController>();
-        if (!car) return nullptr;
-        return std::make_unique<RaycastCar>(world, body, *car);
-    });
-    return true;
-}();
-
 }  // namespace
+
+std::unique_ptr<physics::BodyAttachment> attachRaycastCar(PhysicsWorld& world, BodyRec& body) {
+    auto* car = body.object->get<CarController>();
+    if (!car) return nullptr;
+    return std::make_unique<RaycastCar>(world, body, *car);
+}
 
 }  // namespace cs

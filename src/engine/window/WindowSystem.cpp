@@ -13,8 +13,10 @@
 #include <thread>
 #include <vector>
 
+#include "engine/EngineParts.h"
 #include "engine/automation/Automation.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Settings.h"
 #include "engine/ui/UiFocus.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/window/GlApi.h"
@@ -59,7 +61,7 @@ void tuneSoftwareRasteriser() {
     // worker that the display server or this process briefly takes the core
     // from holds up the whole frame. More workers than cores split each
     // frame into smaller shares, so such a stall costs less.
-    if (std::getenv("LP_NUM_THREADS")) return;
+    if (settings::softwareThreads.given()) return;
     cpu_set_t usable;
     CPU_ZERO(&usable);
     if (sched_getaffinity(0, sizeof(usable), &usable) != 0) return;
@@ -506,10 +508,7 @@ std::optional<ScreenshotResult> WindowSystem::takeScreenshotResult() {
     return r;
 }
 
-namespace {
-
-const bool registered = [] {
-    registerWindowBackend([](Engine& engine) -> std::unique_ptr<EngineSystem> { return WindowSystem::open(engine); });
+void addWindowCommands() {
     registerAutomationCommand("screenshot", [](Engine& e, const nlohmann::json& r, nlohmann::json& a) {
         WindowSystem* window = e.system<WindowSystem>();
         if (!window) throw AutomationError("screenshots need a window: this run is headless");
@@ -525,8 +524,5 @@ const bool registered = [] {
         a["width"] = result->width;
         a["height"] = result->height;
     });
-    return true;
-}();
-
-}  // namespace
+}
 }  // namespace cs

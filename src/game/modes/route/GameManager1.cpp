@@ -286,5 +286,3 @@ void GameManager1::setMusicVolume(float volume) const {
     if (!bgmusicsource) return;
     if (auto* source = bgmusicsource->get<cs::AudioSource>()) source->setVolume(volume);
 }
-
-CS_REGISTER_COMPONENT(GameManager1)
