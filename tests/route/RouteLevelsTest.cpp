@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/frontend/LevelController.h"
+#include "game/core/LevelCounts.h"
 #include "game/modes/route/GameManager1.h"
 #include "game/modes/route/GamePlayNewP.h"
 #include "game/modes/route/PlayerScript1.h"
@@ -118,7 +118,8 @@ std::string caseName(const ::testing::TestParamInfo<Drive>& info) {
 
 std::vector<Drive> everyLevelAndVehicle() {
     std::vector<Drive> out;
-    for (int level = 1; level <= LevelController::kRouteLevels; ++level)
+    const int count = LevelCounts::loadFile(std::string(CURBSIDE_ASSET_DIR) + "/settings/levels.json").route;
+    for (int level = 1; level <= count; ++level)
         for (int vehicle = 0; vehicle < 6; ++vehicle) out.push_back({level, vehicle});
     return out;
 }

@@ -1,5 +1,8 @@
 #include "game/modes/route/GameManager1.h"
 
+#include "game/core/LevelCounts.h"
+#include "game/core/SavedKeys.h"
+#include "game/core/SceneSteps.h"
 #include "game/frontend/LevelController.h"
 #include "game/frontend/MainMenuController.h"
 #include "game/modes/mission/MissionSupport.h"
@@ -17,8 +20,8 @@
 namespace {
 
 using cs::BannerCorner;
-using mission::hide;
-using mission::show;
+using steps::hide;
+using steps::show;
 
 constexpr const char* kScene = "GamePlayNewP";
 
@@ -76,13 +79,10 @@ void GameManager1::declare(cs::Fields& f) {
 // ---- lifecycle ------------------------------------------------------------
 
 void GameManager1::awake() {
+    levelCount_ = LevelCounts::load(runtime()).route;
     LevelController::Mode2 = true;
     show(allgamedata);
-    if (!Instance) Instance = this;
-}
-
-void GameManager1::onDestroy() {
-    if (Instance == this) Instance = nullptr;
+    claimInstance();
 }
 
 void GameManager1::start() {
@@ -104,10 +104,10 @@ void GameManager1::applySettings() {
     cs::Runtime& rt = runtime();
     bgmusicsource = rt.findWithTag("bgmusic");
     setMusicVolume(musicVolume());
-    if (collisionsound) collisionsound->setVolume(rt.prefs().getFloat("sound") == 0.0f ? 1.0f : 0.0f);
+    steps::setVolume(collisionsound, saved::settingVolume(rt.prefs(), saved::kSound));
     // steerflag is left as it is: the toggle button keeps its own belief.
-    rt.drivingControls().setControlType(rt.prefs().getInt("control") != 0 ? cs::ControlType::SteeringWheel
-                                                                          : cs::ControlType::TouchButtons);
+    rt.drivingControls().setControlType(rt.prefs().getInt(saved::kControl) != 0 ? cs::ControlType::SteeringWheel
+                                                                                : cs::ControlType::TouchButtons);
 }
 
 void GameManager1::update() {
@@ -115,8 +115,7 @@ void GameManager1::update() {
 }
 
 void GameManager1::creditRewardedVideo() {
-    cs::Preferences& prefs = runtime().prefs();
-    prefs.setInt("Total_Cash", prefs.getInt("Total_Cash") + kVideoReward);
+    saved::addCash(runtime().prefs(), kVideoReward);
     Claimdouble = false;
     // Credited here, so the main menu must not pay for the same video.
     MainMenuController::rewardedvedioAd = false;
@@ -155,7 +154,7 @@ void GameManager1::resumebtn() {
 void GameManager1::CompleteCall() {
     runtime().setTimeScale(0.0f);
     show(levelCompletepanel);
-    runtime().prefs().setInt("Lv01" + std::to_string(currentLevel()), 1);
+    runtime().prefs().setInt(saved::routeLevelDone(currentLevel()), 1);
 }
 
 void GameManager1::LevelFail() {
@@ -190,7 +189,7 @@ void GameManager1::next() {
     }
     show(loadingpannel);
     // From the level in force, so a damaged saved number moves on from level 1.
-    runtime().prefs().setInt("CurrentLevelP", currentLevel() + 1);
+    runtime().prefs().setInt(saved::kCurrentRouteLevel, currentLevel() + 1);
     runtime().loadScene(kScene);
     runtime().ads().hideBanner(BannerCorner::BottomLeft);
 }
@@ -237,7 +236,7 @@ void GameManager1::setControl(bool steering) {
     steerflag = steering;
     runtime().drivingControls().setControlType(steering ? cs::ControlType::SteeringWheel
                                                         : cs::ControlType::TouchButtons);
-    runtime().prefs().setInt("control", steering ? 1 : 0);
+    runtime().prefs().setInt(saved::kControl, steering ? 1 : 0);
 }
 
 void GameManager1::changecontrol() { setControl(!steerflag); }
@@ -247,9 +246,8 @@ void GameManager1::buttonsC() { setControl(false); }
 // ---- saved level and vehicle ------------------------------------------------
 
 int GameManager1::currentLevel() const {
-    const int saved = runtime().prefs().getInt("CurrentLevelP");
-    if (saved >= 1 && saved <= LevelController::kRouteLevels && saved < static_cast<int>(Allevels.size()))
-        return saved;
+    const int saved = runtime().prefs().getInt(saved::kCurrentRouteLevel);
+    if (saved >= 1 && saved <= levelCount_ && saved < static_cast<int>(Allevels.size())) return saved;
     if (reportedLevel_ != saved) {
         reportedLevel_ = saved;
         cs::logWarning("GameManager1: saved CurrentLevelP " + std::to_string(saved) +
@@ -259,7 +257,7 @@ int GameManager1::currentLevel() const {
 }
 
 int GameManager1::currentVehicle() const {
-    const int saved = runtime().prefs().getInt("vehicle");
+    const int saved = runtime().prefs().getInt(saved::kVehicle);
     if (saved >= 0 && saved < static_cast<int>(playervehicle.size())) return saved;
     if (reportedVehicle_ != saved) {
         reportedVehicle_ = saved;
@@ -272,7 +270,7 @@ int GameManager1::currentVehicle() const {
 cs::SceneObject* GameManager1::currentVehicleObject() const { return entryAt(playervehicle, currentVehicle()); }
 
 bool GameManager1::onLastLevel() const {
-    const int last = std::min(LevelController::kRouteLevels, static_cast<int>(Allevels.size()) - 1);
+    const int last = std::min(levelCount_, static_cast<int>(Allevels.size()) - 1);
     return currentLevel() >= last;
 }
 

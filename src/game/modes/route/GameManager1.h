@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
+#include "game/core/ClassWideInstance.h"
 #include "platform/Sequence.h"
 
 namespace cs {
@@ -16,7 +16,7 @@ class AudioSource;
 class SceneObject;
 }  // namespace cs
 
-class GameManager1 : public cs::Component {
+class GameManager1 : public ClassWideInstance<GameManager1> {
 public:
     // A rewarded video credited in this scene is worth this much.
     static constexpr int kVideoReward = 4000;
@@ -24,12 +24,12 @@ public:
     // Class-wide: they keep their values across scene loads.
     static inline GameManager1* Instance = nullptr;  // the live route controller
     static inline bool Claimdouble = false;          // a watched video not yet credited (route copy)
+    static GameManager1*& instanceSlot() { return Instance; }
 
     void declare(cs::Fields& f) override;
     void awake() override;
     void start() override;
     void update() override;
-    void onDestroy() override;
 
     // Buttons.
     void puasebtn();
@@ -91,6 +91,7 @@ private:
     void setControl(bool steering);
     bool onLastLevel() const;
 
+    int levelCount_ = 0;  // route levels of the game, from the level counts
     bool leavingHome_ = false;
     // Bad saved numbers already reported, so each is logged once.
     mutable std::optional<int> reportedLevel_;

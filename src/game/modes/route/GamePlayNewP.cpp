@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "game/core/SceneSteps.h"
 #include "game/modes/mission/MissionSupport.h"
 #include "platform/Audio.h"
 #include "platform/Fields.h"
@@ -102,7 +103,7 @@ cs::Sequence GamePlayNewP::hit(cs::SceneObject* other) {
     if (fail) makePassable(*other, true);
     // Three red-white flashes, seven steps of `duration` in all.
     co_await cs::waitSeconds(duration);
-    mission::play(hitSound);
+    steps::play(hitSound);
     for (int flashes = 0; flashes < 3; ++flashes) {
         paint(other, kRed);
         co_await cs::waitSeconds(duration);
@@ -123,5 +124,3 @@ void GamePlayNewP::setMessage(bool shown) const {
 }
 
 void GamePlayNewP::hold(bool held) { mission::setFrozen(&object(), held); }
-
-CS_REGISTER_COMPONENT(GamePlayNewP)

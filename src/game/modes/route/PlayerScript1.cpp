@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "game/core/SavedKeys.h"
+#include "game/core/SceneSteps.h"
 #include "game/modes/mission/MissionSupport.h"
 #include "game/modes/route/GameManager1.h"
 #include "platform/Audio.h"
@@ -11,8 +13,8 @@
 #include "platform/Runtime.h"
 #include "platform/SceneObject.h"
 
-using mission::hide;
-using mission::show;
+using steps::hide;
+using steps::show;
 
 void PlayerScript1::declare(cs::Fields& f) {
     f.shared("Instance", Instance);
@@ -72,17 +74,16 @@ void PlayerScript1::finishLevel() {
     hide(drivecanvas);
     stopCar();
     const int level = GameManager1::Instance ? GameManager1::Instance->currentLevel()
-                                             : runtime().prefs().getInt("CurrentLevelP");
-    runtime().prefs().setInt("Lv01" + std::to_string(level), 1);
+                                             : runtime().prefs().getInt(saved::kCurrentRouteLevel);
+    runtime().prefs().setInt(saved::routeLevelDone(level), 1);
 }
 
 void PlayerScript1::collectCoin(cs::SceneObject& coin) {
     // A coin already taken this frame is on its way out: it pays once.
     if (coin.destroyPending()) return;
     coin.destroy();
-    cs::Preferences& prefs = runtime().prefs();
-    prefs.setInt("Total_Cash", prefs.getInt("Total_Cash") + kCoinCash);
-    if (Car) mission::play(Car->get<cs::AudioSource>());
+    saved::addCash(runtime().prefs(), kCoinCash);
+    if (Car) steps::play(Car->get<cs::AudioSource>());
 }
 
 // ---- hazards ------------------------------------------------------------------
@@ -113,5 +114,3 @@ void PlayerScript1::LevelStart() {
 }
 
 void PlayerScript1::stopCar() { mission::setFrozen(Car, true); }
-
-CS_REGISTER_COMPONENT(PlayerScript1)
