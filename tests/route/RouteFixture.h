@@ -48,25 +48,12 @@ protected:
         frames(1);
     }
 
-    void runUntil(double t) {
-        while (engine->time() < t - 1e-6) engine->runFrame();
-    }
-    void runFor(double s) { runUntil(engine->time() + s); }
 
     GameManager1& gm() const { return *GameManager1::Instance; }
-    cs::SceneObject& at(const std::string& path) const {
-        cs::SceneObject* o = engine->find(path);
-        EXPECT_NE(o, nullptr) << path;
-        return *o;
-    }
-    bool shown(const std::string& path) const { return at(path).activeSelf(); }
-    std::string text(const std::string& path) const { return at(path).get<cs::Label>()->text(); }
     cs::SceneObject& car(int i = 0) const { return at("GameData/Vehicles/Car" + std::to_string(i)); }
     bool frozen(int i = 0) const { return car(i).get<cs::RigidBody>()->isKinematic(); }
     GamePlayNewP& rules(int i = 0) const { return *car(i).get<GamePlayNewP>(); }
     PlayerScript1& zones(int i = 0) const { return *car(i).get<PlayerScript1>(); }
-    float volume(const std::string& path) const { return at(path).get<cs::AudioSource>()->volume(); }
-    int pref(const std::string& key) const { return engine->prefs().getInt(key); }
     std::size_t playCount(const std::string& source) { return audio->plays[source].size(); }
     const std::vector<std::string>& adCalls() const { return engine->ads().calls(); }
     long adCount(const std::string& call) const { return std::count(adCalls().begin(), adCalls().end(), call); }

@@ -3,7 +3,7 @@ the six garage cars with the route rules, the chances and the stop message,
 the driving controls, the panels, the zone start panel and the music."""
 from .kit import comp, level_count, look_rot, read_asset, repo_path, write
 from .route_levels import MODE, zones_by_level
-from .ui import button, click, hold, icon, label, panel, ui
+from .ui import button, click, driving_controls, icon, label, panel, ui
 from .vehicles import VEHICLES, vehicle_prefab
 
 HERE = repo_path(__file__)
@@ -56,26 +56,8 @@ def link_row(links):
 def controls():
     gear = [click("gearUp", VEH % i, "CarController") for i in range(len(VEHICLES))]
     reverse = [click("gearDown", VEH % i, "CarController") for i in range(len(VEHICLES))]
-    return ui("Controls", [0, 0], [1, 1], [0, 0], [0, 0],
-              [comp("MobileDrivingControls", gasButton="DrivingUI/Controls/Pedals/Gas",
-                    brakeButton="DrivingUI/Controls/Pedals/Brake",
-                    leftButton="DrivingUI/Controls/TouchLayout/Left", rightButton="DrivingUI/Controls/TouchLayout/Right",
-                    touchLayout="DrivingUI/Controls/TouchLayout", steeringLayout="DrivingUI/Controls/SteeringLayout")], [
-        ui("TouchLayout", [0, 0], [0, 0], [0, 0], [420, 240], children=[
-            hold("Left", "\u25c0", [0, 0], [32, 32], [182, 182], (0.10, 0.14, 0.22, 0.8)),
-            hold("Right", "\u25b6", [0, 0], [206, 32], [356, 182], (0.10, 0.14, 0.22, 0.8))]),
-        ui("SteeringLayout", [0, 0], [0, 0], [24, 24], [284, 284],
-           [comp("Image", color=[0.10, 0.12, 0.16, 0.85], cornerRadius=130),
-            comp("SteeringWheel", controls="DrivingUI/Controls", wheel="DrivingUI/Controls/SteeringLayout/Rim",
-                 mark="DrivingUI/Controls/SteeringLayout/Mark", maxAngle=135, returnSpeed=540)], [
-            ui("Rim", [0, 0], [1, 1], [26, 26], [-26, -26], [comp("Image", color=[0.35, 0.38, 0.45, 0.9], cornerRadius=104)]),
-            ui("Hub", [0.5, 0.5], [0.5, 0.5], [-38, -38], [38, 38], [comp("Image", color=[0.10, 0.12, 0.16, 1], cornerRadius=38)]),
-            ui("Mark", [0.5, 0.5], [0.5, 0.5], [-12, 80], [12, 124], [comp("Image", color=[1.0, 0.75, 0.15, 1], cornerRadius=10)])],
-           active=False),
-        ui("Pedals", [1, 0], [1, 0], [-420, 0], [0, 300], children=[
-            hold("Gas", "\u25b2", [1, 0], [-172, 32], [-32, 262], (0.12, 0.62, 0.28, 0.85), size=56),
-            hold("Brake", "\u25a0", [1, 0], [-330, 32], [-196, 162], (0.75, 0.18, 0.14, 0.85), size=48)]),
-        # Forward and reverse side by side: backing out of a wrong turn.
+    # Forward and reverse side by side: backing out of a wrong turn.
+    return driving_controls([
         button("Drive", "D", -322, 222, gear, w=84, h=76, amin=(1, 0), color=(0.10, 0.14, 0.22, 0.85), size=40),
         button("Reverse", "R", -228, 222, reverse, w=84, h=76, amin=(1, 0), color=(0.85, 0.45, 0.05, 0.95), size=40)])
 

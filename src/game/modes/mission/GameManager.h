@@ -145,7 +145,6 @@ private:
     void setChanceText(int tries) const;
     void setControl(bool steering);
     void openPromo(const std::string& package);
-    void showTopAndBottomBanners() const;
 
     // How many parking levels the game has: read when the scene opens.
     int levelCount_ = LevelCounts{}.parking;

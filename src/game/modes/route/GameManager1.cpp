@@ -5,6 +5,7 @@
 #include "game/core/SceneSteps.h"
 #include "game/frontend/LevelController.h"
 #include "game/frontend/MainMenuController.h"
+#include "game/modes/DrivingModeSteps.h"
 #include "game/modes/mission/MissionSupport.h"
 #include "game/modes/route/PlayerScript1.h"
 #include "platform/Ads.h"
@@ -106,8 +107,7 @@ void GameManager1::applySettings() {
     setMusicVolume(musicVolume());
     steps::setVolume(collisionsound, saved::settingVolume(rt.prefs(), saved::kSound));
     // steerflag is left as it is: the toggle button keeps its own belief.
-    rt.drivingControls().setControlType(rt.prefs().getInt(saved::kControl) != 0 ? cs::ControlType::SteeringWheel
-                                                                                : cs::ControlType::TouchButtons);
+    driving::applySavedControls(rt);
 }
 
 void GameManager1::update() {
@@ -131,14 +131,7 @@ void GameManager1::puasebtn() {
     freezeVehicle(true);
 }
 
-cs::Sequence GameManager1::delayP() {
-    co_await cs::waitSeconds(1.0);
-    setMusicVolume(0.0f);
-    runtime().ads().showInterstitial();
-    co_await cs::waitSeconds(0.5);
-    hide(adloading);
-    show(pausepannel);
-}
+cs::Sequence GameManager1::delayP() { return driving::pauseBehindAd(runtime(), bgmusicsource, adloading, pausepannel); }
 
 void GameManager1::resumebtn() {
     setMusicVolume(musicVolume());
@@ -203,17 +196,7 @@ void GameManager1::home() {
     runtime().ads().hideBanner(BannerCorner::BottomLeft);
 }
 
-cs::Sequence GameManager1::delayH() {
-    co_await cs::waitSeconds(1.0);
-    show(loadingpannel);
-    co_await cs::waitSeconds(1.0);
-    cs::AdService& ads = runtime().ads();
-    ads.showBanner(BannerCorner::BottomLeft);
-    ads.showBanner(BannerCorner::TopLeft);
-    ads.showBanner(BannerCorner::TopRight);
-    co_await cs::waitSeconds(2.0);
-    runtime().loadScene("MainMenu");
-}
+cs::Sequence GameManager1::delayH() { return driving::leaveForMainMenu(runtime(), loadingpannel); }
 
 void GameManager1::levels() {
     runtime().ads().hideBanner(BannerCorner::BottomLeft);
@@ -234,9 +217,7 @@ void GameManager1::Ad(const std::string& link) { runtime().app().openLink(link);
 
 void GameManager1::setControl(bool steering) {
     steerflag = steering;
-    runtime().drivingControls().setControlType(steering ? cs::ControlType::SteeringWheel
-                                                        : cs::ControlType::TouchButtons);
-    runtime().prefs().setInt(saved::kControl, steering ? 1 : 0);
+    driving::chooseControls(runtime(), steering);
 }
 
 void GameManager1::changecontrol() { setControl(!steerflag); }
