@@ -110,6 +110,10 @@ TEST_P(EveryRoute, DrivesToTheFinishThroughEveryStopWithoutAHit) {
     EXPECT_TRUE(shown("Panels/RouteComplete"));
     EXPECT_FALSE(shown("DrivingUI"));
     EXPECT_EQ(engine->find("RouteHUD/ChanceBox/Count")->get<cs::Label>()->text(), "3 / 3");
+    // The slow-down marker on the finish line: back to full speed, the car held.
+    seconds(2.0);
+    EXPECT_FLOAT_EQ(engine->timeScale(), 1.0f);
+    EXPECT_TRUE(car->get<cs::RigidBody>()->isKinematic());
 }
 
 std::string caseName(const ::testing::TestParamInfo<Drive>& info) {
