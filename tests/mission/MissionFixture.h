@@ -72,7 +72,6 @@ protected:
         runUntil(4.1);
     }
 
-
     GameManager& gm() const { return *GameManager::Instance; }
     cs::SceneObject& car(int i = 0) const { return at("Vehicles/Car" + std::to_string(i)); }
     bool frozen(int i = 0) const { return car(i).get<cs::RigidBody>()->isKinematic(); }

@@ -91,12 +91,12 @@ protected:
     }
     // Runs frames until the given scaled time has passed.
     void seconds(double s) { runSeconds(*engine, s); }
-    SceneObject& object(const std::string& path) const { return objectAt(*engine, path); }
-    // Runs frames until the scaled clock reads t, or for s more seconds of it.
+    // Runs frames until the scaled clock reaches t; the clock must be running.
     void runUntil(double t) {
         while (engine->time() < t - 1e-6) engine->runFrame();
     }
     void runFor(double s) { runUntil(engine->time() + s); }
+    SceneObject& object(const std::string& path) const { return objectAt(*engine, path); }
     // Timeline checks: an object (a missing one fails the check, not the
     // program), whether it is shown, its label's text, its sound's volume.
     SceneObject& at(const std::string& path) const {

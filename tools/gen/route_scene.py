@@ -3,7 +3,8 @@ the six garage cars with the route rules, the chances and the stop message,
 the driving controls, the panels, the zone start panel and the music."""
 from .kit import comp, level_count, look_rot, read_asset, repo_path, write
 from .route_levels import MODE, zones_by_level
-from .ui import button, click, driving_controls, icon, label, panel, ui
+from .driving_scene import driving_controls, scene_basics
+from .ui import button, click, icon, label, panel, ui
 from .vehicles import VEHICLES, vehicle_prefab
 
 HERE = repo_path(__file__)
@@ -54,12 +55,20 @@ def link_row(links):
 
 
 def controls():
-    gear = [click("gearUp", VEH % i, "CarController") for i in range(len(VEHICLES))]
-    reverse = [click("gearDown", VEH % i, "CarController") for i in range(len(VEHICLES))]
-    # Forward and reverse side by side: backing out of a wrong turn.
-    return driving_controls([
-        button("Drive", "D", -322, 222, gear, w=84, h=76, amin=(1, 0), color=(0.10, 0.14, 0.22, 0.85), size=40),
-        button("Reverse", "R", -228, 222, reverse, w=84, h=76, amin=(1, 0), color=(0.85, 0.45, 0.05, 0.95), size=40)])
+    """The shared driving controls; the gear buttons swap with each other
+    (the route controller has no gear handler of its own)."""
+    drive, reverse = "DrivingUI/Controls/GearUp", "DrivingUI/Controls/GearDown"
+    to_reverse = [click("Switch", drive, "PanelSwitch")] + [click("gearDown", VEH % i, "CarController")
+                                                             for i in range(len(VEHICLES))]
+    to_drive = [click("Switch", reverse, "PanelSwitch")] + [click("gearUp", VEH % i, "CarController")
+                                                             for i in range(len(VEHICLES))]
+    out = driving_controls(to_reverse, to_drive)
+    for child in out["children"]:
+        if child["name"] == "GearUp":
+            child["components"].append(comp("PanelSwitch", show=[reverse], hide=[drive]))
+        elif child["name"] == "GearDown":
+            child["components"].append(comp("PanelSwitch", show=[drive], hide=[reverse]))
+    return out
 
 
 def result_banner(name, title, text, method, colour):
@@ -140,14 +149,7 @@ def write_route_scene():
     cut_pos, cut_look = [0, 40, -50], [0, 0, 30]
     objects = [
         {"name": RC, "components": [gm], "children": [{"name": "Sounds", "children": sounds}]},
-        {"name": "Sun", "rotation": [50, 30, 0], "components": [comp("Light", intensity=1.0)]},
-        # The result panels freeze the game; coming back from an ad or a
-        # store page lets it run again.
-        {"name": "ResumeHandler", "components": [comp("ANRScript")]},
-        # Music for a run started straight into a level; after the menus the
-        # music already playing carries on and this copy removes itself.
-        {"name": "Music", "tag": "bgmusic",
-         "components": [comp("ausiosoundscript"), comp("AudioSource", clip="music", loop=True, playOnLoad=True)]},
+    ] + scene_basics() + [
         {"name": "DriveCamera", "tag": "MainCamera",
          "components": [comp("Camera", fieldOfView=60, depth=0), comp("DrivingCamera", distance=8.5, height=3.6, smoothing=6)]},
         {"name": "Cutscene", "active": False, "comment": "not used by the route mode's operations",

@@ -56,11 +56,13 @@ def hold(name, symbol, amin, omin, omax, color, size=64):
               [label("Symbol", symbol, [0, 0], [1, 1], [0, 0], [0, 0], size=size)])
 
 
-def promo_row(promos):
+def promo_row(promos, press=click):
+    """The five promotion buttons; press(method) makes a button's click (the
+    parking controller's unless told otherwise)."""
     names = ("City Bus", "Truck Cargo", "Police Chase", "Offroad Jeep", "Taxi Driver")
     kids = [label("Caption", "MORE GAMES", [0.5, 0], [0.5, 0], [-200, 118], [200, 150], size=24, color=(0.8, 0.85, 1, 1))]
     for k, slot in enumerate("ABCDE"):
-        kids.append(icon("Promo" + slot, names[k].split()[0].upper(), -250 + 125 * k, 66, [click("promoSlot" + slot)],
+        kids.append(icon("Promo" + slot, names[k].split()[0].upper(), -250 + 125 * k, 66, [press("promoSlot" + slot)],
                          [0.5, 0], caption="", w=108, color=(0.30, 0.22, 0.60, 1), size=19))
     return ui("Promos", [0, 0], [1, 0], [0, 0], [0, 160], children=kids)
 
@@ -75,27 +77,3 @@ def panel(name, title, children, active=False, title_color=None):
 
 
 
-
-def driving_controls(gear_buttons):
-    """The on-screen driving controls: the touch arrows or the steering wheel
-    bottom left, the pedals bottom right, and the scene's gear buttons."""
-    return ui("Controls", [0, 0], [1, 1], [0, 0], [0, 0],
-              [comp("MobileDrivingControls", gasButton="DrivingUI/Controls/Pedals/Gas",
-                    brakeButton="DrivingUI/Controls/Pedals/Brake",
-                    leftButton="DrivingUI/Controls/TouchLayout/Left", rightButton="DrivingUI/Controls/TouchLayout/Right",
-                    touchLayout="DrivingUI/Controls/TouchLayout", steeringLayout="DrivingUI/Controls/SteeringLayout")], [
-        ui("TouchLayout", [0, 0], [0, 0], [0, 0], [420, 240], children=[
-            hold("Left", "\u25c0", [0, 0], [32, 32], [182, 182], (0.10, 0.14, 0.22, 0.8)),
-            hold("Right", "\u25b6", [0, 0], [206, 32], [356, 182], (0.10, 0.14, 0.22, 0.8))]),
-        # The wheel turns under the finger; the mark on its rim shows the turn.
-        ui("SteeringLayout", [0, 0], [0, 0], [24, 24], [284, 284],
-           [comp("Image", color=[0.10, 0.12, 0.16, 0.85], cornerRadius=130),
-            comp("SteeringWheel", controls="DrivingUI/Controls", wheel="DrivingUI/Controls/SteeringLayout/Rim",
-                 mark="DrivingUI/Controls/SteeringLayout/Mark", maxAngle=135, returnSpeed=540)], [
-            ui("Rim", [0, 0], [1, 1], [26, 26], [-26, -26], [comp("Image", color=[0.35, 0.38, 0.45, 0.9], cornerRadius=104)]),
-            ui("Hub", [0.5, 0.5], [0.5, 0.5], [-38, -38], [38, 38], [comp("Image", color=[0.10, 0.12, 0.16, 1], cornerRadius=38)]),
-            ui("Mark", [0.5, 0.5], [0.5, 0.5], [-12, 80], [12, 124], [comp("Image", color=[1.0, 0.75, 0.15, 1], cornerRadius=10)])],
-           active=False),
-        ui("Pedals", [1, 0], [1, 0], [-420, 0], [0, 300], children=[
-            hold("Gas", "\u25b2", [1, 0], [-172, 32], [-32, 262], (0.12, 0.62, 0.28, 0.85), size=56),
-            hold("Brake", "\u25a0", [1, 0], [-330, 32], [-196, 162], (0.75, 0.18, 0.14, 0.85), size=48)])] + list(gear_buttons))
