@@ -8,20 +8,11 @@
 #include "platform/Audio.h"
 #include "platform/Fields.h"
 #include "platform/Physics.h"
-#include "platform/Render.h"
 #include "platform/Runtime.h"
 #include "platform/SceneObject.h"
 #include "platform/Ui.h"
 
 namespace {
-
-const cs::Vec4 kRed{1.0f, 0.0f, 0.0f, 1.0f};
-const cs::Vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-
-void paint(cs::SceneObject* object, const cs::Vec4& colour) {
-    if (!object) return;
-    if (auto* renderer = object->get<cs::MeshRenderer>()) renderer->material().color = colour;
-}
 
 void makePassable(cs::SceneObject& hazard, bool passable) {
     if (auto* collider = hazard.get<cs::BoxCollider>()) collider->setTrigger(passable);
@@ -105,9 +96,9 @@ cs::Sequence GamePlayNewP::hit(cs::SceneObject* other) {
     co_await cs::waitSeconds(duration);
     steps::play(hitSound);
     for (int flashes = 0; flashes < 3; ++flashes) {
-        paint(other, kRed);
+        steps::paint(other, steps::kFlashRed);
         co_await cs::waitSeconds(duration);
-        paint(other, kWhite);
+        steps::paint(other, steps::kFlashWhite);
         co_await cs::waitSeconds(duration);
     }
 }
