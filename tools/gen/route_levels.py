@@ -40,10 +40,11 @@ point and collects every coin of the road.
 """
 import math
 
-from .kit import SourceError, level_count, read_asset, write
+from .kit import SourceError, comp, level_count, read_asset, rect_ui, write
 from .route_build import CAR_CLEARANCE, HAZARDS, RouteLevel
 from .route_dress import dress
 from .route_path import CleanLine
+from .ui import label, ui
 
 MODE = "GamePlayNewP"
 STOP_KINDS = ("gate", "crossing")
@@ -279,8 +280,19 @@ def build(n, data=None):
     lv.finish()
     ground = dress(lv, src)
     root = {"name": "Route%02d" % n, "active": False, "comment": "Route level %d: %s" % (n, src["title"]),
-            "children": [ground] + lv.kids}
+            "children": [ground, title_card(n, src["title"])] + lv.kids}
     return lv, src, root
+
+
+def title_card(n, title):
+    """The level's number and name at the top of the screen while it is shown,
+    between the chances and the buttons."""
+    return {"name": "Title", "components": [comp("Canvas", order=1, referenceSize=[1280, 720]),
+                                             rect_ui([0, 0], [1, 1], [0, 0], [0, 0])],
+            "children": [ui("Box", [0, 1], [0, 1], [230, -104], [850, -24],
+                            [comp("Image", color=[0.06, 0.09, 0.16, 0.78], cornerRadius=18)], [
+                label("Number", "ROUTE %d" % n, [0, 1], [1, 1], [0, -30], [0, -4], size=20, color=(0.75, 0.8, 0.9, 1)),
+                label("Name", title.upper(), [0, 0], [1, 1], [0, 4], [0, -26], size=32)])]}
 
 
 def zones_by_level():
