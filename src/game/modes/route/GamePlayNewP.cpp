@@ -84,6 +84,8 @@ void GamePlayNewP::onCollisionEnter(cs::SceneObject& other) {
     startSequence("hit", hit(&other));
 }
 
+// Hazards stand for the whole scene (only coins are ever removed, and they
+// are triggers, never hit), so the hazard outlives its flash series.
 cs::Sequence GamePlayNewP::hit(cs::SceneObject* other) {
     const bool obstacle = other->hasTag("obstacles");
     const bool fail = other->hasTag("Fail");
