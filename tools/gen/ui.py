@@ -76,4 +76,3 @@ def panel(name, title, children, active=False, title_color=None):
     return o
 
 
-
