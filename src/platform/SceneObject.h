@@ -127,11 +127,18 @@ private:
     bool recacheActivity();
     void cacheActivity(bool active);
     std::unique_ptr<SceneObject> releaseChild(SceneObject* child);
-    void setParentRaw(SceneObject* parent) { parent_ = parent; }
+    void setParentRaw(SceneObject* parent) {
+        parent_ = parent;
+        posed();
+    }
     void adoptChild(std::unique_ptr<SceneObject> child);
     // Sets the world pose without counting as a move by code.
     void setPoseFromPhysics(const Vec3& world, const Quat& rotation);
     void touchMoved();
+    // Any change of the local pose, by code or by physics.
+    void posed();
+    // The newest pose stamp of this object and its ancestors.
+    std::uint64_t chainPoseStamp() const;
 
     SceneGraph& graph_;
     std::string name_;
@@ -147,6 +154,12 @@ private:
     Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 localScale_{1.0f};
     std::uint64_t moveCounter_ = 0;
+    // The world matrix is kept until this object or an ancestor changes
+    // pose or parent: each change takes a new stamp from the scene graph's
+    // clock, and the kept matrix holds while no stamp in the chain is newer.
+    std::uint64_t poseStamp_;
+    mutable std::uint64_t worldStamp_ = 0;
+    mutable Mat4 world_{1.0f};
 };
 
 }  // namespace cs

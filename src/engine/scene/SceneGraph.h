@@ -52,6 +52,9 @@ public:
     // this stays the same.
     std::uint64_t structureVersion() const { return structureVersion_; }
     void structureChanged() { ++structureVersion_; }
+    // The clock objects stamp their pose changes with (see SceneObject).
+    std::uint64_t poseClock() const { return poseClock_; }
+    std::uint64_t nextPoseStamp() { return ++poseClock_; }
 
     // Lifecycle plumbing called by SceneObject.
     void objectActivated(SceneObject& object);    // became active in hierarchy
@@ -102,6 +105,7 @@ private:
     std::array<PhaseList, 3> hookLists_;  // update, lateUpdate, fixedUpdate
     std::uint64_t nextWakeOrder_ = 1;
     std::uint64_t structureVersion_ = 1;
+    std::uint64_t poseClock_ = 0;
     mutable std::map<std::string, TagQuery, std::less<>> tagQueries_;
 };
 

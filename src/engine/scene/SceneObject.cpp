@@ -8,7 +8,8 @@
 
 namespace cs {
 
-SceneObject::SceneObject(SceneGraph& graph, std::string name) : graph_(graph), name_(std::move(name)) {}
+SceneObject::SceneObject(SceneGraph& graph, std::string name)
+    : graph_(graph), name_(std::move(name)), poseStamp_(graph.nextPoseStamp()) {}
 
 SceneObject::~SceneObject() = default;
 
@@ -91,6 +92,7 @@ SceneObject& SceneObject::addChild(std::string name) {
 
 void SceneObject::adoptChild(std::unique_ptr<SceneObject> child) {
     child->parent_ = this;
+    child->posed();
     child->recacheActivity();
     graph_.structureChanged();
     children_.push_back(std::move(child));
@@ -102,6 +104,7 @@ std::unique_ptr<SceneObject> SceneObject::releaseChild(SceneObject* child) {
     auto owned = std::move(*it);
     children_.erase(it);
     owned->parent_ = nullptr;
+    owned->posed();
     owned->recacheActivity();
     graph_.structureChanged();
     return owned;
@@ -129,7 +132,18 @@ void SceneObject::setParent(SceneObject* newParent) {
     if (activeInHierarchy_ != wasActive) notifyActiveChanged(activeInHierarchy_);
 }
 
-void SceneObject::touchMoved() { ++moveCounter_; }
+void SceneObject::touchMoved() {
+    ++moveCounter_;
+    posed();
+}
+
+void SceneObject::posed() { poseStamp_ = graph_.nextPoseStamp(); }
+
+std::uint64_t SceneObject::chainPoseStamp() const {
+    std::uint64_t newest = 0;
+    for (const SceneObject* o = this; o; o = o->parent_) newest = std::max(newest, o->poseStamp_);
+    return newest;
+}
 
 std::uint64_t SceneObject::moveCounter() const {
     std::uint64_t sum = 0;
@@ -142,9 +156,12 @@ void SceneObject::setLocalRotation(const Quat& q) { localRotation_ = glm::normal
 void SceneObject::setLocalScale(const Vec3& s) { localScale_ = s; touchMoved(); }
 
 Mat4 SceneObject::localToWorld() const {
-    Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                 glm::scale(Mat4(1.0f), localScale_);
-    return parent_ ? parent_->localToWorld() * local : local;
+    if (chainPoseStamp() <= worldStamp_) return world_;
+    const Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                       glm::scale(Mat4(1.0f), localScale_);
+    world_ = parent_ ? parent_->localToWorld() * local : local;
+    worldStamp_ = graph_.poseClock();
+    return world_;
 }
 
 Vec3 SceneObject::position() const {
@@ -174,6 +191,7 @@ void SceneObject::setRotation(const Quat& world) {
 }
 
 void SceneObject::setPoseFromPhysics(const Vec3& world, const Quat& rot) {
+    posed();
     if (!parent_) {
         localPosition_ = world;
         localRotation_ = glm::normalize(rot);
