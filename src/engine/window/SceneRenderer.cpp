@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cstdio>
+#include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Settings.h"
@@ -240,7 +241,11 @@ void SceneRenderer::readLighting(Engine& engine, const SceneObject* lightObject)
     l.hemisphere = rs.ambientMode() == AmbientMode::Flat ? 0.0f : 1.0f;
     if (const Material* sky = rs.sky()) {
         l.zenith = rgb(sky->color);
-        l.skyRotation = sky->getFloat("_Rotation") * kPi / 180.0f;
+        // The sky turns a degree a second or so; drawn in steps of a
+        // twentieth of a degree it looks the same, and a menu at rest is
+        // left alone between the steps.
+        constexpr float kSkyStepDegrees = 0.05f;
+        l.skyRotation = std::floor(sky->getFloat("_Rotation") / kSkyStepDegrees) * kSkyStepDegrees * kPi / 180.0f;
         if (!sky->texture.empty()) l.skyTexture = textures_.get(sky->texture).id;
     }
     l.horizon = glm::mix(Vec3(0.95f, 0.96f, 0.97f), l.zenith, 0.3f);
@@ -680,8 +685,11 @@ bool SceneRenderer::prepareOffscreen(int width, int height) {
 }
 
 bool SceneRenderer::drawScreen(Engine&, int width, int height, GLuint overlay) {
+    const bool againAllowed = std::exchange(shownAgainAllowed_, false);
+    shownAgain_ = false;
     gl::api.BindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!screenCamera_) {
+        presented_.reset();
         gl::api.Viewport(0, 0, width, height);
         gl::api.ClearColor(0.09f, 0.11f, 0.15f, 1.0f);
         gl::api.Clear(GL_COLOR_BUFFER_BIT);
@@ -708,7 +716,18 @@ bool SceneRenderer::drawScreen(Engine&, int width, int height, GLuint overlay) {
         ++viewRenders_;
     }
     instanceCount_ = screenList_.drawnPicks.size();
-    if (!own) return false;
+    if (!own) {
+        presented_.reset();
+        return false;
+    }
+    // Nothing on screen changed: the window keeps what it shows, and a menu
+    // at rest costs no more than its logic.
+    const Presented now{width, height, overlay};
+    if (keep && againAllowed && overlay != 0 && presented_ == now) {
+        shownAgain_ = true;
+        return true;
+    }
+    presented_ = now;
     // Stretched (or copied, at full size) with linear filtering over the
     // whole window, which it covers: nothing underneath needs clearing.
     gl::api.BindFramebuffer(GL_FRAMEBUFFER, 0);

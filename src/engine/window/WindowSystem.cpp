@@ -163,6 +163,7 @@ struct WindowSystem::Impl {
     std::optional<std::string> screenshotPath;
     std::optional<ScreenshotResult> screenshotResult;
     WindowOptions options;
+    bool mustPresent = true;  // the window's content may be lost (shown, resized, uncovered)
 
     bool createContext();
     Vec2 windowSize() const;
@@ -245,6 +246,9 @@ void WindowSystem::Impl::toggleFullscreen() {
 }
 
 void WindowSystem::Impl::handleWindowEvent(Engine& engine, const SDL_WindowEvent& e) {
+    if (e.event == SDL_WINDOWEVENT_EXPOSED || e.event == SDL_WINDOWEVENT_SHOWN ||
+        e.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.event == SDL_WINDOWEVENT_RESTORED)
+        mustPresent = true;
     switch (e.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
         case SDL_WINDOWEVENT_MINIMIZED:
@@ -464,15 +468,21 @@ void WindowSystem::frameEnd(Engine& engine) {
     impl_->drawableSize(w, h);
     impl_->scene->prepare(engine);
     GLuint overlay = 0;
+    bool uiAsBefore = false;
     UiSystem* ui = engine.system<UiSystem>();
     if (ui) {
+        const std::size_t overlaysBefore = impl_->ui->overlayRenders();
         impl_->ui->begin(impl_->windowSize(), w, h);
         impl_->ui->drawLayout(ui->layoutNow(engine));
         impl_->drawFocus(*ui);
         impl_->ui->drawAds(ui->ads().screen(engine.ads(), impl_->windowSize()));
         overlay = impl_->ui->end();
+        uiAsBefore = overlay != 0 && impl_->ui->overlayRenders() == overlaysBefore;
     }
+    // A screenshot reads the frame just drawn, so that one is drawn in full.
+    impl_->scene->allowShownAgain(uiAsBefore && !impl_->mustPresent && !impl_->screenshotPath);
     const bool overlaid = impl_->scene->drawScreen(engine, w, h, overlay);
+    const bool presented = !impl_->scene->shownAgain();
     if (ui && !overlaid) impl_->ui->drawOverWindow();
     if (impl_->scene->adaptsResolution() && impl_->scene->viewRenders() != viewsBefore) {
         // Waits for the software rasteriser here rather than in the swap,
@@ -484,7 +494,8 @@ void WindowSystem::frameEnd(Engine& engine) {
         impl_->screenshotResult = impl_->writeScreenshot(*impl_->screenshotPath);
         impl_->screenshotPath.reset();
     }
-    SDL_GL_SwapWindow(impl_->window.get());
+    if (presented) SDL_GL_SwapWindow(impl_->window.get());
+    impl_->mustPresent = false;
     const auto now = Clock::now();
     if (firstFrameSeconds_ < 0.0) {
         firstFrameSeconds_ = std::chrono::duration<double>(now - kProcessStart).count();

@@ -6,7 +6,11 @@
 class ModelTurntable : public cs::Component {
 public:
     void declare(cs::Fields& f) override;
+    void start() override;
     void update() override;
 
     float degreesPerSecond = 30.0f;
+
+private:
+    double turnedTo_ = 0.0;  // the backdrop tick the stand last turned at
 };
