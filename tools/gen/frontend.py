@@ -246,7 +246,7 @@ def car_selection():
         label("Line2", "in the main menu to earn more.", (0.5, 0.5), (0, -10), (740, 50), font=32),
         button("Ok", "OK", (0.5, 0), (0, 80), (260, 92), [gb("ok")], color=GREEN, cancel=True)])
     ui = canvas([
-        button("Back", "BACK", (0, 1), (110, -60), (180, 80), [gb("back")], color=GREY, font=32, cancel=True),
+        button("Back", "BACK", (0, 1), (110, -110), (180, 80), [gb("back")], color=GREY, font=32, cancel=True),
         label("Title", "GARAGE", (0.5, 1), (0, -60), (500, 80), font=60, color=YELLOW, bold=True),
         image("CashBox", (1, 1), (-160, -60), (260, 64), DARK, 32, children=[
             image("Coin", (0, 0.5), (32, 0), (42, 42), YELLOW, 21, children=[label("S", "$", (0.5, 0.5), (0, 0), (42, 42), font=28, color=[0.4, 0.25, 0, 1], bold=True)]),
@@ -258,7 +258,7 @@ def car_selection():
              "children": [label("T", "PRICE", (0.5, 0.5), (0, 0), (110, 50), font=24, bold=True)]},
             {"name": "Price", "components": [rect((0.5, 0.5), (50, 0), (220, 64)), {"type": "Label", "text": "0", "fontSize": 40, "bold": True, "color": YELLOW}]}]),
         button("Buy", "BUY", (0.5, 0), (0, 80), (300, 100), [click(G, "Gun_Selection", "UnLock_Gun")], color=ORANGE, font=44, active=False),
-        button("Next", "NEXT", (1, 0), (-180, 80), (300, 100), [gb("next")], color=GREEN, font=44),
+        button("Next", "NEXT", (1, 0), (-180, 120), (300, 100), [gb("next")], color=GREEN, font=44),
         nocash, loading_panel()])
     objs = [camera([0, 2.6, -9.0], [10, 0, 0], fov=50), light(), ground((0.26, 0.28, 0.32, 1)), wall, stage, table, click_source(),
             {"name": G, "components": [{"type": "Gun_Selection", "guns": ["Turntable/Model%d" % i for i in range(6)], "gun_prices": PRICES,
@@ -305,10 +305,10 @@ def level_selection():
         b["components"].append({"type": "PanelSwitch", "show": [C + lst, C + name + "/Selected"], "hide": others})
         tab_objs.append(b)
     list_objs = [{"name": n, "active": n == "ParkingList", "components": [stretch()], "children": ch} for n, ch in lists.items()]
-    list_objs[1]["children"].append(button("Continue", "CONTINUE", (1, 1), (-140, -55), (230, 72), [lc("Mode2Fun")], color=ORANGE, font=30))
+    list_objs[1]["children"].append(button("Continue", "CONTINUE", (1, 1), (-140, -105), (230, 72), [lc("Mode2Fun")], color=ORANGE, font=30))
     ui = canvas([image("TitleBox", (0.5, 1), (0, -55), (560, 80), DARK, 40),
                  label("Title", "SELECT LEVEL", (0.5, 1), (0, -55), (600, 80), font=50, color=YELLOW, bold=True),
-                 button("Back", "BACK", (0, 1), (110, -55), (180, 72), [lc("back")], color=GREY, font=32, cancel=True)] + tab_objs + list_objs + [loading_panel()])
+                 button("Back", "BACK", (0, 1), (110, -105), (180, 72), [lc("back")], color=GREY, font=32, cancel=True)] + tab_objs + list_objs + [loading_panel()])
     objs = [camera([0, 3, -10], [12, 0, 0]), light(), ground((0.3, 0.45, 0.3, 1)), click_source(),
             {"name": L, "components": [{"type": "LevelController", "loadingpannel": C + "LoadingPanel",
                 "Alllevels": [C + "ParkingList/Level%d" % (k + 1) for k in range(parking_count)],

@@ -65,21 +65,23 @@ def write_scene():
                        "components": [comp("Camera", fieldOfView=55, depth=10)]}]},
         {"name": "GameData", "children": [{"name": "Levels", "children": levels},
                                           {"name": "Vehicles", "children": vehicles}]},
-        # Level number and tries, always on screen, top left.
+        # Level number and tries, always on screen, top left. The top 50
+        # reference pixels of each corner belong to a banner that may be up
+        # (the menus leave the top ones on), so the HUD starts below them.
         {"prefab": "prefabs/ui/canvas", "name": "TopHUD", "components": [comp("Canvas", order=1)], "children": [
-            ui("LevelBox", [0, 1], [0, 1], [24, -104], [184, -24], [comp("Image", color=list(dark), cornerRadius=18)], [
+            ui("LevelBox", [0, 1], [0, 1], [24, -156], [184, -76], [comp("Image", color=list(dark), cornerRadius=18)], [
                 label("Caption", "LEVEL", [0, 1], [1, 1], [0, -30], [0, -4], size=20, color=(0.75, 0.8, 0.9, 1)),
                 label("Number", "1", [0, 0], [1, 1], [0, 2], [0, -24], size=44)]),
-            ui("TriesBox", [0, 1], [0, 1], [196, -104], [336, -24], [comp("Image", color=list(dark), cornerRadius=18)], [
+            ui("TriesBox", [0, 1], [0, 1], [196, -156], [336, -76], [comp("Image", color=list(dark), cornerRadius=18)], [
                 label("Caption", "TRIES", [0, 1], [1, 1], [0, -30], [0, -4], size=20, color=(0.75, 0.8, 0.9, 1)),
                 label("Count", "X3", [0, 0], [1, 1], [0, 2], [0, -24], size=44, color=(1, 0.85, 0.3, 1))])]},
         # The driving display: buttons in the top-right corner, controls in the bottom corners.
         {"prefab": "prefabs/ui/canvas", "name": "DrivingUI", "active": False, "components": [comp("Canvas", order=2)], "children": [
-            icon("PauseButton", "II", -76, -76, [click("puasebtn")], [1, 1], caption="PAUSE", cancel=True),
-            icon("RestartButton", "\u21ba", -210, -76, [click("replayinlevel")], [1, 1], caption="RESTART"),
-            icon("ReplayButton", "\u21bb", -210, -76, [click("replay")], [1, 1], caption="REPLAY",
+            icon("PauseButton", "II", -76, -128, [click("puasebtn")], [1, 1], caption="PAUSE", cancel=True),
+            icon("RestartButton", "\u21ba", -210, -128, [click("replayinlevel")], [1, 1], caption="RESTART"),
+            icon("ReplayButton", "\u21bb", -210, -128, [click("replay")], [1, 1], caption="REPLAY",
                  color=(0.75, 0.25, 0.15, 0.9), active=False),
-            icon("ControlToggle", "\u21c4", -344, -76, [click("changecontrol")], [1, 1], caption="CONTROLS"),
+            icon("ControlToggle", "\u21c4", -344, -128, [click("changecontrol")], [1, 1], caption="CONTROLS"),
             ui("Controls", [0, 0], [1, 1], [0, 0], [0, 0],
                [comp("MobileDrivingControls", gasButton="DrivingUI/Controls/Pedals/Gas",
                      brakeButton="DrivingUI/Controls/Pedals/Brake",

@@ -1,0 +1,102 @@
+// Every screen's own controls stay clear of the corner banners that can be
+// up while it shows, at every screen shape the game runs on: a banner over a
+// button steals the tap (the ad takes the finger first) and hides the label.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "FrontendFixture.h"
+#include "engine/ui/AdOverlay.h"
+#include "engine/ui/UiLayout.h"
+#include "platform/Vehicle.h"
+
+namespace cs::test {
+namespace {
+
+struct Shape {
+    const char* name;
+    Vec2 size;
+};
+const Shape kShapes[] = {
+    {"16:9", {1280, 720}}, {"4:3", {1024, 768}}, {"20:9", {1600, 720}}, {"9:16 portrait", {720, 1280}}};
+
+enum Corners : unsigned { kTop = 1 | 2, kAll = 1 | 2 | 4 | 8 };
+
+struct View {
+    const char* scene;
+    std::vector<const char*> show;  // panels and parts opened for this view
+    // The corners whose banner can be up on this view (bits in BannerCorner
+    // order). Menus keep clear of all four: which ones are up there depends
+    // on the road the player took. While driving the bottom two are always
+    // down (the level's opening and resume hide them), and the thumbs need
+    // the bottom corners.
+    unsigned corners;
+    // What the player reads all the time on this view and must not lose
+    // under a banner either.
+    std::vector<const char*> readouts = {};
+};
+
+const View kViews[] = {
+    {"Splash", {}, kAll},
+    {"MainMenu", {}, kAll},
+    {"MainMenu", {"Canvas/SettingsPanel"}, kAll},
+    {"MainMenu", {"Canvas/ExitPanel"}, kAll},
+    {"MainMenu", {"Canvas/FreeMoneyPanel"}, kAll},
+    {"MainMenu", {"Canvas/DailyPanel", "Canvas/DailyPanel/Card/Day1"}, kAll},
+    {"MainMenu", {"Canvas/ModePanel"}, kAll},
+    {"carselection", {"Canvas/Buy"}, kAll},
+    {"carselection", {"Canvas/NoCashPanel"}, kAll},
+    {"LevelSelection", {}, kAll},
+    {"LevelSelection", {"Canvas/RouteList"}, kAll},
+    {"LevelSelection", {"Canvas/ModeTwoList"}, kAll},
+    {"GamePlay", {"DrivingUI", "DrivingUI/ReplayButton"}, kTop, {"TopHUD/LevelBox", "TopHUD/TriesBox"}},
+    {"GamePlay", {"DrivingUI", "DrivingUI/Controls/SteeringLayout"}, kTop, {"TopHUD/LevelBox", "TopHUD/TriesBox"}},
+    {"GamePlay", {"Panels/PausePanel"}, kAll},
+    {"GamePlay", {"Panels/FailPanel"}, kAll},
+    {"GamePlay", {"Panels/CompletePanel"}, kAll},
+};
+
+bool overlap(const Vec4& a, const Vec4& b) {
+    return a.x < b.x + b.z && b.x < a.x + a.z && a.y < b.y + b.w && b.y < a.y + a.w;
+}
+
+// What a finger works: a button or a held driving control. Panels that carry
+// a script of their own are pointer targets too, but only as a backdrop.
+bool isControl(const SceneObject& o) { return o.get<Button>() || o.get<HoldButton>(); }
+
+const char* const kCornerNames[] = {"top-left", "top-right", "bottom-left", "bottom-right"};
+
+class BannerLayoutTest : public FrontendFixture {};
+
+TEST_F(BannerLayoutTest, NoControlSitsUnderABannerThatCanBeUp) {
+    for (const View& v : kViews) {
+        load(v.scene);
+        for (const char* path : v.show) object(path).setActive(true);
+        for (const Shape& s : kShapes) {
+            SCOPED_TRACE(std::string(v.scene) + (v.show.empty() ? "" : std::string(" + ") + v.show.back()) + " at " +
+                         s.name);
+            UiLayout layout;
+            layout.layout(*engine, s.size);
+            const AdScreen ads = AdOverlay::screen(engine->ads(), s.size);
+            auto expectClear = [&](const UiNode& n) {
+                for (unsigned corner = 0; corner < 4; ++corner) {
+                    if (!(v.corners & (1u << corner))) continue;
+                    EXPECT_FALSE(overlap(n.rect, ads.bannerRects[corner]))
+                        << n.object->path() << " lies under the " << kCornerNames[corner] << " banner";
+                }
+            };
+            std::size_t readoutsSeen = 0;
+            for (const UiNode& n : layout.nodes()) {
+                const std::string path = n.object->path();
+                const bool readout = std::any_of(v.readouts.begin(), v.readouts.end(),
+                                                 [&](const char* r) { return path == r; });
+                readoutsSeen += readout ? 1 : 0;
+                if (isControl(*n.object) || readout) expectClear(n);
+            }
+            EXPECT_EQ(readoutsSeen, v.readouts.size()) << "a readout of this view is not on screen";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace cs::test
