@@ -106,7 +106,10 @@ def write_scene():
                 button("GearDown", "R", -263, 222, gear_up, w=112, h=88, amin=(1, 0), color=(0.85, 0.45, 0.05, 0.95), active=False, size=44),
                 label("GearHint", "TAP TO CHANGE GEAR", [1, 0], [1, 0], [-400, 270], [-126, 296], size=16, color=(1, 1, 1, 0.8))])]},
         {"prefab": "prefabs/ui/canvas", "name": "Panels", "components": [comp("Canvas", order=5)], "children": [
-            ui("Countdown", [0.5, 0.5], [0.5, 0.5], [-160, 40], [160, 240],
+            # Each notice has a place of its own: the checkpoint banner in the
+            # top band, the countdown in the middle, "please wait" below it,
+            # so a restart's countdown never lands on another text.
+            ui("Countdown", [0.5, 0.5], [0.5, 0.5], [-160, -100], [160, 100],
                [comp("Image", color=[0.02, 0.04, 0.08, 0.55], cornerRadius=40)], [
                 label("Text3", "3", [0, 0], [1, 1], [0, 0], [0, 0], size=150, color=(1, 1, 1, 1)),
                 label("Text2", "2", [0, 0], [1, 1], [0, 0], [0, 0], size=150, color=(1, 1, 1, 1), active=False),
@@ -141,7 +144,7 @@ def write_scene():
             ui("LoadingPanel", [0, 0], [1, 1], [0, 0], [0, 0], [comp("Image", color=[0.03, 0.05, 0.10, 1])], [
                 label("Text", "LOADING...", [0.5, 0.5], [0.5, 0.5], [-300, -40], [300, 40], size=54)], active=False),
             ui("AdLoading", [0, 0], [1, 1], [0, 0], [0, 0], [comp("Image", color=[0.0, 0.0, 0.0, 0.55])], [
-                label("Text", "PLEASE WAIT...", [0.5, 0.5], [0.5, 0.5], [-300, -30], [300, 30], size=40)], active=False),
+                label("Text", "PLEASE WAIT...", [0.5, 0.5], [0.5, 0.5], [-300, -190], [300, -130], size=40)], active=False),
             panel("Tutorial", "HOW TO PARK", [
                 label("Line1", "Drive with the pedals, steer with the arrows or the wheel.", [0.5, 0.5], [0.5, 0.5], [-400, 60], [400, 110], size=28, bold=False),
                 label("Line2", "Tap D / R to change gear. Stop inside the green bay.", [0.5, 0.5], [0.5, 0.5], [-400, 0], [400, 50], size=28, bold=False),
