@@ -5,6 +5,8 @@
 #include "game/ads/AdServiceSetup.h"
 #include "game/core/ANRScript.h"
 #include "game/core/ausiosoundscript.h"
+#include "game/frontend/ControlTypeMarks.h"
+#include "game/frontend/GarageCard.h"
 #include "game/frontend/Gun_Selection.h"
 #include "game/frontend/LevelController.h"
 #include "game/frontend/MainMenuController.h"
@@ -41,6 +43,8 @@ void registerGameComponents(cs::ComponentRegistry& registry) {
     registry.add<Mode_Controller>("Mode_Controller");
     registry.add<ModelTurntable>("ModelTurntable");
     registry.add<PanelSwitch>("PanelSwitch");
+    registry.add<ControlTypeMarks>("ControlTypeMarks");
+    registry.add<GarageCard>("GarageCard");
     registry.add<splashcontroller>("splashcontroller");
     registry.add<Timer24hrs>("Timer24hrs");
 

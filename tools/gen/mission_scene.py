@@ -5,6 +5,15 @@ from .ui import GM, VEH, button, click, hold, icon, label, panel, promo_row, ui
 from .vehicles import VEHICLES
 
 
+def choice(name, text, x, method):
+    """A control-type option of the pause panel; its Picked face shows while
+    that control type is in force."""
+    b = button(name, text, x, 10, [click(method)], w=150, size=22, color=(0.25, 0.3, 0.42, 1))
+    b["children"] = [ui("Picked", [0, 0], [1, 1], [0, 0], [0, 0], [comp("Image", color=[1, 0.84, 0.25, 1], cornerRadius=22)], [
+        label("T", "\u2714" + text, [0, 0], [1, 1], [2, 4], [-2, -4], size=20, color=(0.12, 0.1, 0.02, 1))], active=False)]
+    return b
+
+
 def write_scene():
     links = read_asset("settings/links.json")
     promos = links.get("promotedGames", [])
@@ -116,14 +125,15 @@ def write_scene():
                 label("Text1", "1", [0, 0], [1, 1], [0, 0], [0, 0], size=150, color=(1, 1, 1, 1), active=False),
                 label("Go", "GO", [0, 0], [1, 1], [0, 0], [0, 0], size=150, color=(0.3, 1, 0.4, 1), active=False)],
                active=False),
-            panel("PausePanel", "PAUSED", [
+            panel("PausePanel", "PAUSED", extra=[comp("ControlTypeMarks", steeringmark="Panels/PausePanel/Card/Wheel/Picked",
+                                                      buttonsmark="Panels/PausePanel/Card/Buttons/Picked")], children=[
                 button("Resume", "RESUME", 0, 110, [click("resumebtn")], color=(0.12, 0.62, 0.28, 1), cancel=True),
                 button("Restart", "RESTART", -275, 110, [click("replay")], w=230),
                 button("Levels", "LEVELS", 275, 110, [click("levels")], w=230),
                 button("Home", "HOME", -275, 10, [click("home")], w=230),
                 button("GiveUp", "GIVE UP", 275, 10, [click("replayonce")], w=230, color=(0.75, 0.25, 0.15, 1)),
-                button("Wheel", "WHEEL", -78, 10, [click("steeringC")], w=150, size=22, color=(0.25, 0.3, 0.42, 1)),
-                button("Buttons", "BUTTONS", 78, 10, [click("buttonsC")], w=150, size=22, color=(0.25, 0.3, 0.42, 1)),
+                choice("Wheel", "WHEEL", -78, "steeringC"),
+                choice("Buttons", "BUTTONS", 78, "buttonsC"),
                 promo_row(promos)]),
             panel("FailPanel", "LEVEL FAILED", [
                 label("Message", "You ran out of tries.", [0.5, 0.5], [0.5, 0.5], [-380, 120], [380, 170], size=32, bold=False),

@@ -65,10 +65,12 @@ def promo_row(promos):
     return ui("Promos", [0, 0], [1, 0], [0, 0], [0, 160], children=kids)
 
 
-def panel(name, title, children, active=False, title_color=None):
+def panel(name, title, children, active=False, title_color=None, extra=()):
     patch = {"Card/Title": {"components": [comp("Label", text=title, **({"color": title_color} if title_color else {}))]},
              "Card": {"children": children}}
     o = {"prefab": "prefabs/ui/panel", "name": name, "patch": patch}
+    if extra:
+        o["components"] = list(extra)
     if not active:
         o["active"] = False
     return o
