@@ -111,7 +111,7 @@ std::string UiSystem::pointerUp(Engine& engine, int finger, Vec2 p) {
     const Finger f = it->second;
     fingers_.erase(it);
     if (f.kind == Finger::Kind::Ads) {
-        ads_.release(engine.ads(), screen_, f.downAt, p);
+        ads_.release(engine.ads(), engine.app(), screen_, f.downAt, p);
         return "ads";
     }
     if (f.kind != Finger::Kind::Control) return {};
