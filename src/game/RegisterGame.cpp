@@ -19,6 +19,7 @@
 #include "game/modes/mission/Checkpoint3.h"
 #include "game/modes/mission/FinishGameScript.h"
 #include "game/modes/mission/GameManager.h"
+#include "game/modes/mission/MissionResult.h"
 #include "game/modes/mission/PlayerScript.h"
 #include "game/modes/mission/checkpoint1.h"
 #include "game/modes/mission/checkpoint2.h"
@@ -59,6 +60,7 @@ void registerGameComponents(cs::ComponentRegistry& registry) {
     registry.add<comopleteeffectscript>("comopleteeffectscript");
     registry.add<FinishGameScript>("FinishGameScript");
     registry.add<GameManager>("GameManager");
+    registry.add<MissionResult>("MissionResult");
     registry.add<PlayerScript>("PlayerScript");
 
     // Mode two

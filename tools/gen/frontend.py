@@ -356,7 +356,7 @@ def level_selection():
 
 level_prefab = {
     "name": "LevelButton",
-    "comment": "A level of a level list. Children by position: 0 number, 1 lock mark, 2 state text, 3 play-next mark.",
+    "comment": "A level of a level list. Children by position: 0 number, 1 lock mark, 2 state text, 3 play-next mark, 4 best stars.",
     "components": [{"type": "UiRect", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "offsetMin": [-98, -52], "offsetMax": [98, 52]},
                    {"type": "Image", "color": [0.14, 0.5, 0.9, 1], "cornerRadius": 18}, {"type": "Button"}],
     "children": [
@@ -374,7 +374,9 @@ level_prefab = {
         {"name": "PlayMark", "active": False, "components": [{"type": "UiRect", "anchorMin": [0, 1], "anchorMax": [0, 1], "offsetMin": [6, -36], "offsetMax": [36, -6]},
                                                               {"type": "Image", "color": [0.2, 0.85, 0.35, 1], "cornerRadius": 15}],
          "children": [{"name": "Arrow", "components": [{"type": "UiRect", "anchorMin": [0, 0], "anchorMax": [1, 1], "offsetMin": [2, 0], "offsetMax": [0, 0]},
-                                                       {"type": "Label", "text": "▶", "fontSize": 18, "color": WHITE}]}]}]}
+                                                       {"type": "Label", "text": "▶", "fontSize": 18, "color": WHITE}]}]},
+        {"name": "Stars", "components": [{"type": "UiRect", "anchorMin": [1, 1], "anchorMax": [1, 1], "offsetMin": [-76, -30], "offsetMax": [-6, -4]},
+                                         {"type": "Label", "text": "", "fontSize": 18, "color": YELLOW, "align": "right"}]}]}
 
 
 def write_frontend():

@@ -47,7 +47,7 @@ def write_scene():
               collisionsound="GameController/Sounds/Collision", btnclick="GameController/Sounds/Click",
               reversealaram="GameController/Sounds/ReverseAlarm", completesound="GameController/Sounds/Complete",
               coundsound="GameController/Sounds/Countdown", gosound="GameController/Sounds/Go",
-              skybox="SkyPanels", skybox1="SkyDriving", totalchances=2,
+              skybox="SkyPanels", skybox1="SkyDriving", totalchances=2, resultcard=GM,
               promoStorePage=links.get("storeDetailsPage", "https://play.google.com/store/apps/details"),
               **{"promoPackage" + s: promos[k] for k, s in enumerate("ABCDE") if k < len(promos)})
     sounds = [{"name": n, "components": [comp("AudioSource", clip=c, loop=lp)]} for n, c, lp in (
@@ -56,7 +56,11 @@ def write_scene():
 
     cut_pos, cut_look = [0, 34, -40], [0, 0, 20]
     objects = [
-        {"name": GM, "components": [gm], "children": [{"name": "Sounds", "children": sounds}]},
+        {"name": GM, "components": [gm, comp("MissionResult", drivingcontrols="DrivingUI/Controls",
+                                              stars=["Panels/CompletePanel/Card/Star%d" % k for k in (1, 2, 3)],
+                                              timetext="Panels/CompletePanel/Card/Time", cashtext="Panels/CompletePanel/Card/Reward",
+                                              newbest="Panels/CompletePanel/Card/NewBest")],
+         "children": [{"name": "Sounds", "children": sounds}]},
     ] + scene_basics() + [
         {"name": "DriveCamera", "tag": "MainCamera",
          "components": [comp("Camera", fieldOfView=60, depth=0), comp("DrivingCamera", distance=7.5, height=3.2, smoothing=6)]},
@@ -113,14 +117,21 @@ def write_scene():
                 button("Levels", "LEVELS", -290, 40, [click("levels")], w=240),
                 button("Home", "HOME", 290, 40, [click("home")], w=240),
                 promo_row(promos)], title_color=[1, 0.4, 0.3, 1]),
-            panel("CompletePanel", "LEVEL COMPLETE!", [
-                label("Reward", "+2000 CASH", [0.5, 0.5], [0.5, 0.5], [-380, 120], [380, 170], size=40, color=(0.4, 1, 0.5, 1)),
-                button("Next", "NEXT", 0, 40, [click("next")], color=(0.12, 0.62, 0.28, 1)),
-                button("Replay", "REPLAY", -290, 40, [click("replay")], w=240),
-                button("Levels", "LEVELS", 290, 40, [click("levels")], w=240),
-                button("Home", "HOME", -290, -58, [click("home")], w=240),
-                button("NextMode", "OTHER MODES", 290, -58, [click("nexttomode")], w=240, size=24),
-                button("RateUs", "RATE US", 0, -58, [click("Ad", arg="%s?id=%s" % (links.get("storeDetailsPage", ""), links.get("packageId", "")))],
+            # The result first: stars, the time and the cash, then the way on.
+            panel("CompletePanel", "LEVEL COMPLETE!", card_size=(900, 600), children=[
+                label("Star1", "\u2605", [0.5, 0.5], [0.5, 0.5], [-150, 125], [-50, 205], size=80, color=(1, 0.84, 0.2, 1)),
+                label("Star2", "\u2605", [0.5, 0.5], [0.5, 0.5], [-50, 125], [50, 205], size=80, color=(1, 0.84, 0.2, 1)),
+                label("Star3", "\u2605", [0.5, 0.5], [0.5, 0.5], [50, 125], [150, 205], size=80, color=(1, 0.84, 0.2, 1)),
+                label("Time", "TIME 0:00", [0.5, 0.5], [0.5, 0.5], [-380, 68], [-20, 116], size=34),
+                label("Reward", "+2000 CASH", [0.5, 0.5], [0.5, 0.5], [20, 68], [380, 116], size=34, color=(0.4, 1, 0.5, 1)),
+                label("NewBest", "NEW BEST!", [0.5, 0.5], [0.5, 0.5], [-200, 30], [200, 64], size=26, color=(1, 0.84, 0.2, 1),
+                      active=False),
+                button("Next", "NEXT", 0, -14, [click("next")], color=(0.12, 0.62, 0.28, 1)),
+                button("Replay", "REPLAY", -290, -14, [click("replay")], w=240),
+                button("Levels", "LEVELS", 290, -14, [click("levels")], w=240),
+                button("Home", "HOME", -290, -110, [click("home")], w=240),
+                button("NextMode", "OTHER MODES", 290, -110, [click("nexttomode")], w=240, size=24),
+                button("RateUs", "RATE US", 0, -110, [click("Ad", arg="%s?id=%s" % (links.get("storeDetailsPage", ""), links.get("packageId", "")))],
                        w=200, size=30, color=(0.30, 0.22, 0.60, 1)),
                 promo_row(promos)]),
             ui("LoadingPanel", [0, 0], [1, 1], [0, 0], [0, 0], [comp("Image", color=[0.03, 0.05, 0.10, 1])], [

@@ -67,9 +67,12 @@ def promo_row(promos, press=click):
     return ui("Promos", [0, 0], [1, 0], [0, 0], [0, 160], children=kids)
 
 
-def panel(name, title, children, active=False, title_color=None, extra=()):
+def panel(name, title, children, active=False, title_color=None, extra=(), card_size=None):
     patch = {"Card/Title": {"components": [comp("Label", text=title, **({"color": title_color} if title_color else {}))]},
              "Card": {"children": children}}
+    if card_size:
+        w, h = card_size
+        patch["Card"]["components"] = [rect_ui([0.5, 0.5], [0.5, 0.5], [-w / 2, -h / 2], [w / 2, h / 2])]
     o = {"prefab": "prefabs/ui/panel", "name": name, "patch": patch}
     if extra:
         o["components"] = list(extra)

@@ -4,6 +4,7 @@
 #include "game/core/SceneSteps.h"
 #include "game/modes/mission/CheckPointScript.h"
 #include "game/modes/mission/Checkpoint3.h"
+#include "game/modes/mission/MissionResult.h"
 #include "game/modes/mission/MissionSupport.h"
 #include "game/modes/mission/checkpoint1.h"
 #include "game/modes/mission/checkpoint2.h"
@@ -100,6 +101,7 @@ void GameManager::declare(cs::Fields& f) {
     f.field("skybox", skybox);
     f.field("skybox1", skybox1);
     f.field("totalchances", totalchances);
+    f.field("resultcard", resultcard);
     promos.declare(f);
 
     f.handler("puasebtn", this, &GameManager::puasebtn);
@@ -215,6 +217,7 @@ void GameManager::handleCompletion() {
     startSequence("delayC", delayC());
     showOverlay();
     saved::addCash(runtime().prefs(), kCompletionCash);
+    if (resultcard) resultcard->levelCompleted(currentLevel(), totalchances, kCompletionCash);
     setSky(skybox);
 }
 
