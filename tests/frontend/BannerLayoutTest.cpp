@@ -6,63 +6,13 @@
 #include <vector>
 
 #include "FrontendFixture.h"
+#include "ScreenViews.h"
 #include "engine/ui/AdOverlay.h"
 #include "engine/ui/UiLayout.h"
 #include "platform/Vehicle.h"
 
 namespace cs::test {
 namespace {
-
-struct Shape {
-    const char* name;
-    Vec2 size;
-};
-const Shape kShapes[] = {
-    {"16:9", {1280, 720}}, {"4:3", {1024, 768}}, {"20:9", {1600, 720}}, {"9:16 portrait", {720, 1280}}};
-
-enum Corners : unsigned { kTop = 1 | 2, kAll = 1 | 2 | 4 | 8 };
-
-struct View {
-    const char* scene;
-    std::vector<const char*> show;  // panels and parts opened for this view
-    // The corners whose banner can be up on this view (bits in BannerCorner
-    // order). Menus keep clear of all four: which ones are up there depends
-    // on the road the player took. While driving the bottom two are always
-    // down (the level's opening and resume hide them), and the thumbs need
-    // the bottom corners.
-    unsigned corners;
-    // What the player reads all the time on this view and must not lose
-    // under a banner either.
-    std::vector<const char*> readouts = {};
-};
-
-const View kViews[] = {
-    {"Splash", {}, kAll},
-    {"MainMenu", {}, kAll},
-    {"MainMenu", {"Canvas/SettingsPanel"}, kAll},
-    {"MainMenu", {"Canvas/ExitPanel"}, kAll},
-    {"MainMenu", {"Canvas/FreeMoneyPanel"}, kAll},
-    {"MainMenu", {"Canvas/DailyPanel", "Canvas/DailyPanel/Card/Day1"}, kAll},
-    {"MainMenu", {"Canvas/ModePanel"}, kAll},
-    {"carselection", {"Canvas/Buy"}, kAll},
-    {"carselection", {"Canvas/NoCashPanel"}, kAll},
-    {"LevelSelection", {}, kAll},
-    {"LevelSelection", {"Canvas/RouteList"}, kAll},
-    {"LevelSelection", {"Canvas/ModeTwoList"}, kAll},
-    {"GamePlay", {"DrivingUI", "DrivingUI/ReplayButton"}, kTop, {"TopHUD/LevelBox", "TopHUD/TriesBox"}},
-    {"GamePlay", {"DrivingUI", "DrivingUI/Controls/SteeringLayout"}, kTop, {"TopHUD/LevelBox", "TopHUD/TriesBox"}},
-    {"GamePlay", {"Panels/PausePanel"}, kAll},
-    {"GamePlay", {"Panels/FailPanel"}, kAll},
-    {"GamePlay", {"Panels/CompletePanel"}, kAll},
-    {"ModeTwo", {"DrivingUI", "DrivingUI/Controls/SteeringLayout", "HUD/RearView"}, kTop, {"HUD/LevelBox", "HUD/ChanceBox"}},
-    {"ModeTwo", {"Panels/PausePanel"}, kAll},
-    {"ModeTwo", {"Panels/FailPanel"}, kAll},
-    {"ModeTwo", {"Panels/CompletePanel"}, kAll},
-};
-
-bool overlap(const Vec4& a, const Vec4& b) {
-    return a.x < b.x + b.z && b.x < a.x + a.z && a.y < b.y + b.w && b.y < a.y + a.w;
-}
 
 // What a finger works: a button or a held driving control. Panels that carry
 // a script of their own are pointer targets too, but only as a backdrop.

@@ -7,17 +7,11 @@
 #include <vector>
 
 #include "FrontendFixture.h"
+#include "ScreenViews.h"
 #include "engine/ui/UiLayout.h"
 
 namespace cs::test {
 namespace {
-
-struct Shape {
-    const char* name;
-    Vec2 size;
-};
-const Shape kShapes[] = {
-    {"16:9", {1280, 720}}, {"4:3", {1024, 768}}, {"20:9", {1600, 720}}, {"9:16 portrait", {720, 1280}}};
 
 struct Screen {
     const char* scene;
@@ -31,10 +25,6 @@ const Screen kScreens[] = {
      {"Panels/AdLoading/Text", "HUD/LevelBox", "HUD/ChanceBox", "HUD/CubeGuide", "HUD/BayImage", "HUD/Parked",
       "HUD/Notice"}},
 };
-
-bool overlap(const Vec4& a, const Vec4& b) {
-    return a.x < b.x + b.z && b.x < a.x + a.z && a.y < b.y + b.w && b.y < a.y + a.w;
-}
 
 class HudSlotsTest : public FrontendFixture {};
 

@@ -149,9 +149,10 @@ def main_menu():
         label("Sub", sub, (0.5, 0), (0, 34), (290, 36), font=19)])
 
     main = {"name": "MainPanel", "components": [stretch()], "children": [
-        image("CashBox", (0.5, 1), (0, -40), (280, 60), DARK, 30, children=[
+        # Wide enough for the most cash the store can hold (2147483647).
+        image("CashBox", (0.5, 1), (0, -40), (380, 60), DARK, 30, children=[
             image("Coin", (0, 0.5), (30, 0), (40, 40), YELLOW, 20, children=[label("S", "$", (0.5, 0.5), (0, 0), (40, 40), font=28, color=[0.4, 0.25, 0, 1], bold=True)]),
-            {"name": "Cash", "components": [rect((0.5, 0.5), (20, 0), (200, 56)), {"type": "Label", "text": "0", "fontSize": 36, "bold": True, "color": WHITE}]}]),
+            {"name": "Cash", "components": [rect((0.5, 0.5), (24, 0), (290, 56)), {"type": "Label", "text": "0", "fontSize": 36, "bold": True, "color": WHITE}]}]),
         label("Title", "CURBSIDE", (0.5, 1), (0, -125), (700, 100), font=86, color=YELLOW, bold=True),
         button("Play", "PLAY", (0, 0.5), (230, 110), (340, 116), [ctl("Play")], color=GREEN, font=52),
         button("Levels", "LEVELS", (0, 0.5), (230, -20), (340, 96), [ctl("levels")], color=BLUE, font=38),
@@ -267,9 +268,9 @@ def car_selection():
     ui = canvas([
         button("Back", "BACK", (0, 1), (110, -110), (180, 80), [gb("back")], color=GREY, font=32, cancel=True),
         label("Title", "GARAGE", (0.5, 1), (0, -60), (500, 80), font=60, color=YELLOW, bold=True),
-        image("CashBox", (1, 1), (-160, -60), (260, 64), DARK, 32, children=[
+        image("CashBox", (1, 1), (-200, -60), (360, 64), DARK, 32, children=[
             image("Coin", (0, 0.5), (32, 0), (42, 42), YELLOW, 21, children=[label("S", "$", (0.5, 0.5), (0, 0), (42, 42), font=28, color=[0.4, 0.25, 0, 1], bold=True)]),
-            {"name": "Cash", "components": [rect((0.5, 0.5), (20, 0), (190, 60)), {"type": "Label", "text": "0", "fontSize": 36, "bold": True}]}]),
+            {"name": "Cash", "components": [rect((0.5, 0.5), (24, 0), (280, 60)), {"type": "Label", "text": "0", "fontSize": 36, "bold": True}]}]),
         icon_button("Left", "◀", "", (0, 0.5), (100, 0), [gb("left")], color=BLUE, size=120),
         icon_button("Right", "▶", "", (1, 0.5), (-100, 0), [gb("right")], color=BLUE, size=120),
         label("Name", "", (0.5, 1), (0, -132), (600, 64), font=46, bold=True),
@@ -282,8 +283,8 @@ def car_selection():
         image("OwnedTag", (0.5, 1), (0, -205), (300, 64), GREEN, 32, active=False, children=[
             label("T", "✔ OWNED", (0.5, 0.5), (0, 0), (280, 60), font=34, bold=True)]),
         image("Stats", (0, 0), (250, 160), (430, 176), DARK, 24, children=sum([[
-            label(cap + "Caption", text, (0, 1), (86, -36 - 50 * k), (150, 40), font=22, bold=True, align="left", color=[0.8, 0.85, 0.95, 1]),
-            image(cap + "Bar", (0, 1), (286, -36 - 50 * k), (236, 22), [0.22, 0.26, 0.36, 1], 11, children=[
+            label(cap + "Caption", text, (0, 1), (110, -36 - 50 * k), (190, 40), font=20, bold=True, align="left", color=[0.8, 0.85, 0.95, 1]),
+            image(cap + "Bar", (0, 1), (314, -36 - 50 * k), (200, 22), [0.22, 0.26, 0.36, 1], 11, children=[
                 {"name": "Fill", "components": [{"type": "UiRect", "anchorMin": [0, 0], "anchorMax": [1, 1], "offsetMin": [0, 0], "offsetMax": [0, 0]},
                                                 {"type": "Image", "color": col, "cornerRadius": 11}]}])]
             for k, (cap, text, col) in enumerate((("Speed", "SPEED", ORANGE), ("Accel", "ACCELERATION", YELLOW), ("Handling", "HANDLING", GREEN)))], [])),

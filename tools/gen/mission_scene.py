@@ -119,9 +119,9 @@ def write_scene():
                 promo_row(promos)], title_color=[1, 0.4, 0.3, 1]),
             # The result first: stars, the time and the cash, then the way on.
             panel("CompletePanel", "LEVEL COMPLETE!", card_size=(900, 600), children=[
-                label("Star1", "\u2605", [0.5, 0.5], [0.5, 0.5], [-150, 125], [-50, 205], size=80, color=(1, 0.84, 0.2, 1)),
-                label("Star2", "\u2605", [0.5, 0.5], [0.5, 0.5], [-50, 125], [50, 205], size=80, color=(1, 0.84, 0.2, 1)),
-                label("Star3", "\u2605", [0.5, 0.5], [0.5, 0.5], [50, 125], [150, 205], size=80, color=(1, 0.84, 0.2, 1)),
+                label("Star1", "\u2605", [0.5, 0.5], [0.5, 0.5], [-150, 118], [-50, 200], size=70, color=(1, 0.84, 0.2, 1)),
+                label("Star2", "\u2605", [0.5, 0.5], [0.5, 0.5], [-50, 118], [50, 200], size=70, color=(1, 0.84, 0.2, 1)),
+                label("Star3", "\u2605", [0.5, 0.5], [0.5, 0.5], [50, 118], [150, 200], size=70, color=(1, 0.84, 0.2, 1)),
                 label("Time", "TIME 0:00", [0.5, 0.5], [0.5, 0.5], [-380, 68], [-20, 116], size=34),
                 label("Reward", "+2000 CASH", [0.5, 0.5], [0.5, 0.5], [20, 68], [380, 116], size=34, color=(0.4, 1, 0.5, 1)),
                 label("NewBest", "NEW BEST!", [0.5, 0.5], [0.5, 0.5], [-200, 30], [200, 64], size=26, color=(1, 0.84, 0.2, 1),
