@@ -24,6 +24,8 @@ class BannerLayoutTest : public FrontendFixture {};
 
 TEST_F(BannerLayoutTest, NoControlSitsUnderABannerThatCanBeUp) {
     for (const View& v : kViews) {
+        prefs().setInt("CurrentLevelP", 1);
+        prefs().setInt("ModeTwoLevel", 1);
         load(v.scene);
         for (const char* path : v.show) object(path).setActive(true);
         for (const Shape& s : kShapes) {

@@ -24,6 +24,9 @@ const Screen kScreens[] = {
     {"ModeTwo", "ModeTwoLevel",
      {"Panels/AdLoading/Text", "HUD/LevelBox", "HUD/ChanceBox", "HUD/CubeGuide", "HUD/BayImage", "HUD/Parked",
       "HUD/Notice"}},
+    {"GamePlayNewP", "CurrentLevelP",
+     {"Panels/AdLoading/Text", "RouteHUD/ChanceBox", "RouteHUD/StopMessage", "GameData/Levels/Route02/Title/Box",
+      "Panels/StartPanel", "Panels/RouteComplete"}},
 };
 
 class HudSlotsTest : public FrontendFixture {};

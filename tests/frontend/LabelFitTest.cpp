@@ -46,6 +46,8 @@ TEST_F(LabelFitTest, EveryLabelFitsItsBoxWithItsLongestText) {
         restart();
         prefs().setInt("Total_Cash", 2147483647);
         prefs().setInt("CurrentLevel", 20);
+        prefs().setInt("CurrentLevelP", 1);
+        prefs().setInt("ModeTwoLevel", 1);
         load(v.scene);
         for (const char* path : v.show) object(path).setActive(true);
         frames(1);

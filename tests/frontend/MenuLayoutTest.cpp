@@ -12,6 +12,8 @@ class MenuLayoutTest : public FrontendFixture {};
 
 TEST_F(MenuLayoutTest, EveryScreenFitsAndEveryControlIsFingerSized) {
     for (const View& v : kViews) {
+        prefs().setInt("CurrentLevelP", 1);
+        prefs().setInt("ModeTwoLevel", 1);
         load(v.scene);
         for (const char* path : v.show) object(path).setActive(true);
         for (const Shape& s : kShapes) {

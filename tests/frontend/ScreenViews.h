@@ -1,6 +1,7 @@
 #pragma once
 // Every screen of the game as a player meets it, each with the panels it can
-// open, and the screen shapes it runs on: shared by the layout checks.
+// open, and the screen shapes it runs on: shared by the layout checks. The
+// driving screens open their first level.
 #include <vector>
 
 #include "platform/Math.h"
@@ -55,6 +56,14 @@ inline const View kViews[] = {
     {"ModeTwo", {"Panels/PausePanel"}, kAll},
     {"ModeTwo", {"Panels/FailPanel"}, kAll},
     {"ModeTwo", {"Panels/CompletePanel"}, kAll},
+    {"GamePlayNewP", {"DrivingUI", "DrivingUI/Controls/SteeringLayout"}, kTop,
+     {"RouteHUD/ChanceBox", "GameData/Levels/Route01/Title/Box"}},
+    {"GamePlayNewP", {"Panels/StartPanel"}, kTop},
+    {"GamePlayNewP", {"Panels/RouteComplete"}, kTop},
+    {"GamePlayNewP", {"Panels/RouteFailed"}, kTop},
+    {"GamePlayNewP", {"Panels/PausePanel"}, kAll},
+    {"GamePlayNewP", {"Panels/LevelCompletePanel"}, kAll},
+    {"GamePlayNewP", {"Panels/LevelFailPanel"}, kAll},
 };
 
 // Whether two window-pixel rectangles (x, y, w, h) share any area.
