@@ -1,5 +1,6 @@
-// The pause panel's wheel-or-buttons choice shows which control type is in
-// force: the one saved when the level opened, then whichever is pressed.
+// The pause panels' wheel-or-buttons choice shows which control type is in
+// force: the one saved when the level opened, then whichever is pressed. The
+// parking and route modes offer it.
 #include "FrontendFixture.h"
 
 namespace cs::test {
@@ -9,9 +10,10 @@ const std::string Card = "Panels/PausePanel/Card/";
 
 class PauseControlChoiceTest : public FrontendFixture {
 protected:
-    void openPause(int savedControl) {
+    void openPause(int savedControl, const char* scene = "GamePlay") {
         prefs().setInt("control", savedControl);
-        load("GamePlay");
+        prefs().setInt("CurrentLevelP", 1);
+        load(scene);
         object("Panels/PausePanel").setActive(true);
     }
     bool wheelPicked() { return shown(Card + "Wheel/Picked"); }
@@ -19,11 +21,14 @@ protected:
 };
 
 TEST_F(PauseControlChoiceTest, TheSavedChoiceShowsPickedOnOpening) {
-    for (const int saved : {0, 1}) {
-        SCOPED_TRACE(saved);
-        openPause(saved);
-        EXPECT_EQ(wheelPicked(), saved == 1);
-        EXPECT_EQ(buttonsPicked(), saved == 0);
+    for (const char* scene : {"GamePlay", "GamePlayNewP"}) {
+        for (const int saved : {0, 1}) {
+            SCOPED_TRACE(std::string(scene) + " saved " + std::to_string(saved));
+            restart();
+            openPause(saved, scene);
+            EXPECT_EQ(wheelPicked(), saved == 1);
+            EXPECT_EQ(buttonsPicked(), saved == 0);
+        }
     }
 }
 

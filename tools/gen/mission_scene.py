@@ -2,17 +2,8 @@
 vehicles it switches between, the HUD, the driving controls and the panels."""
 from .kit import comp, level_count, look_rot, read_asset, repo_path, write
 from .driving_scene import driving_controls, scene_basics
-from .ui import GM, VEH, button, click, icon, label, panel, promo_row, ui
+from .ui import GM, VEH, button, choice, choice_marks, click, icon, label, panel, promo_row, ui
 from .vehicles import VEHICLES
-
-
-def choice(name, text, x, method):
-    """A control-type option of the pause panel; its Picked face shows while
-    that control type is in force."""
-    b = button(name, text, x, 10, [click(method)], w=150, size=22, color=(0.25, 0.3, 0.42, 1))
-    b["children"] = [ui("Picked", [0, 0], [1, 1], [0, 0], [0, 0], [comp("Image", color=[1, 0.84, 0.25, 1], cornerRadius=22)], [
-        label("T", "\u2714" + text, [0, 0], [1, 1], [2, 4], [-2, -4], size=20, color=(0.12, 0.1, 0.02, 1))], active=False)]
-    return b
 
 
 def write_scene():
@@ -101,15 +92,14 @@ def write_scene():
                 label("Text1", "1", [0, 0], [1, 1], [0, 0], [0, 0], size=150, color=(1, 1, 1, 1), active=False),
                 label("Go", "GO", [0, 0], [1, 1], [0, 0], [0, 0], size=150, color=(0.3, 1, 0.4, 1), active=False)],
                active=False),
-            panel("PausePanel", "PAUSED", extra=[comp("ControlTypeMarks", steeringmark="Panels/PausePanel/Card/Wheel/Picked",
-                                                      buttonsmark="Panels/PausePanel/Card/Buttons/Picked")], children=[
+            panel("PausePanel", "PAUSED", extra=[choice_marks("Panels/PausePanel/Card/")], children=[
                 button("Resume", "RESUME", 0, 110, [click("resumebtn")], color=(0.12, 0.62, 0.28, 1), cancel=True),
                 button("Restart", "RESTART", -275, 110, [click("replay")], w=230),
                 button("Levels", "LEVELS", 275, 110, [click("levels")], w=230),
                 button("Home", "HOME", -275, 10, [click("home")], w=230),
                 button("GiveUp", "GIVE UP", 275, 10, [click("replayonce")], w=230, color=(0.75, 0.25, 0.15, 1)),
-                choice("Wheel", "WHEEL", -78, "steeringC"),
-                choice("Buttons", "BUTTONS", 78, "buttonsC"),
+                choice("Wheel", "WHEEL", -78, 10, [click("steeringC")]),
+                choice("Buttons", "BUTTONS", 78, 10, [click("buttonsC")]),
                 promo_row(promos)]),
             panel("FailPanel", "LEVEL FAILED", [
                 label("Message", "You ran out of tries.", [0.5, 0.5], [0.5, 0.5], [-380, 120], [380, 170], size=32, bold=False),

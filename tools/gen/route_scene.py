@@ -4,7 +4,7 @@ the driving controls, the panels, the zone start panel and the music."""
 from .kit import comp, level_count, look_rot, read_asset, repo_path, write
 from .route_levels import MODE, zones_by_level
 from .driving_scene import driving_controls, scene_basics
-from .ui import button, click, icon, label, panel, ui
+from .ui import button, choice, choice_marks, click, icon, label, panel, ui
 from .vehicles import VEHICLES, vehicle_prefab
 
 HERE = repo_path(__file__)
@@ -84,14 +84,14 @@ def result_banner(name, title, text, method, colour):
 def panels(links):
     video = lambda y: button("Video", "+4000  WATCH VIDEO", 0, y, [gm_click("ShowAdFun")], w=420, h=80, color=VIDEO, size=28)
     return {"prefab": "prefabs/ui/canvas", "name": "Panels", "components": [comp("Canvas", order=5)], "children": [
-        panel("PausePanel", "PAUSED", [
+        panel("PausePanel", "PAUSED", extra=[choice_marks("Panels/PausePanel/Card/")], children=[
             button("Resume", "RESUME", 0, 130, [gm_click("resumebtn")], color=GREEN, cancel=True),
             button("Restart", "RESTART", -275, 130, [gm_click("replay")], w=230),
             button("Levels", "LEVELS", 275, 130, [gm_click("levels")], w=230),
             button("Home", "HOME", -275, 30, [gm_click("home")], w=230),
             button("GiveUp", "GIVE UP", 275, 30, [gm_click("LevelFail")], w=230, color=(0.75, 0.25, 0.15, 1)),
-            button("Wheel", "WHEEL", -78, 30, [gm_click("steeringC")], w=150, size=22, color=(0.25, 0.3, 0.42, 1)),
-            button("Buttons", "BUTTONS", 78, 30, [gm_click("buttonsC")], w=150, size=22, color=(0.25, 0.3, 0.42, 1)),
+            choice("Wheel", "WHEEL", -78, 30, [gm_click("steeringC")]),
+            choice("Buttons", "BUTTONS", 78, 30, [gm_click("buttonsC")]),
             link_row(links)]),
         panel("LevelCompletePanel", "ROUTE COMPLETE!", [
             label("Message", "Every coin on the road is yours to keep.", [0.5, 0.5], [0.5, 0.5], [-380, 130], [380, 170],
