@@ -67,14 +67,20 @@ SCREENS = {
     "garage": ("carselection", {"Total_Cash": ("int", 2147483647)}, lambda g: (step(g, 0.3),
                                                                                press(g, "Canvas/Right", 1.0))),
     "garage-owned": ("carselection", {}, lambda g: step(g, 1.0)),
-    "levels": ("LevelSelection", {"Lv1": ("int", 1), "Lv2": ("int", 1), "ModeOneLevelOpen": ("int", 3)},
-               lambda g: step(g, 0.5)),
+    "levels": ("LevelSelection", {"Lv1": ("int", 1), "Lv2": ("int", 1), "ModeOneLevelOpen": ("int", 3),
+                                  "StarsLv1": ("int", 3), "StarsLv2": ("int", 2)}, lambda g: step(g, 0.5)),
     "driving": ("GamePlay", {"CurrentLevel": ("int", 8)}, lambda g: step(g, 6.0)),
     "countdown": ("GamePlay", {"CurrentLevel": ("int", 2)}, lambda g: step(g, 0.5)),
     "pause": ("GamePlay", {"CurrentLevel": ("int", 3)}, lambda g: (step(g, 4.5), press(g, "DrivingUI/PauseButton", 2.0))),
-    "complete": ("GamePlay", {"CurrentLevel": ("int", 5)}, lambda g: (step(g, 4.5), complete(g))),
+    "complete": ("GamePlay", {"CurrentLevel": ("int", 5)}, lambda g: (step(g, 20.0), complete(g))),
     "fail": ("GamePlay", {"CurrentLevel": ("int", 4)},
              lambda g: (step(g, 4.5), press(g, "DrivingUI/PauseButton", 2.0), press(g, "Panels/PausePanel/Card/GiveUp", 3.0))),
+    "precision": ("ModeTwo", {"ModeTwoLevel": ("int", 1)}, lambda g: step(g, 5.0)),
+    "precision-pause": ("ModeTwo", {"ModeTwoLevel": ("int", 1)},
+                        lambda g: (step(g, 5.0), press(g, "DrivingUI/PauseButton", 2.0))),
+    "route": ("GamePlayNewP", {"CurrentLevelP": ("int", 1)}, lambda g: step(g, 5.0)),
+    "route-pause": ("GamePlayNewP", {"CurrentLevelP": ("int", 1), "control": ("int", 1)},
+                    lambda g: (step(g, 5.0), press(g, "DrivingUI/PauseButton", 2.0))),
 }
 
 

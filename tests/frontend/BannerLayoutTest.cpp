@@ -20,41 +20,31 @@ bool isControl(const SceneObject& o) { return o.get<Button>() || o.get<HoldButto
 
 const char* const kCornerNames[] = {"top-left", "top-right", "bottom-left", "bottom-right"};
 
-class BannerLayoutTest : public FrontendFixture {};
+class BannerLayoutTest : public ScreenViewFixture {};
 
 TEST_F(BannerLayoutTest, NoControlSitsUnderABannerThatCanBeUp) {
-    for (const View& v : kViews) {
-        prefs().setInt("CurrentLevelP", 1);
-        prefs().setInt("ModeTwoLevel", 1);
-        load(v.scene);
-        for (const char* path : v.show) object(path).setActive(true);
-        for (const Shape& s : kShapes) {
-            SCOPED_TRACE(std::string(v.scene) + (v.show.empty() ? "" : std::string(" + ") + v.show.back()) + " at " +
-                         s.name);
-            UiLayout layout;
-            layout.layout(*engine, s.size);
-            const AdScreen ads = AdOverlay::screen(engine->ads(), s.size);
-            auto expectClear = [&](const UiNode& n) {
-                for (unsigned corner = 0; corner < 4; ++corner) {
-                    if (!(v.corners & (1u << corner))) continue;
-                    EXPECT_FALSE(overlap(n.rect, ads.bannerRects[corner]))
-                        << n.object->path() << " lies under the " << kCornerNames[corner] << " banner";
-                }
-            };
-            std::size_t readoutsSeen = 0;
-            for (const UiNode& n : layout.nodes()) {
-                const std::string path = n.object->path();
-                const bool readout = std::any_of(v.readouts.begin(), v.readouts.end(),
-                                                 [&](const char* r) { return path == r; });
-                readoutsSeen += readout ? 1 : 0;
-                // A control under an open panel is out of a finger's reach anyway.
-                const Vec2 centre{n.rect.x + n.rect.z * 0.5f, n.rect.y + n.rect.w * 0.5f};
-                const bool reachable = isControl(*n.object) && layout.controlAt(centre) == n.object;
-                if (reachable || readout) expectClear(n);
+    forEveryView([&](const View& v, const Shape& s, const UiLayout& layout) {
+        const AdScreen ads = AdOverlay::screen(engine->ads(), s.size);
+        auto expectClear = [&](const UiNode& n) {
+            for (unsigned corner = 0; corner < 4; ++corner) {
+                if (!(v.corners & (1u << corner))) continue;
+                EXPECT_FALSE(overlap(n.rect, ads.bannerRects[corner]))
+                    << n.object->path() << " lies under the " << kCornerNames[corner] << " banner";
             }
-            EXPECT_EQ(readoutsSeen, v.readouts.size()) << "a readout of this view is not on screen";
+        };
+        std::size_t readoutsSeen = 0;
+        for (const UiNode& n : layout.nodes()) {
+            const std::string path = n.object->path();
+            const bool readout = std::any_of(v.readouts.begin(), v.readouts.end(),
+                                             [&](const char* r) { return path == r; });
+            readoutsSeen += readout ? 1 : 0;
+            // A control under an open panel is out of a finger's reach anyway.
+            const Vec2 centre{n.rect.x + n.rect.z * 0.5f, n.rect.y + n.rect.w * 0.5f};
+            const bool reachable = isControl(*n.object) && layout.controlAt(centre) == n.object;
+            if (reachable || readout) expectClear(n);
         }
-    }
+        EXPECT_EQ(readoutsSeen, v.readouts.size()) << "a readout of this view is not on screen";
+    });
 }
 
 }  // namespace

@@ -32,45 +32,39 @@ const struct {
 // The line height of the bundled font, in ems.
 constexpr float kLineHeight = 1.17f;
 
-class LabelFitTest : public FrontendFixture {
+class LabelFitTest : public ScreenViewFixture {
 protected:
     void SetUp() override {
-        FrontendFixture::SetUp();
+        ScreenViewFixture::SetUp();
         fonts = std::make_unique<TextCache>(std::vector<std::filesystem::path>{engine->assetDir() / "fonts"});
     }
     std::unique_ptr<TextCache> fonts;
 };
 
 TEST_F(LabelFitTest, EveryLabelFitsItsBoxWithItsLongestText) {
-    for (const View& v : kViews) {
-        restart();
-        prefs().setInt("Total_Cash", 2147483647);
-        prefs().setInt("CurrentLevel", 20);
-        prefs().setInt("CurrentLevelP", 1);
-        prefs().setInt("ModeTwoLevel", 1);
-        load(v.scene);
-        for (const char* path : v.show) object(path).setActive(true);
+    const auto opened = [&](const View&, bool beforeLoad) {
+        if (beforeLoad) {
+            prefs().setInt("Total_Cash", 2147483647);
+            prefs().setInt("CurrentLevel", 20);
+            return;
+        }
         frames(1);
         for (const auto& l : kLongest)
             if (SceneObject* o = engine->find(l.path)) o->get<Label>()->setText(l.text);
-        for (const Shape& s : kShapes) {
-            SCOPED_TRACE(std::string(v.scene) + (v.show.empty() ? "" : std::string(" + ") + v.show.back()) + " at " +
-                         s.name);
-            UiLayout layout;
-            layout.layout(*engine, s.size);
-            for (const UiNode& n : layout.nodes()) {
-                const Label* label = n.object->get<Label>();
-                if (!label || !label->enabled() || label->text().empty()) continue;
-                const int pixels = std::max(4, static_cast<int>(std::lround(label->fontSize * n.scale)));
-                const int width = fonts->measure(label->text(), pixels, label->bold);
-                ASSERT_GT(width, 0) << "the font did not measure '" << label->text() << "'";
-                EXPECT_LE(static_cast<float>(width), n.rect.z + 1.0f)
-                    << n.object->path() << " '" << label->text() << "' is " << width << " px wide in " << n.rect.z;
-                EXPECT_LE(static_cast<float>(pixels) * kLineHeight, n.rect.w + 2.0f)
-                    << n.object->path() << " '" << label->text() << "' is " << pixels << " px high in " << n.rect.w;
-            }
+    };
+    forEveryView(opened, [&](const View&, const Shape&, const UiLayout& layout) {
+        for (const UiNode& n : layout.nodes()) {
+            const Label* label = n.object->get<Label>();
+            if (!label || !label->enabled() || label->text().empty()) continue;
+            const int pixels = std::max(4, static_cast<int>(std::lround(label->fontSize * n.scale)));
+            const int width = fonts->measure(label->text(), pixels, label->bold);
+            ASSERT_GT(width, 0) << "the font did not measure '" << label->text() << "'";
+            EXPECT_LE(static_cast<float>(width), n.rect.z + 1.0f)
+                << n.object->path() << " '" << label->text() << "' is " << width << " px wide in " << n.rect.z;
+            EXPECT_LE(static_cast<float>(pixels) * kLineHeight, n.rect.w + 2.0f)
+                << n.object->path() << " '" << label->text() << "' is " << pixels << " px high in " << n.rect.w;
         }
-    }
+    });
 }
 
 }  // namespace

@@ -8,32 +8,23 @@
 namespace cs::test {
 namespace {
 
-class MenuLayoutTest : public FrontendFixture {};
+class MenuLayoutTest : public ScreenViewFixture {};
 
 TEST_F(MenuLayoutTest, EveryScreenFitsAndEveryControlIsFingerSized) {
-    for (const View& v : kViews) {
-        prefs().setInt("CurrentLevelP", 1);
-        prefs().setInt("ModeTwoLevel", 1);
-        load(v.scene);
-        for (const char* path : v.show) object(path).setActive(true);
-        for (const Shape& s : kShapes) {
-            SCOPED_TRACE(std::string(v.scene) + (v.show.empty() ? "" : std::string(" + ") + v.show[0]) + " at " + s.name);
-            UiLayout layout;
-            layout.layout(*engine, s.size);
-            for (const UiNode& n : layout.nodes()) {
-                const Vec4& r = n.rect;
-                const std::string what = n.object->path();
-                EXPECT_GE(r.x, -0.5f) << what;
-                EXPECT_GE(r.y, -0.5f) << what;
-                EXPECT_LE(r.x + r.z, s.size.x + 0.5f) << what;
-                EXPECT_LE(r.y + r.w, s.size.y + 0.5f) << what;
-                if (n.control && !s.portrait) {
-                    EXPECT_GE(r.z, kMinHitSize) << what;
-                    EXPECT_GE(r.w, kMinHitSize) << what;
-                }
+    forEveryView([&](const View&, const Shape& s, const UiLayout& layout) {
+        for (const UiNode& n : layout.nodes()) {
+            const Vec4& r = n.rect;
+            const std::string what = n.object->path();
+            EXPECT_GE(r.x, -0.5f) << what;
+            EXPECT_GE(r.y, -0.5f) << what;
+            EXPECT_LE(r.x + r.z, s.size.x + 0.5f) << what;
+            EXPECT_LE(r.y + r.w, s.size.y + 0.5f) << what;
+            if (n.control && !s.portrait) {
+                EXPECT_GE(r.z, kMinHitSize) << what;
+                EXPECT_GE(r.w, kMinHitSize) << what;
             }
         }
-    }
+    });
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 // Every screen of the game as a player meets it, each with the panels it can
 // open, and the screen shapes it runs on: shared by the layout checks. The
 // driving screens open their first level.
+#include <string>
 #include <vector>
 
+#include "FrontendFixture.h"
+#include "engine/ui/UiLayout.h"
 #include "platform/Math.h"
 
 namespace cs::test {
@@ -64,6 +67,37 @@ inline const View kViews[] = {
     {"GamePlayNewP", {"Panels/PausePanel"}, kAll},
     {"GamePlayNewP", {"Panels/LevelCompletePanel"}, kAll},
     {"GamePlayNewP", {"Panels/LevelFailPanel"}, kAll},
+};
+
+// Opens every view in turn on a fresh run (the driving screens on their
+// first level) and lays it out at every shape.
+class ScreenViewFixture : public FrontendFixture {
+protected:
+    // `opened()` runs once a view is open, `check(view, shape, layout)` at
+    // each shape under a trace that names both.
+    template <class Opened, class Check>
+    void forEveryView(Opened&& opened, Check&& check) {
+        for (const View& v : kViews) {
+            restart();
+            prefs().setInt("CurrentLevelP", 1);
+            prefs().setInt("ModeTwoLevel", 1);
+            opened(v, true);
+            load(v.scene);
+            for (const char* path : v.show) object(path).setActive(true);
+            opened(v, false);
+            for (const Shape& s : kShapes) {
+                SCOPED_TRACE(std::string(v.scene) + (v.show.empty() ? "" : std::string(" + ") + v.show.back()) +
+                             " at " + s.name);
+                UiLayout layout;
+                layout.layout(*engine, s.size);
+                check(v, s, layout);
+            }
+        }
+    }
+    template <class Check>
+    void forEveryView(Check&& check) {
+        forEveryView([](const View&, bool) {}, check);
+    }
 };
 
 // Whether two window-pixel rectangles (x, y, w, h) share any area.
