@@ -100,7 +100,7 @@ def shoot(name, shape, out):
         try:
             for key, (kind, value) in keys.items():
                 g.send(cmd="setpref", key=key, type=kind, value=value)
-            if scene != "Splash" or keys:
+            if keys:
                 g.send(cmd="load", scene=scene)
             steps(g)
             g.send(cmd="screenshot", path=os.path.join(out, "%s-%s.png" % (name, shape)))
