@@ -70,6 +70,7 @@ SCREENS = {
     "levels": ("LevelSelection", {"Lv1": ("int", 1), "Lv2": ("int", 1), "ModeOneLevelOpen": ("int", 3),
                                   "StarsLv1": ("int", 3), "StarsLv2": ("int", 2)}, lambda g: step(g, 0.5)),
     "driving": ("GamePlay", {"CurrentLevel": ("int", 8)}, lambda g: step(g, 6.0)),
+    "parking-15": ("GamePlay", {"CurrentLevel": ("int", 15)}, lambda g: step(g, 6.0)),
     "countdown": ("GamePlay", {"CurrentLevel": ("int", 2)}, lambda g: step(g, 0.5)),
     "pause": ("GamePlay", {"CurrentLevel": ("int", 3)}, lambda g: (step(g, 4.5), press(g, "DrivingUI/PauseButton", 2.0))),
     "complete": ("GamePlay", {"CurrentLevel": ("int", 5)}, lambda g: (step(g, 20.0), complete(g))),

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "FrontendFixture.h"
+#include "ScreenViews.h"
 #include "game/frontend/GarageCard.h"
 #include "game/frontend/Gun_Selection.h"
 #include "platform/Physics.h"
@@ -106,6 +107,14 @@ TEST_F(GarageCardTest, TheStartingCashComesWithAWelcomeGiftThatGoesAway) {
     open();
     EXPECT_EQ(prefs().getInt("Total_Cash"), 500);
     EXPECT_TRUE(shown(UI + "WelcomeGift"));
+    for (const Shape& s : kShapes) {
+        SCOPED_TRACE(s.name);
+        UiLayout layout;
+        layout.layout(*engine, s.size);
+        auto rectOf = [&](const std::string& path) { return object(path).get<UiRect>()->screenRect; };
+        for (const char* other : {"Name", "OwnedTag", "PriceBox", "Buy", "Next", "Stats"})
+            EXPECT_FALSE(overlap(rectOf(UI + "WelcomeGift"), rectOf(UI + other))) << "the gift covers " << other;
+    }
     seconds(Gun_Selection::kWelcomeSeconds + 0.1);
     EXPECT_FALSE(shown(UI + "WelcomeGift"));
     load("carselection");

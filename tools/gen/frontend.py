@@ -288,7 +288,8 @@ def car_selection():
                 {"name": "Fill", "components": [{"type": "UiRect", "anchorMin": [0, 0], "anchorMax": [1, 1], "offsetMin": [0, 0], "offsetMax": [0, 0]},
                                                 {"type": "Image", "color": col, "cornerRadius": 11}]}])]
             for k, (cap, text, col) in enumerate((("Speed", "SPEED", ORANGE), ("Accel", "ACCELERATION", YELLOW), ("Handling", "HANDLING", GREEN)))], [])),
-        image("WelcomeGift", (0.5, 0.5), (0, 110), (560, 84), GREEN, 42, active=False, children=[
+        # Over the car for a moment, clear of the name, price and figures.
+        image("WelcomeGift", (0.5, 0.5), (0, 30), (560, 84), GREEN, 42, active=False, children=[
             label("T", "WELCOME GIFT  +500", (0.5, 0.5), (0, 0), (540, 76), font=40, bold=True)]),
         button("Buy", "BUY", (0.5, 0), (0, 80), (300, 100), [click(G, "Gun_Selection", "UnLock_Gun")], color=ORANGE, font=44, active=False),
         button("Next", "NEXT", (1, 0), (-180, 120), (300, 100), [gb("next")], color=GREEN, font=44),
