@@ -27,6 +27,7 @@ const struct {
     {"Canvas/Name", "HATCHBACK"},
     {"Canvas/PriceBox/Price", "UnLocked"},
     {"Panels/CompletePanel/Card/Time", "TIME 99:59:59"},
+    {"Canvas/ParkingList/Level20/Stars", "\u2605\u2605\u2605"},
 };
 
 // The line height of the bundled font, in ems.

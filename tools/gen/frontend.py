@@ -377,8 +377,8 @@ level_prefab = {
                                                               {"type": "Image", "color": [0.2, 0.85, 0.35, 1], "cornerRadius": 15}],
          "children": [{"name": "Arrow", "components": [{"type": "UiRect", "anchorMin": [0, 0], "anchorMax": [1, 1], "offsetMin": [2, 0], "offsetMax": [0, 0]},
                                                        {"type": "Label", "text": "▶", "fontSize": 18, "color": WHITE}]}]},
-        {"name": "Stars", "components": [{"type": "UiRect", "anchorMin": [1, 1], "anchorMax": [1, 1], "offsetMin": [-76, -30], "offsetMax": [-6, -4]},
-                                         {"type": "Label", "text": "", "fontSize": 18, "color": YELLOW, "align": "right"}]}]}
+        {"name": "Stars", "components": [{"type": "UiRect", "anchorMin": [1, 1], "anchorMax": [1, 1], "offsetMin": [-96, -34], "offsetMax": [-8, -4]},
+                                         {"type": "Label", "text": "", "fontSize": 22, "color": YELLOW, "align": "right"}]}]}
 
 
 def write_frontend():
