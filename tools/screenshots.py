@@ -66,6 +66,8 @@ SCREENS = {
     "exit": ("MainMenu", {}, lambda g: (step(g, 0.3), press(g, "Canvas/MainPanel/Exit"))),
     "garage": ("carselection", {"Total_Cash": ("int", 2147483647)}, lambda g: (step(g, 0.3),
                                                                                press(g, "Canvas/Right", 1.0))),
+    "garage-bought": ("carselection", {"Total_Cash": ("int", 5000)},
+                      lambda g: (step(g, 0.3), press(g, "Canvas/Right"), press(g, "Canvas/Buy", 1.0))),
     "garage-owned": ("carselection", {}, lambda g: step(g, 1.0)),
     "levels": ("LevelSelection", {"Lv1": ("int", 1), "Lv2": ("int", 1), "ModeOneLevelOpen": ("int", 3),
                                   "StarsLv1": ("int", 3), "StarsLv2": ("int", 2)}, lambda g: step(g, 0.5)),

@@ -278,7 +278,7 @@ def car_selection():
         image("PriceBox", (0.5, 1), (0, -205), (420, 70), DARK, 35, children=[
             {"name": "PriceBadge", "components": [rect((0, 0.5), (70, 0), (110, 50)), {"type": "Image", "color": ORANGE, "cornerRadius": 25}],
              "children": [label("T", "PRICE", (0.5, 0.5), (0, 0), (110, 50), font=24, bold=True)]},
-            {"name": "Price", "components": [{"type": "UiRect", "anchorMin": [0, 0], "anchorMax": [1, 1], "offsetMin": [134, 3], "offsetMax": [-16, -3]},
+            {"name": "Price", "components": [{"type": "UiRect", "anchorMin": [0, 0], "anchorMax": [1, 1], "offsetMin": [70, 3], "offsetMax": [-16, -3]},
                                              {"type": "Label", "text": "0", "fontSize": 38, "bold": True, "color": YELLOW}]}]),
         image("OwnedTag", (0.5, 1), (0, -205), (300, 64), GREEN, 32, active=False, children=[
             label("T", "✔ OWNED", (0.5, 0.5), (0, 0), (280, 60), font=34, bold=True)]),
