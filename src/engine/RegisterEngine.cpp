@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/vehicle/DesktopDriving.h"
 #include "engine/vehicle/SteeringWheel.h"
 #include "engine/window/WindowSystem.h"
 #include "platform/Animation.h"
@@ -45,6 +46,7 @@ void installCoreSystems(Engine& engine) {
     engine.addSystem(makeAdServiceDriver(engine));
     engine.addSystem(std::make_unique<PhysicsSystem>(engine));
     engine.addSystem(std::make_unique<UiSystem>());
+    engine.addSystem(std::make_unique<DesktopDriving>());
     engine.addSystem(makeDirectDriving());
 }
 

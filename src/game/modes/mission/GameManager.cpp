@@ -188,9 +188,23 @@ void GameManager::update() {
         hide(replayinlevelbutton);
         show(replaybutton);
     }
+    followGear();
     handleFailure();
     dispatchCrash();
     handleCompletion();
+}
+
+// The keyboard and the gamepad change gear on their own (reverse from a
+// standstill); the gear buttons and the reverse alarm follow the car.
+void GameManager::followGear() {
+    const cs::SceneObject* vehicle = currentVehicleObject();
+    const auto* car = vehicle ? vehicle->get<cs::CarController>() : nullptr;
+    if (!car) return;
+    const bool forward = car->gear() == cs::Gear::Forward;
+    if (forward == gearup) return;
+    gerarchanger();
+    if (forward) reveralaramoff();
+    else reveralaram();
 }
 
 // ---- results ----------------------------------------------------------------

@@ -135,6 +135,7 @@ private:
     void placeVehicle(RestartPoint point) const;
     void restartAt(RestartPoint point, bool beep);
     void dispatchCrash();
+    void followGear();
     void handleFailure();
     void handleCompletion();
     void showOverlay();
