@@ -11,8 +11,9 @@ CELL = 0.5
 class Level:
     """One level's content in level-local metres (+Z forward from the start)."""
 
-    def __init__(self, n, title, start, style="barrier"):
+    def __init__(self, n, title, start, style="barrier", park="either"):
         self.n = n
+        self.park = park                 # which way round the car must stand in the bay
         self.title = title
         self.start = start               # (x, z, yaw)
         self.style = style
@@ -112,7 +113,8 @@ class Level:
         self.opening(x0 + 0.1, z1 - CELL, x1 - 0.1, z1 + CELL)
 
     def finish(self, x, z, yaw, y=0.0, approach=None):
-        o = {"prefab": "prefabs/mission/finish", "name": "Finish", "position": r3([x, y, z]), "rotation": [0, yaw, 0]}
+        o = {"prefab": "prefabs/mission/finish", "name": "Finish", "position": r3([x, y, z]), "rotation": [0, yaw, 0],
+             "components": [comp("BayJudge", direction=self.park, hint="DrivingUI/BayHint/Text", hintpanel="DrivingUI/BayHint")]}
         if approach:
             o["patch"] = {"Approach": approach}
         self.add(o)

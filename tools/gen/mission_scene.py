@@ -37,7 +37,7 @@ def write_scene():
               collisionsound="GameController/Sounds/Collision", btnclick="GameController/Sounds/Click",
               reversealaram="GameController/Sounds/ReverseAlarm", completesound="GameController/Sounds/Complete",
               coundsound="GameController/Sounds/Countdown", gosound="GameController/Sounds/Go",
-              skybox="SkyPanels", skybox1="SkyDriving", totalchances=2,
+              skybox="SkyPanels", skybox1="SkyDriving", totalchances=2, crashfeedback=GM,
               promoStorePage=links.get("storeDetailsPage", "https://play.google.com/store/apps/details"),
               **{"promoPackage" + s: promos[k] for k, s in enumerate("ABCDE") if k < len(promos)})
     sounds = [{"name": n, "components": [comp("AudioSource", clip=c, loop=lp)]} for n, c, lp in (
@@ -46,7 +46,11 @@ def write_scene():
 
     cut_pos, cut_look = [0, 34, -40], [0, 0, 20]
     objects = [
-        {"name": GM, "components": [gm], "children": [{"name": "Sounds", "children": sounds}]},
+        {"name": GM, "components": [gm, comp("CrashFeedback", reasonpanel="Panels/CrashReason",
+                                             reasontext="Panels/CrashReason/Text",
+                                             sound="GameController/Sounds/Collision", showSeconds=3.0,
+                                             flashSeconds=1.2)],
+         "children": [{"name": "Sounds", "children": sounds}]},
         {"name": "Sun", "rotation": [50, 30, 0], "components": [comp("Light", intensity=1.0)]},
         # The promotion buttons freeze the game after opening the store page;
         # coming back to the app lets it run again.
@@ -80,6 +84,10 @@ def write_scene():
             icon("ReplayButton", "\u21bb", -210, -76, [click("replay")], [1, 1], caption="REPLAY",
                  color=(0.75, 0.25, 0.15, 0.9), active=False),
             icon("ControlToggle", "\u21c4", -344, -76, [click("changecontrol")], [1, 1], caption="CONTROLS"),
+            # What stands between the car in the bay and a parking; the bay's judge writes it.
+            ui("BayHint", [0.5, 1], [0.5, 1], [-230, -220], [230, -150],
+               [comp("Image", color=[0.02, 0.04, 0.08, 0.6], cornerRadius=24)],
+               [label("Text", "", [0, 0], [1, 1], [0, 0], [0, 0], size=40, color=(1, 0.8, 0.25, 1))], active=False),
             ui("Controls", [0, 0], [1, 1], [0, 0], [0, 0],
                [comp("MobileDrivingControls", gasButton="DrivingUI/Controls/Pedals/Gas",
                      brakeButton="DrivingUI/Controls/Pedals/Brake",
@@ -111,6 +119,10 @@ def write_scene():
                 label("Text1", "1", [0, 0], [1, 1], [0, 0], [0, 0], size=150, color=(1, 1, 1, 1), active=False),
                 label("Go", "GO", [0, 0], [1, 1], [0, 0], [0, 0], size=150, color=(0.3, 1, 0.4, 1), active=False)],
                active=False),
+            # What the last crash hit, over the countdown that follows it.
+            ui("CrashReason", [0.5, 0.5], [0.5, 0.5], [-360, 250], [360, 320],
+               [comp("Image", color=[0.45, 0.05, 0.04, 0.85], cornerRadius=24)],
+               [label("Text", "", [0, 0], [1, 1], [0, 0], [0, 0], size=38)], active=False),
             panel("PausePanel", "PAUSED", [
                 button("Resume", "RESUME", 0, 110, [click("resumebtn")], color=(0.12, 0.62, 0.28, 1), cancel=True),
                 button("Restart", "RESTART", -275, 110, [click("replay")], w=230),

@@ -4,7 +4,10 @@
 #include "game/core/SceneSteps.h"
 #include "game/modes/mission/CheckPointScript.h"
 #include "game/modes/mission/Checkpoint3.h"
+#include "game/modes/mission/CrashFeedback.h"
+#include "game/modes/mission/FinishGameScript.h"
 #include "game/modes/mission/MissionSupport.h"
+#include "game/modes/mission/PlayerScript.h"
 #include "game/modes/mission/checkpoint1.h"
 #include "game/modes/mission/checkpoint2.h"
 #include "platform/Ads.h"
@@ -104,6 +107,7 @@ void GameManager::declare(cs::Fields& f) {
     f.field("skybox", skybox);
     f.field("skybox1", skybox1);
     f.field("totalchances", totalchances);
+    f.field("crashfeedback", crashfeedback);
     f.field("promoStorePage", promoStorePage);
     f.field("promoPackageA", promoPackageA);
     f.field("promoPackageB", promoPackageB);
@@ -212,6 +216,7 @@ void GameManager::followGear() {
 void GameManager::handleFailure() {
     if (!failflag || flagcheckonce || totalchances != 0) return;
     failflag = false;
+    explainCrash(0);
     setChanceText(totalchances + 1);
     flagcheckonce = true;
     startSequence("delayF", delayF());
@@ -224,6 +229,7 @@ void GameManager::dispatchCrash() {
     // Several latest-checkpoint flags: the earliest wins (a skipped second
     // checkpoint leaves the first and the third set).
     const PassedCheckpoints passed = passedCheckpoints();
+    explainCrash(totalchances);
     if (passed.none()) restartAt(RestartPoint::LevelStart, true);
     else if (passed.first) restartAt(RestartPoint::First, true);
     else if (passed.second) restartAt(RestartPoint::Second, true);
@@ -327,8 +333,23 @@ void GameManager::restartAt(RestartPoint point, bool beep) {
     if (beep) play(coundsound);
     freezeVehicle(true);
     hide(Canvas);
+    restoreDrivingCamera();
     setChanceText(totalchances);
     --totalchances;
+}
+
+void GameManager::explainCrash(int triesLeft) const {
+    if (!crashfeedback) return;
+    const cs::SceneObject* vehicle = currentVehicleObject();
+    const auto* script = vehicle ? vehicle->get<PlayerScript>() : nullptr;
+    crashfeedback->report(script ? script->lastCrashVolume : nullptr, triesLeft);
+}
+
+// A restart drives on with the chase camera, whatever the approach to the
+// bay had switched to.
+void GameManager::restoreDrivingCamera() const {
+    if (const FinishGameScript* finish = FinishGameScript::finishGSinstance) hide(finish->staticcamra);
+    show(drivecamera);
 }
 
 void GameManager::replayinlevel() {

@@ -11,6 +11,8 @@
 #include "game/core/LevelCounts.h"
 #include "platform/Sequence.h"
 
+class CrashFeedback;
+
 namespace cs {
 class AudioSource;
 class Label;
@@ -120,6 +122,7 @@ public:
     cs::Material* skybox = nullptr;
     cs::Material* skybox1 = nullptr;
     int totalchances = 2;
+    CrashFeedback* crashfeedback = nullptr;  // says what a crash hit
 
     // Cross-promotion: the store's details page and the five promoted games.
     std::string promoStorePage = "https://play.google.com/store/apps/details";
@@ -136,6 +139,8 @@ private:
     void restartAt(RestartPoint point, bool beep);
     void dispatchCrash();
     void followGear();
+    void explainCrash(int triesLeft) const;
+    void restoreDrivingCamera() const;
     void handleFailure();
     void handleCompletion();
     void showOverlay();

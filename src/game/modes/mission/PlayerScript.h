@@ -19,8 +19,15 @@ public:
     cs::SceneObject* particleeffect = nullptr;
     cs::SceneObject* controlpannel = nullptr;
     cs::SceneObject* player = nullptr;  // the object tagged "Player", found on the first frame
+    // The crash volume entered last, for telling the player what was hit.
+    const cs::SceneObject* lastCrashVolume = nullptr;
 
 private:
     void enterParkingSpot();
     void enterApproach();
+    bool frozen() const;
+    bool sameCrash() const;
+
+    static constexpr double kCrashSettleSeconds = 0.25;
+    double lastCrashTime_ = 0.0;
 };
