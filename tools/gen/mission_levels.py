@@ -31,7 +31,10 @@ its place; the other keys are options ("y" is the height, default 0).
                                                    defaults to "edges")
     {"ramp": [x0, z0, x1, z1], "heights": [y0, y1]} rising along +Z, walled
     {"finish": [x, z, yaw]}                        the target bay
-    {"checkpoint": [x, z, yaw], "width": 8}        in order, at most three
+    {"checkpoint": [x, z, yaw], "width": 8}        in order, at most three; the
+                                                   car restarts 2 m past the
+                                                   gate, or at "restart":
+                                                   [x, z, yaw]
     {"bayRow": [x, z, yaw], "parked": {"-1": 2}}   bays across the road's end,
                                                    the finish in the middle;
                                                    "parked" maps the offset
@@ -61,7 +64,7 @@ from .kit import SourceError, asset_exists, level_count, read_asset, write
 from .level_kit import Level
 from .level_pieces import corner, parallel_reverse, reverse_arc, row_forward, side_bays
 from .level_sources import (REQUIRED, Spec, array, axis, count, model_check, number, numbers,
-                            pair, parked_check, read_piece, read_waypoint, side, speed, style)
+                            pair, parked_check, read_piece, read_waypoint, side, speed, style, triple)
 from .vehicles import VEHICLES
 
 SOURCE_DIR = "levels/mission/source"
@@ -91,7 +94,8 @@ LAYOUT = {
                     lambda lv, at, o: lv.barrier_run(*at, y=o["y"], style=o["style"])),
     "ramp": Spec(4, {"heights": opt(pair)}, lambda lv, at, o: lv.ramp(at[0], at[2], at[1], at[3], *o["heights"])),
     "finish": Spec(3, {"y": Y}, lambda lv, at, o: lv.finish(*at, y=o["y"])),
-    "checkpoint": Spec(3, {"width": opt(number), "y": Y}, lambda lv, at, o: lv.checkpoint(*at, o["width"], y=o["y"])),
+    "checkpoint": Spec(3, {"width": opt(number), "y": Y, "restart": opt(triple, None)},
+                       lambda lv, at, o: lv.checkpoint(*at, o["width"], y=o["y"], restart=o["restart"])),
     "bayRow": Spec(3, {"parked": opt(PARKED, {}), "y": Y, "spacing": opt(number, 3.2), "count": opt(count, 2)},
                    lambda lv, at, o: row_forward(lv, *at, o["parked"], y=o["y"], spacing=o["spacing"], count=o["count"])),
     "sideBays": Spec(2, {"side": opt(side), "parked": opt(PARKED, {}), "y": Y, "spacing": opt(number, 3.2),
