@@ -19,7 +19,9 @@
 #include "game/modes/mission/CrashFeedback.h"
 #include "game/modes/mission/FinishGameScript.h"
 #include "game/modes/mission/GameManager.h"
+#include "game/modes/mission/ParkingSensors.h"
 #include "game/modes/mission/PlayerScript.h"
+#include "game/modes/mission/Speedometer.h"
 #include "game/modes/mission/checkpoint1.h"
 #include "game/modes/mission/checkpoint2.h"
 #include "game/modes/mission/comopleteeffectscript.h"
@@ -59,7 +61,9 @@ void registerGameComponents(cs::ComponentRegistry& registry) {
     registry.add<CrashFeedback>("CrashFeedback");
     registry.add<FinishGameScript>("FinishGameScript");
     registry.add<GameManager>("GameManager");
+    registry.add<ParkingSensors>("ParkingSensors");
     registry.add<PlayerScript>("PlayerScript");
+    registry.add<Speedometer>("Speedometer");
 
     // Mode two
     registry.add<checkpointMosde2>("checkpointMosde2");

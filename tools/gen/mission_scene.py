@@ -6,6 +6,38 @@ from .ui import GM, VEH, button, click, icon, label, panel, promo_row, ui
 from .vehicles import VEHICLES
 
 
+def sensor_bars(side, x0, step):
+    """Three bars for one bumper, lit from the first as a body nears."""
+    colours = ([0.3, 0.9, 0.35, 1], [1.0, 0.7, 0.1, 1], [0.95, 0.2, 0.12, 1])
+    out = []
+    for k in range(3):
+        a, b = x0 + step * k, x0 + step * k + (14 if step > 0 else -14)
+        out.append(ui("%s%d" % (side, k + 1), [0.5, 0], [0.5, 1], [min(a, b), 10], [max(a, b), -10],
+                      [comp("Image", color=colours[k], cornerRadius=4)], active=False))
+    return out
+
+
+def gauges(dark):
+    """Bottom middle, between the steering and the pedals: the speed and gear,
+    and above them the parking sensors' bars, rear on the left, front on the right."""
+    bars = ["DrivingUI/Gauges/Sensors/Front%d" % k for k in (1, 2, 3)]
+    return ui("Gauges", [0.5, 0], [0.5, 0], [-150, 16], [150, 196], children=[
+        ui("Speedometer", [0, 0], [1, 0], [50, 0], [-50, 112], [comp("Image", color=list(dark), cornerRadius=22),
+                                                                comp("Speedometer", speedtext="DrivingUI/Gauges/Speedometer/Speed",
+                                                                     geartext="DrivingUI/Gauges/Speedometer/Gear")], [
+            label("Speed", "0", [0, 0], [1, 1], [0, 30], [-44, -4], size=56),
+            label("Unit", "km/h", [0, 0], [1, 0], [0, 6], [-44, 34], size=20, color=(0.75, 0.8, 0.9, 1), bold=False),
+            label("Gear", "D", [1, 0], [1, 1], [-48, 20], [-8, -20], size=36, color=(1, 0.75, 0.2, 1))]),
+        ui("Sensors", [0, 0], [1, 0], [0, 124], [0, 176], [comp("Image", color=list(dark), cornerRadius=18),
+                                                          comp("ParkingSensors", frontbars=bars,
+                                                               rearbars=[b.replace("Front", "Rear") for b in bars],
+                                                               beep="GameController/Sounds/SensorBeep", range=1.5,
+                                                               quietAboveKmh=15)],
+           [label("RearCaption", "REAR", [0, 0], [0, 1], [10, 0], [74, 0], size=18, color=(0.75, 0.8, 0.9, 1)),
+            label("FrontCaption", "FRONT", [1, 0], [1, 1], [-82, 0], [-10, 0], size=18, color=(0.75, 0.8, 0.9, 1))]
+           + sensor_bars("Rear", -24, -20) + sensor_bars("Front", 24, 20))])
+
+
 def write_scene():
     links = read_asset("settings/links.json")
     promos = links.get("promotedGames", [])
@@ -43,7 +75,8 @@ def write_scene():
               **{"promoPackage" + s: promos[k] for k, s in enumerate("ABCDE") if k < len(promos)})
     sounds = [{"name": n, "components": [comp("AudioSource", clip=c, loop=lp)]} for n, c, lp in (
         ("Countdown", "countdown", False), ("Go", "go", False), ("Complete", "complete", False),
-        ("ReverseAlarm", "reverse_alarm", True), ("Click", "click", False), ("Collision", "collision", False))]
+        ("ReverseAlarm", "reverse_alarm", True), ("Click", "click", False), ("Collision", "collision", False),
+        ("SensorBeep", "sensor_beep", False))]
 
     cut_pos, cut_look = [0, 34, -40], [0, 0, 20]
     objects = [
@@ -54,7 +87,8 @@ def write_scene():
          "children": [{"name": "Sounds", "children": sounds}]},
     ] + scene_basics() + [
         {"name": "DriveCamera", "tag": "MainCamera",
-         "components": [comp("Camera", fieldOfView=60, depth=0), comp("DrivingCamera", distance=7.5, height=3.2, smoothing=6)]},
+         "components": [comp("Camera", fieldOfView=60, depth=0), comp("DrivingCamera", distance=8.5, height=4.4, smoothing=5,
+                                                                  lookAhead=4.0, turnLead=0.7, reverseView=True)]},
         {"name": "Cutscene", "active": False, "comment": "the overlay view behind the panels",
          "components": [comp("Animator", defaultState="orbit", states=[{
              "name": "orbit", "loop": True, "tracks": [{"position": False, "keys": [
@@ -82,6 +116,7 @@ def write_scene():
             ui("BayHint", [0.5, 1], [0.5, 1], [-230, -220], [230, -150],
                [comp("Image", color=[0.02, 0.04, 0.08, 0.6], cornerRadius=24)],
                [label("Text", "", [0, 0], [1, 1], [0, 0], [0, 0], size=40, color=(1, 0.8, 0.25, 1))], active=False),
+            gauges(dark),
             driving_controls(gear_down, gear_up)]},
         {"prefab": "prefabs/ui/canvas", "name": "Panels", "components": [comp("Canvas", order=5)], "children": [
             ui("Countdown", [0.5, 0.5], [0.5, 0.5], [-160, 40], [160, 240],

@@ -34,6 +34,9 @@ void DrivingCamera::declare(Fields& f) {
     f.field("target", target);
     f.field("distance", distance);
     f.field("height", height);
+    f.field("lookAhead", lookAhead);
+    f.field("turnLead", turnLead);
+    f.field("reverseView", reverseView);
     f.field("smoothing", smoothing);
 }
 
