@@ -32,6 +32,7 @@ void registerEngineComponents(ComponentRegistry& registry) {
     registry.add<HoldButton>("HoldButton");
     registry.add<MobileDrivingControls>("MobileDrivingControls");
     registry.add<DrivingCamera>("DrivingCamera");
+    registry.add<TopDownCamera>("TopDownCamera");
     registry.add<SteeringWheel>("SteeringWheel");
     registry.add<Canvas>("Canvas");
     registry.add<UiRect>("UiRect");

@@ -16,6 +16,7 @@
 #include "game/modes/mission/BayJudge.h"
 #include "game/modes/mission/CheckPointScript.h"
 #include "game/modes/mission/Checkpoint3.h"
+#include "game/modes/mission/CountdownFlyover.h"
 #include "game/modes/mission/CrashFeedback.h"
 #include "game/modes/mission/FinishGameScript.h"
 #include "game/modes/mission/GameManager.h"
@@ -58,6 +59,7 @@ void registerGameComponents(cs::ComponentRegistry& registry) {
     registry.add<Checkpoint3>("Checkpoint3");
     registry.add<CheckPointScript>("CheckPointScript");
     registry.add<comopleteeffectscript>("comopleteeffectscript");
+    registry.add<CountdownFlyover>("CountdownFlyover");
     registry.add<CrashFeedback>("CrashFeedback");
     registry.add<FinishGameScript>("FinishGameScript");
     registry.add<GameManager>("GameManager");

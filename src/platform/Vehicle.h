@@ -119,6 +119,21 @@ private:
     bool snap_ = true;
 };
 
+// The view from straight above the car, its nose up the screen: for
+// squaring up in a bay. Shown instead of the chase camera when chosen.
+class TopDownCamera : public Component {
+public:
+    void declare(Fields& f) override;
+    void onEnable() override { snap_ = true; }
+    void lateUpdate() override;
+    float height = 18.0f;    // metres above the car
+    float smoothing = 6.0f;  // how quickly it turns after the car
+
+private:
+    float viewYaw_ = 0.0f;
+    bool snap_ = true;
+};
+
 // The car controller of the active player vehicle: the first active object
 // tagged "Player" that carries one (nullptr when there is none).
 CarController* findActivePlayerCar(const Runtime& runtime);

@@ -70,7 +70,7 @@ def write_scene():
               collisionsound="GameController/Sounds/Collision", btnclick="GameController/Sounds/Click",
               reversealaram="GameController/Sounds/ReverseAlarm", completesound="GameController/Sounds/Complete",
               coundsound="GameController/Sounds/Countdown", gosound="GameController/Sounds/Go",
-              skybox="SkyPanels", skybox1="SkyDriving", totalchances=2, crashfeedback=GM,
+              skybox="SkyPanels", skybox1="SkyDriving", totalchances=2, crashfeedback=GM, flyover="FlyoverCamera",
               promoStorePage=links.get("storeDetailsPage", "https://play.google.com/store/apps/details"),
               **{"promoPackage" + s: promos[k] for k, s in enumerate("ABCDE") if k < len(promos)})
     sounds = [{"name": n, "components": [comp("AudioSource", clip=c, loop=lp)]} for n, c, lp in (
@@ -89,6 +89,12 @@ def write_scene():
         {"name": "DriveCamera", "tag": "MainCamera",
          "components": [comp("Camera", fieldOfView=60, depth=0), comp("DrivingCamera", distance=8.5, height=4.4, smoothing=5,
                                                                   lookAhead=4.0, turnLead=0.7, reverseView=True)]},
+        # Over the driving camera while the opening countdown flies from the start to the bay.
+        {"name": "FlyoverCamera", "active": False,
+         "components": [comp("Camera", fieldOfView=55, depth=4), comp("CountdownFlyover", height=16, behind=12, lead=8)]},
+        # Straight down over the car, nose up the screen: the second view to the chase camera.
+        {"name": "TopDownCamera", "active": False,
+         "components": [comp("Camera", fieldOfView=50, depth=1), comp("TopDownCamera", height=18, smoothing=6)]},
         {"name": "Cutscene", "active": False, "comment": "the overlay view behind the panels",
          "components": [comp("Animator", defaultState="orbit", states=[{
              "name": "orbit", "loop": True, "tracks": [{"position": False, "keys": [

@@ -30,6 +30,11 @@ void MobileDrivingControls::declare(Fields& f) {
     f.field("steeringLayout", steeringLayout);
 }
 
+void TopDownCamera::declare(Fields& f) {
+    f.field("height", height);
+    f.field("smoothing", smoothing);
+}
+
 void DrivingCamera::declare(Fields& f) {
     f.field("target", target);
     f.field("distance", distance);

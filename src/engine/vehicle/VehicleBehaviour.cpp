@@ -144,4 +144,25 @@ void DrivingCamera::lateUpdate() {
     self.lookAt(aim);
 }
 
+void TopDownCamera::lateUpdate() {
+    const CarController* car = findActivePlayerCar(runtime());
+    if (!car) return;
+    const SceneObject& body = car->object();
+    Vec3 at = body.position();
+    Quat turn = body.rotation();
+    const auto* engine = dynamic_cast<const Engine*>(&runtime());
+    if (const PhysicsSystem* physics = engine ? engine->system<PhysicsSystem>() : nullptr)
+        physics->interpolatedPose(body, static_cast<float>(engine->physicsAlpha()), at, turn);
+    Vec3 nose = turn * Vec3(0.0f, 0.0f, 1.0f);
+    nose.y = 0.0f;
+    const float wanted = glm::dot(nose, nose) > 1e-6f ? yawOf(nose) : viewYaw_;
+    const float blend = 1.0f - std::exp(-std::max(0.0f, smoothing) * runtime().unscaledDeltaTime());
+    viewYaw_ = snap_ ? wanted : wrapRadians(viewYaw_ + wrapRadians(wanted - viewYaw_) * blend);
+    snap_ = false;
+    SceneObject& self = object();
+    self.setPosition(at + Vec3(0.0f, std::max(2.0f, height), 0.0f));
+    // Looking straight down, "up" on the screen is the way the car points.
+    self.lookAt(at, alongYaw(viewYaw_));
+}
+
 }  // namespace cs

@@ -4,6 +4,7 @@
 #include "game/core/SceneSteps.h"
 #include "game/modes/mission/CheckPointScript.h"
 #include "game/modes/mission/Checkpoint3.h"
+#include "game/modes/mission/CountdownFlyover.h"
 #include "game/modes/mission/CrashFeedback.h"
 #include "game/modes/mission/FinishGameScript.h"
 #include "game/modes/mission/MissionSupport.h"
@@ -104,6 +105,7 @@ void GameManager::declare(cs::Fields& f) {
     f.field("skybox1", skybox1);
     f.field("totalchances", totalchances);
     f.field("crashfeedback", crashfeedback);
+    f.field("flyover", flyover);
     promos.declare(f);
 
     f.handler("puasebtn", this, &GameManager::puasebtn);
@@ -153,6 +155,7 @@ void GameManager::start() {
     show(chancepannel);
     play(coundsound);
     openLevel();
+    flyOverTheLevel();
     applySettings();
     runtime().ads().hideBanner(BannerCorner::BottomLeft);
     runtime().ads().hideBanner(BannerCorner::BottomRight);
@@ -164,6 +167,14 @@ void GameManager::openLevel() {
     show(entryAt(Allevels, level));
     if (levelnotext) levelnotext->setText(std::to_string(level));
     setChanceText(totalchances + 1);
+}
+
+// While the opening countdown runs, the view flies from the start to the
+// bay: the player sees the goal before driving.
+void GameManager::flyOverTheLevel() const {
+    if (!flyover) return;
+    const FinishGameScript* finish = FinishGameScript::finishGSinstance;
+    flyover->fly(entryAt(allplayerpos, currentLevel()), finish ? &finish->object() : nullptr, 4.0f);
 }
 
 void GameManager::applySettings() {

@@ -14,6 +14,7 @@
 #include "game/core/SavedLevel.h"
 #include "platform/Sequence.h"
 
+class CountdownFlyover;
 class CrashFeedback;
 
 namespace cs {
@@ -126,6 +127,7 @@ public:
     cs::Material* skybox1 = nullptr;
     int totalchances = 2;
     CrashFeedback* crashfeedback = nullptr;  // says what a crash hit
+    CountdownFlyover* flyover = nullptr;     // the opening countdown's view, start to bay
 
     PromotedGames promos;  // the games the promotion buttons open
 
@@ -134,6 +136,7 @@ private:
     enum class RestartPoint { LevelStart = -1, First = 0, Second = 1, Third = 2 };
 
     void openLevel();
+    void flyOverTheLevel() const;
     void applySettings();
     cs::Sequence countdown(RestartPoint point);
     void placeVehicle(RestartPoint point) const;
