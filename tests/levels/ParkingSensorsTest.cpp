@@ -23,7 +23,7 @@ TEST(ParkingSensorScale, MoreBarsAndQuickerPipsAsABodyNears) {
 // facing it, a metre short, then backed up to the start with nothing behind.
 TEST_F(MissionLevels, SensorsMeasureTheBarrierAheadAndNothingBehind) {
     open(1);
-    const auto* sensors = engine->find("DrivingUI/Gauges/Sensors")->get<ParkingSensors>();
+    const auto* sensors = engine->find("DrivingUI/Gauges")->get<ParkingSensors>();
     ASSERT_NE(sensors, nullptr);
     // The road is laid on a half-metre grid: its end at 39.8 m is edged at 40.
     const float roadEnd = 40.0f, halfLength = 3.85f / 2.0f;
@@ -39,9 +39,9 @@ TEST_F(MissionLevels, SensorsMeasureTheBarrierAheadAndNothingBehind) {
         EXPECT_GT(sensors->rearDistance(), sensors->range) << c.gap << " m";
         int lit = 0;
         for (const char* bar : {"Front1", "Front2", "Front3"})
-            lit += shown((std::string("DrivingUI/Gauges/Sensors/") + bar).c_str()) ? 1 : 0;
+            lit += shown((std::string("DrivingUI/Gauges/Front/") + bar).c_str()) ? 1 : 0;
         EXPECT_EQ(lit, c.bars) << c.gap << " m";
-        EXPECT_FALSE(shown("DrivingUI/Gauges/Sensors/Rear1"));
+        EXPECT_FALSE(shown("DrivingUI/Gauges/Rear/Rear1"));
     }
 }
 

@@ -6,36 +6,40 @@ from .ui import GM, VEH, button, click, icon, label, panel, promo_row, ui
 from .vehicles import VEHICLES
 
 
-def sensor_bars(side, x0, step):
-    """Three bars for one bumper, lit from the first as a body nears."""
+def sensor_bars(side, outwards):
+    """Three bars for one bumper, lit from the innermost outwards as a body nears."""
     colours = ([0.3, 0.9, 0.35, 1], [1.0, 0.7, 0.1, 1], [0.95, 0.2, 0.12, 1])
     out = []
     for k in range(3):
-        a, b = x0 + step * k, x0 + step * k + (14 if step > 0 else -14)
-        out.append(ui("%s%d" % (side, k + 1), [0.5, 0], [0.5, 1], [min(a, b), 10], [max(a, b), -10],
+        a = outwards * (-30 + 24 * k)
+        lo, hi = min(a, a + outwards * 16), max(a, a + outwards * 16)
+        out.append(ui("%s%d" % (side, k + 1), [0.5, 0], [0.5, 0], [lo, 14], [hi, 20 + 14 * k + 28],
                       [comp("Image", color=colours[k], cornerRadius=4)], active=False))
     return out
 
 
 def gauges(dark):
     """Bottom middle, between the steering and the pedals: the speed and gear,
-    and above them the parking sensors' bars, rear on the left, front on the right."""
-    bars = ["DrivingUI/Gauges/Sensors/Front%d" % k for k in (1, 2, 3)]
-    return ui("Gauges", [0.5, 0], [0.5, 0], [-150, 16], [150, 196], children=[
-        ui("Speedometer", [0, 0], [1, 0], [50, 0], [-50, 112], [comp("Image", color=list(dark), cornerRadius=22),
-                                                                comp("Speedometer", speedtext="DrivingUI/Gauges/Speedometer/Speed",
-                                                                     geartext="DrivingUI/Gauges/Speedometer/Gear")], [
+    flanked by the parking sensors' bars, rear on the left, front on the right."""
+    base = "DrivingUI/Gauges/"
+
+    def sensor_block(side, caption, amin, omin, omax, outwards):
+        return ui(side, amin, amin, omin, omax, [comp("Image", color=list(dark), cornerRadius=18)],
+                  [label("Caption", caption, [0, 1], [1, 1], [0, -26], [0, -4], size=16, color=(0.75, 0.8, 0.9, 1))]
+                  + sensor_bars(side, outwards))
+
+    return ui("Gauges", [0.5, 0], [0.5, 0], [-250, 16], [250, 128],
+              [comp("ParkingSensors", frontbars=[base + "Front/Front%d" % k for k in (1, 2, 3)],
+                    rearbars=[base + "Rear/Rear%d" % k for k in (1, 2, 3)],
+                    beep="GameController/Sounds/SensorBeep", range=1.5, quietAboveKmh=15)], [
+        sensor_block("Rear", "REAR", [0, 0], [0, 0], [130, 112], -1),
+        ui("Speedometer", [0.5, 0], [0.5, 0], [-100, 0], [100, 112],
+           [comp("Image", color=list(dark), cornerRadius=22),
+            comp("Speedometer", speedtext=base + "Speedometer/Speed", geartext=base + "Speedometer/Gear")], [
             label("Speed", "0", [0, 0], [1, 1], [0, 30], [-44, -4], size=56),
             label("Unit", "km/h", [0, 0], [1, 0], [0, 6], [-44, 34], size=20, color=(0.75, 0.8, 0.9, 1), bold=False),
             label("Gear", "D", [1, 0], [1, 1], [-48, 20], [-8, -20], size=36, color=(1, 0.75, 0.2, 1))]),
-        ui("Sensors", [0, 0], [1, 0], [0, 124], [0, 176], [comp("Image", color=list(dark), cornerRadius=18),
-                                                          comp("ParkingSensors", frontbars=bars,
-                                                               rearbars=[b.replace("Front", "Rear") for b in bars],
-                                                               beep="GameController/Sounds/SensorBeep", range=1.5,
-                                                               quietAboveKmh=15)],
-           [label("RearCaption", "REAR", [0, 0], [0, 1], [10, 0], [74, 0], size=18, color=(0.75, 0.8, 0.9, 1)),
-            label("FrontCaption", "FRONT", [1, 0], [1, 1], [-82, 0], [-10, 0], size=18, color=(0.75, 0.8, 0.9, 1))]
-           + sensor_bars("Rear", -24, -20) + sensor_bars("Front", 24, 20))])
+        sensor_block("Front", "FRONT", [1, 0], [-130, 0], [0, 112], 1)])
 
 
 def write_scene():
