@@ -45,3 +45,26 @@ TEST_F(ChaseCamera, LeadsIntoTheCorner) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace physics_test;
+
+// The top-down view: straight over the car, with the car's nose at the top
+// of the screen whichever way it turns.
+TEST_F(CarFixture, TopDownViewStandsOverTheCarNoseUp) {
+    cs::SceneObject& view = object(*engine, "Camera");
+    view.get<cs::DrivingCamera>()->setEnabled(false);
+    auto* topDown = static_cast<cs::TopDownCamera*>(view.addComponent("TopDownCamera"));
+    ASSERT_NE(topDown, nullptr);
+    drive(0.3f, 0.0f, 0.8f);
+    runSeconds(*engine, 3.0);
+    const cs::Vec3 d = view.position() - carObject().position();
+    EXPECT_NEAR(d.x, 0.0f, 0.3f);
+    EXPECT_NEAR(d.z, 0.0f, 0.3f);
+    EXPECT_NEAR(d.y, topDown->height, 0.3f);
+    EXPECT_LT(view.forward().y, -0.99f) << "looking straight down";
+    EXPECT_GT(glm::dot(view.up(), carObject().forward()), 0.95f) << "the car's nose up the screen";
+}
+
+}  // namespace
