@@ -136,8 +136,8 @@ def write_scene():
                 label("Text1", "1", [0, 0], [1, 1], [0, 0], [0, 0], size=150, color=(1, 1, 1, 1), active=False),
                 label("Go", "GO", [0, 0], [1, 1], [0, 0], [0, 0], size=150, color=(0.3, 1, 0.4, 1), active=False)],
                active=False),
-            # What the last crash hit, over the countdown that follows it.
-            ui("CrashReason", [0.5, 0.5], [0.5, 0.5], [-360, 250], [360, 320],
+            # What the last crash hit, under the countdown that follows it.
+            ui("CrashReason", [0.5, 0.5], [0.5, 0.5], [-300, -60], [300, 10],
                [comp("Image", color=[0.45, 0.05, 0.04, 0.85], cornerRadius=24)],
                [label("Text", "", [0, 0], [1, 1], [0, 0], [0, 0], size=38)], active=False),
             panel("PausePanel", "PAUSED", [
