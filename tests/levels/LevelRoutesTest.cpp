@@ -33,8 +33,8 @@ TEST_P(EveryLevel, ParksAlongItsReferenceRouteWithoutACrash) {
     for (; frame < limit && engine->prefs().getInt(key(level)) != 1; ++frame) {
         driver.step();
         engine->runFrame();
-        ASSERT_EQ(gm().totalchances, 2) << "level " << level << ", vehicle " << vehicle << ": crashed into "
-                                        << crashedInto() << " near (" << car->position().x << ", "
+        ASSERT_EQ(gm().totalchances, 2) << "level " << level << ", vehicle " << vehicle << ": crashed (\""
+                                        << crashReason() << "\") near (" << car->position().x << ", "
                                         << car->position().z << "), waypoint " << driver.index();
     }
     const cs::Vec3 p = car->position();

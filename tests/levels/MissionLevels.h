@@ -5,7 +5,6 @@
 #include <string>
 
 #include "game/modes/mission/GameManager.h"
-#include "game/modes/mission/PlayerScript.h"
 #include "platform/Preferences.h"
 #include "platform/Ui.h"
 #include "support/EngineFixture.h"
@@ -33,9 +32,10 @@ protected:
         return o && o->activeInHierarchy();
     }
     std::string key(int level) { return "Lv" + std::to_string(level); }
-    std::string crashedInto() const {
-        const auto* script = car ? car->get<PlayerScript>() : nullptr;
-        return script && script->lastCrashVolume ? script->lastCrashVolume->path() : std::string("nothing");
+    // What the game told the player about the last crash.
+    std::string crashReason() const {
+        const auto* line = engine->find("Panels/CrashReason/Text");
+        return line ? line->get<cs::Label>()->text() : std::string();
     }
 
     cs::SceneObject* car = nullptr;

@@ -68,29 +68,50 @@ void CrashFeedback::declare(cs::Fields& f) {
     f.field("flashSeconds", flashSeconds);
 }
 
-void CrashFeedback::report(const cs::SceneObject* crashVolume, int triesLeft) {
-    if (reasontext) reasontext->setText(reasonLine(whatWasHit(crashVolume), triesLeft));
+void CrashFeedback::report(const std::string& crashVolumePath, int triesLeft) {
+    const cs::SceneObject* volume = crashVolumePath.empty() ? nullptr : runtime().find(crashVolumePath);
+    if (reasontext) reasontext->setText(reasonLine(whatWasHit(volume), triesLeft));
     steps::show(reasonpanel);
     shownLeft_ = showSeconds;
     steps::play(sound);
-    flash(pieceOf(crashVolume));
+    flash(pieceOf(volume));
 }
 
-void CrashFeedback::flash(cs::SceneObject* obstacle) {
+namespace {
+
+// The piece's own renderers and its children's (a barrier run's pieces), in a fixed order.
+void collectRenderers(cs::SceneObject& o, std::vector<cs::MeshRenderer*>& out) {
+    if (auto* r = o.get<cs::MeshRenderer>()) out.push_back(r);
+    for (const auto& child : o.children()) collectRenderers(*child, out);
+}
+
+}  // namespace
+
+std::vector<cs::MeshRenderer*> CrashFeedback::flashedRenderers() const {
+    std::vector<cs::MeshRenderer*> out;
+    cs::SceneObject* obstacle = flashedPath_.empty() ? nullptr : runtime().find(flashedPath_);
+    if (obstacle) collectRenderers(*obstacle, out);
+    return out;
+}
+
+void CrashFeedback::flash(const cs::SceneObject* obstacle) {
     restoreColours();
     if (!obstacle) return;
-    // The piece's own renderers and its children's (a barrier run's pieces).
-    auto collect = [this](cs::SceneObject& o, auto& self) -> void {
-        if (auto* r = o.get<cs::MeshRenderer>()) flashed_.push_back({r, r->material().color});
-        for (const auto& child : o.children()) self(*child, self);
-    };
-    collect(*obstacle, collect);
+    flashedPath_ = obstacle->path();
+    for (const cs::MeshRenderer* r : flashedRenderers()) colours_.push_back(r->material().color);
     flashLeft_ = flashSeconds;
 }
 
+void CrashFeedback::paint(bool red) const {
+    const std::vector<cs::MeshRenderer*> renderers = flashedRenderers();
+    if (renderers.size() != colours_.size()) return;  // not the obstacle it was
+    for (std::size_t i = 0; i < renderers.size(); ++i) renderers[i]->material().color = red ? kFlashColour : colours_[i];
+}
+
 void CrashFeedback::restoreColours() {
-    for (const Flashed& f : flashed_) f.renderer->material().color = f.colour;
-    flashed_.clear();
+    paint(false);
+    flashedPath_.clear();
+    colours_.clear();
     flashLeft_ = 0.0f;
 }
 
@@ -106,6 +127,5 @@ void CrashFeedback::update() {
         restoreColours();
         return;
     }
-    const bool red = std::fmod(flashLeft_, kFlashPeriod) > kFlashPeriod * 0.5f;
-    for (const Flashed& f : flashed_) f.renderer->material().color = red ? kFlashColour : f.colour;
+    paint(std::fmod(flashLeft_, kFlashPeriod) > kFlashPeriod * 0.5f);
 }

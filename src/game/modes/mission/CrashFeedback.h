@@ -25,8 +25,9 @@ public:
     void declare(cs::Fields& f) override;
     void update() override;
 
-    // A crash into the given volume, with triesLeft tries still to play.
-    void report(const cs::SceneObject* crashVolume, int triesLeft);
+    // A crash into the volume at the given path (empty or gone: "an
+    // obstacle"), with triesLeft tries still to play.
+    void report(const std::string& crashVolumePath, int triesLeft);
 
     cs::SceneObject* reasonpanel = nullptr;  // shown with the line, hidden after showSeconds
     cs::Label* reasontext = nullptr;
@@ -35,14 +36,15 @@ public:
     float flashSeconds = 1.2f;
 
 private:
-    struct Flashed {
-        cs::MeshRenderer* renderer;
-        cs::Vec4 colour;
-    };
-    void flash(cs::SceneObject* obstacle);
+    // The obstacle is found again by its path every frame it flashes: a
+    // moving hazard may be removed meanwhile, and then the flash just ends.
+    std::vector<cs::MeshRenderer*> flashedRenderers() const;
+    void flash(const cs::SceneObject* obstacle);
+    void paint(bool red) const;
     void restoreColours();
 
-    std::vector<Flashed> flashed_;
+    std::string flashedPath_;
+    std::vector<cs::Vec4> colours_;  // the renderers' own colours, in the order flashedRenderers() lists them
     float flashLeft_ = 0.0f;
     float shownLeft_ = 0.0f;
 };

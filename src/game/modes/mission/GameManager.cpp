@@ -341,9 +341,11 @@ void GameManager::restartAt(RestartPoint point, bool beep) {
 
 void GameManager::explainCrash(int triesLeft) const {
     if (!crashfeedback) return;
-    const cs::SceneObject* vehicle = currentVehicleObject();
-    const auto* script = vehicle ? vehicle->get<PlayerScript>() : nullptr;
-    crashfeedback->report(script ? script->lastCrashVolume : nullptr, triesLeft);
+    cs::SceneObject* vehicle = currentVehicleObject();
+    auto* script = vehicle ? vehicle->get<PlayerScript>() : nullptr;
+    crashfeedback->report(script ? script->lastCrashVolume : std::string(), triesLeft);
+    // Told once: a crash signalled by anything else is not this volume's.
+    if (script) script->lastCrashVolume.clear();
 }
 
 // A restart drives on with the chase camera, whatever the approach to the

@@ -38,7 +38,7 @@ void PlayerScript::onTriggerEnter(cs::SceneObject& other) {
     if (other.hasTag("Camerachanger")) enterApproach();
     if (other.hasTag("fail") && !sameCrash()) {
         GameManager::failflag = true;
-        lastCrashVolume = &other;
+        lastCrashVolume = other.path();
         lastCrashTime_ = runtime().time();
     }
 }
@@ -47,7 +47,7 @@ void PlayerScript::onTriggerEnter(cs::SceneObject& other) {
 // it already overlaps (the next cone of a row) still report their entries
 // meanwhile: those belong to the crash being handled, not to a new one.
 bool PlayerScript::sameCrash() const {
-    return lastCrashVolume && frozen() && runtime().time() - lastCrashTime_ < kCrashSettleSeconds;
+    return frozen() && runtime().time() - lastCrashTime_ < kCrashSettleSeconds;
 }
 
 bool PlayerScript::frozen() const {
