@@ -5,6 +5,8 @@
 #include "game/ads/AdServiceSetup.h"
 #include "game/core/ANRScript.h"
 #include "game/core/ausiosoundscript.h"
+#include "game/frontend/ControlTypeMarks.h"
+#include "game/frontend/GarageCard.h"
 #include "game/frontend/Gun_Selection.h"
 #include "game/frontend/LevelController.h"
 #include "game/frontend/MainMenuController.h"
@@ -20,6 +22,7 @@
 #include "game/modes/mission/CrashFeedback.h"
 #include "game/modes/mission/FinishGameScript.h"
 #include "game/modes/mission/GameManager.h"
+#include "game/modes/mission/MissionResult.h"
 #include "game/modes/mission/ParkingSensors.h"
 #include "game/modes/mission/PlayerScript.h"
 #include "game/modes/mission/Speedometer.h"
@@ -51,6 +54,8 @@ void registerGameComponents(cs::ComponentRegistry& registry) {
     registry.add<Mode_Controller>("Mode_Controller");
     registry.add<ModelTurntable>("ModelTurntable");
     registry.add<PanelSwitch>("PanelSwitch");
+    registry.add<ControlTypeMarks>("ControlTypeMarks");
+    registry.add<GarageCard>("GarageCard");
     registry.add<splashcontroller>("splashcontroller");
     registry.add<Timer24hrs>("Timer24hrs");
 
@@ -65,6 +70,7 @@ void registerGameComponents(cs::ComponentRegistry& registry) {
     registry.add<CrashFeedback>("CrashFeedback");
     registry.add<FinishGameScript>("FinishGameScript");
     registry.add<GameManager>("GameManager");
+    registry.add<MissionResult>("MissionResult");
     registry.add<ParkingSensors>("ParkingSensors");
     registry.add<PlayerScript>("PlayerScript");
     registry.add<Speedometer>("Speedometer");

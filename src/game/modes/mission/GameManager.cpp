@@ -2,12 +2,13 @@
 
 #include "game/core/SavedKeys.h"
 #include "game/core/SceneSteps.h"
+#include "game/modes/DrivingModeSteps.h"
 #include "game/modes/mission/CheckPointScript.h"
 #include "game/modes/mission/Checkpoint3.h"
-#include "game/modes/DrivingModeSteps.h"
 #include "game/modes/mission/CountdownFlyover.h"
 #include "game/modes/mission/CrashFeedback.h"
 #include "game/modes/mission/FinishGameScript.h"
+#include "game/modes/mission/MissionResult.h"
 #include "game/modes/mission/MissionSupport.h"
 #include "game/modes/mission/PlayerScript.h"
 #include "game/modes/mission/checkpoint1.h"
@@ -107,6 +108,7 @@ void GameManager::declare(cs::Fields& f) {
     f.field("totalchances", totalchances);
     f.field("crashfeedback", crashfeedback);
     f.field("flyover", flyover);
+    f.field("resultcard", resultcard);
     promos.declare(f);
 
     f.handler("puasebtn", this, &GameManager::puasebtn);
@@ -245,6 +247,7 @@ void GameManager::handleCompletion() {
     startSequence("delayC", delayC());
     showOverlay();
     saved::addCash(runtime().prefs(), kCompletionCash);
+    if (resultcard) resultcard->levelCompleted(currentLevel(), totalchances, kCompletionCash);
     setSky(skybox);
 }
 

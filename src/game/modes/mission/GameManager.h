@@ -23,6 +23,7 @@ class Label;
 class Material;
 class SceneObject;
 }  // namespace cs
+class MissionResult;
 
 class GameManager : public ClassWideInstance<GameManager> {
 public:
@@ -128,6 +129,8 @@ public:
     int totalchances = 2;
     CrashFeedback* crashfeedback = nullptr;  // says what a crash hit
     CountdownFlyover* flyover = nullptr;     // the opening countdown's view, start to bay
+    // The completion panel's stars, time and cash; told when the level ends.
+    MissionResult* resultcard = nullptr;
 
     PromotedGames promos;  // the games the promotion buttons open
 
