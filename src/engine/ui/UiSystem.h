@@ -18,6 +18,9 @@ namespace cs {
 
 class Engine;
 
+// True while the player's car gets any gas, brake or steering.
+bool playerIsDriving(const Engine& engine);
+
 class UiSystem final : public EngineSystem {
 public:
     // The finger number the mouse uses.
@@ -43,7 +46,7 @@ public:
     std::string tap(Engine& engine, Vec2 p);
 
     // Keyboard and gamepad focus. A step shows the focus (on the first button
-    // when none had it) and moves it; a finger hides it.
+    // when none had it) and moves it; a finger or driving hides it.
     void focusStep(Engine& engine, FocusStep step);
     // Presses the focused button; false when nothing is focused.
     bool focusPress(Engine& engine);
