@@ -34,7 +34,6 @@ namespace cs::gl {
     X(PFNGLDELETESHADERPROC, DeleteShader)                                       \
     X(PFNGLCREATEPROGRAMPROC, CreateProgram)                                     \
     X(PFNGLATTACHSHADERPROC, AttachShader)                                       \
-    X(PFNGLDETACHSHADERPROC, DetachShader)                                       \
     X(PFNGLLINKPROGRAMPROC, LinkProgram)                                         \
     X(PFNGLGETPROGRAMIVPROC, GetProgramiv)                                       \
     X(PFNGLGETPROGRAMINFOLOGPROC, GetProgramInfoLog)                             \

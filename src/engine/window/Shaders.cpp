@@ -379,10 +379,6 @@ gl::Program buildProgram(const ProgramSource& source, ShaderDialect dialect, std
     gl::api.AttachShader(program.id(), vs.id());
     gl::api.AttachShader(program.id(), fs.id());
     gl::api.LinkProgram(program.id());
-    // The linked program keeps what it needs; attached shaders would keep
-    // their compiled form in the driver's memory as long as it lives.
-    gl::api.DetachShader(program.id(), vs.id());
-    gl::api.DetachShader(program.id(), fs.id());
     GLint ok = 0;
     gl::api.GetProgramiv(program.id(), GL_LINK_STATUS, &ok);
     if (!ok) {
