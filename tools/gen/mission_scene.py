@@ -1,7 +1,9 @@
 """The scene "GamePlay": the game controller, cameras, the levels and
 vehicles it switches between, the HUD, the driving controls and the panels."""
 from .kit import comp, level_count, look_rot, read_asset, repo_path, write
+from .driving_aids import action_wind, aid_controls, aid_sounds, camera_button, loading_indicator, mirrors, second_view
 from .driving_scene import driving_controls, scene_basics
+from .level_props import DISSOLVE, SNOW
 from .ui import GM, VEH, button, click, icon, label, panel, promo_row, ui
 from .vehicles import VEHICLES
 
@@ -15,7 +17,8 @@ def write_scene():
     vehicles = []
     for i in range(len(VEHICLES)):
         vehicles.append({"prefab": "prefabs/vehicles/vehicle%d" % i, "components": [
-            comp("PlayerScript", drivecamera="DriveCamera", particleeffect="./Exhaust", controlpannel="DrivingUI/Controls")]})
+            comp("PlayerScript", drivecamera="DriveCamera", particleeffect="./Exhaust", controlpannel="DrivingUI/Controls")],
+            "children": mirrors(VEH % i, VEHICLES[i])})
     gear_down = [click("gerarchanger")] + [click("gearDown", VEH % i, "CarController") for i in range(len(VEHICLES))] + [click("reveralaram")]
     gear_up = [click("gerarchanger")] + [click("gearUp", VEH % i, "CarController") for i in range(len(VEHICLES))] + [click("reveralaramoff")]
     dark = (0.06, 0.09, 0.16, 0.78)
@@ -43,7 +46,7 @@ def write_scene():
               **{"promoPackage" + s: promos[k] for k, s in enumerate("ABCDE") if k < len(promos)})
     sounds = [{"name": n, "components": [comp("AudioSource", clip=c, loop=lp)]} for n, c, lp in (
         ("Countdown", "countdown", False), ("Go", "go", False), ("Complete", "complete", False),
-        ("ReverseAlarm", "reverse_alarm", True), ("Click", "click", False), ("Collision", "collision", False))]
+        ("ReverseAlarm", "reverse_alarm", True), ("Click", "click", False), ("Collision", "collision", False))] + aid_sounds()
 
     cut_pos, cut_look = [0, 34, -40], [0, 0, 20]
     objects = [
@@ -51,6 +54,7 @@ def write_scene():
     ] + scene_basics() + [
         {"name": "DriveCamera", "tag": "MainCamera",
          "components": [comp("Camera", fieldOfView=60, depth=0), comp("DrivingCamera", distance=7.5, height=3.2, smoothing=6)]},
+        second_view(),
         {"name": "Cutscene", "active": False, "comment": "the overlay view behind the panels",
          "components": [comp("Animator", defaultState="orbit", states=[{
              "name": "orbit", "loop": True, "tracks": [{"position": False, "keys": [
@@ -74,7 +78,8 @@ def write_scene():
             icon("ReplayButton", "\u21bb", -210, -76, [click("replay")], [1, 1], caption="REPLAY",
                  color=(0.75, 0.25, 0.15, 0.9), active=False),
             icon("ControlToggle", "\u21c4", -344, -76, [click("changecontrol")], [1, 1], caption="CONTROLS"),
-            driving_controls(gear_down, gear_up)]},
+            camera_button(-478),
+            driving_controls(gear_down, gear_up)] + aid_controls()},
         {"prefab": "prefabs/ui/canvas", "name": "Panels", "components": [comp("Canvas", order=5)], "children": [
             ui("Countdown", [0.5, 0.5], [0.5, 0.5], [-160, 40], [160, 240],
                [comp("Image", color=[0.02, 0.04, 0.08, 0.55], cornerRadius=40)], [
@@ -109,7 +114,8 @@ def write_scene():
                        w=200, size=30, color=(0.30, 0.22, 0.60, 1)),
                 promo_row(promos)]),
             ui("LoadingPanel", [0, 0], [1, 1], [0, 0], [0, 0], [comp("Image", color=[0.03, 0.05, 0.10, 1])], [
-                label("Text", "LOADING...", [0.5, 0.5], [0.5, 0.5], [-300, -40], [300, 40], size=54)], active=False),
+                label("Text", "LOADING...", [0.5, 0.5], [0.5, 0.5], [-300, -40], [300, 40], size=54)] + loading_indicator(),
+               active=False),
             ui("AdLoading", [0, 0], [1, 1], [0, 0], [0, 0], [comp("Image", color=[0.0, 0.0, 0.0, 0.55])], [
                 label("Text", "PLEASE WAIT...", [0.5, 0.5], [0.5, 0.5], [-300, -30], [300, 30], size=40)], active=False),
             panel("Tutorial", "HOW TO PARK", [
@@ -117,13 +123,16 @@ def write_scene():
                 label("Line2", "Tap D / R to change gear. Stop inside the green bay.", [0.5, 0.5], [0.5, 0.5], [-400, 0], [400, 50], size=28, bold=False),
                 label("Line3", "Touching a cone, car or barrier costs a try.", [0.5, 0.5], [0.5, 0.5], [-400, -60], [400, -10], size=28, bold=False)]),
         ] + [ui("Wind%d" % k, [0, 0.3 + 0.15 * k], [1, 0.3 + 0.15 * k], [0, -3], [0, 3],
-                [comp("Image", color=[1, 1, 1, 0.35])], active=False) for k in (1, 2, 3)]},
+                [comp("Image", color=[1, 1, 1, 0.35])], active=False) for k in (1, 2, 3)] + [action_wind()]},
     ]
     scene = {
         "comment": "The parking mission: one level per load, chosen by CurrentLevel, with the vehicle chosen by vehicle.",
         "materials": {
             "SkyDriving": {"shader": "sky", "color": [0.45, 0.68, 0.95, 1], "floats": {"_Rotation": 0}},
             "SkyPanels": {"shader": "sky", "color": [0.16, 0.20, 0.38, 1], "floats": {"_Rotation": 0}},
+            # For the snow on a winter level and a dissolving gate.
+            SNOW: {"shader": "snow", "color": [0.92, 0.94, 0.97, 1], "floats": {"_SnowAmount": 0}},
+            DISSOLVE: {"shader": "dissolve", "color": [0.2, 0.75, 1.0, 0.85], "floats": {"_Cutoff": 0}},
         },
         "settings": {"sky": "SkyDriving", "ambientMode": "gradient", "ambientColor": [0.55, 0.58, 0.65, 1],
                      "lightDirection": [-0.4, -1.0, 0.5]},
