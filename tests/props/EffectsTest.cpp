@@ -34,7 +34,7 @@ TEST_F(Effects, TheBlinkerAlternatesItsLightsEveryPhase) {
     const std::pair<double, const char*> timeline[] = {
         {0.45, "R-"}, {0.55, "-B"}, {0.95, "-B"}, {1.05, "R-"}, {1.55, "-B"}, {2.05, "R-"}};
     for (const auto& [t, want] : timeline) {
-        runUntil(t);
+        reachSinceOpen(t);
         EXPECT_EQ(lights("Police"), want) << "at " << t << " s";
     }
 }
@@ -52,13 +52,13 @@ TEST_F(Effects, TheDotsLightOneAfterAnotherEveryFifthOfASecond) {
     const std::pair<double, const char*> timeline[] = {
         {0.15, "111"}, {0.25, "100"}, {0.45, "010"}, {0.65, "001"}, {0.85, "100"}, {1.05, "010"}};
     for (const auto& [t, want] : timeline) {
-        runUntil(t);
+        reachSinceOpen(t);
         EXPECT_EQ(dots(), want) << "at " << t << " s";
     }
 }
 
 TEST_F(Effects, AFrozenGameFreezesLightsDotsAndWaves) {
-    runUntil(0.55);
+    reachSinceOpen(0.55);
     engine->setTimeScale(0.0f);
     frames(1);  // the waves write what their clocks said before the freeze
     const std::string police = lights("Police"), dotsBefore = dots();
@@ -83,7 +83,7 @@ TEST_F(Effects, SnowSwellsFromNothingAndMeltsAlongItsWave) {
         // The value at a time since the first frame, on the wave that starts at 4.71 radians.
         auto expected = [&](double t) { return (std::sin(4.71f + static_cast<float>(t) * speed) + 1.0f) * 0.5f; };
         for (const double t : {1.0, 2.6, 5.2, 7.9}) {
-            runUntil(t);
+            reachSinceOpen(t);
             // The first frame writes the wave's start; each later one adds its frame time.
             const double since = sinceOpen() - 1.0 / 60.0;
             EXPECT_NEAR(property(object, "_SnowAmount"), expected(since), 2e-3f) << "at " << t << " s";
@@ -95,7 +95,7 @@ TEST_F(Effects, SnowSwellsFromNothingAndMeltsAlongItsWave) {
 TEST_F(Effects, TheGateDissolvesAndComesBackAlongItsWave) {
     const std::pair<double, float> timeline[] = {{0.0, 0.0f}, {3.14, 1.0f}, {6.28, 0.0f}, {9.42, -1.0f}, {12.57, 0.0f}};
     for (const auto& [t, want] : timeline) {
-        runUntil(t + 1.0 / 60.0);
+        reachSinceOpen(t + 1.0 / 60.0);
         EXPECT_NEAR(property("Gate", "_Cutoff"), want, 0.02f) << "at " << t << " s";
     }
 }

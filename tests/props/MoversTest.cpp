@@ -50,13 +50,11 @@ TEST_F(Movers, AWalkerEndsItsPathAtTheLastOfItsWaypoints) {
     for (const PathCase& c : cases) {
         SCOPED_TRACE(std::string(c.walker) + " after " + std::to_string(c.crossed));
         open("Movers");
-        cs::takeLogLines();
+        logged("");  // what the load said
         cross(c.walker, c.crossed);
         const std::string path = std::string("Walkers/") + c.walker;
         EXPECT_EQ(!exists(path), c.end == End::Removed);
-        bool saidLastCube = false;
-        for (const std::string& line : cs::takeLogLines()) saidLastCube |= line.find("last cube") != std::string::npos;
-        EXPECT_EQ(saidLastCube, c.end == End::Frozen);
+        EXPECT_EQ(logged("last cube"), c.end == End::Frozen);
         if (c.end == End::Removed) continue;
         EXPECT_EQ(walker(c.walker).i, c.expectIndex);
         // The carts have bodies under physics; only the end of their path freezes them.

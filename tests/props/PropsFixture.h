@@ -37,10 +37,9 @@ protected:
     // Scaled seconds since the scene opened.
     double sinceOpen() const { return engine->time() - openedAt_; }
     // Runs frames until t scaled seconds have passed since the scene opened.
-    void runUntil(double t) {
+    void reachSinceOpen(double t) {
         while (sinceOpen() < t - 1e-6) engine->runFrame();
     }
-    void runFor(double s) { runUntil(sinceOpen() + s); }
 
     cs::SceneObject& at(const std::string& path) const {
         cs::SceneObject* o = engine->find(path);

@@ -99,11 +99,11 @@ def sensor(name, script, field, view, z, length, width):
 
 
 def mirrors(path, v):
-    """Children for the car at path: front and rear sensors reaching 2.5 m out
+    """Children for the car at path: front and rear sensors reaching 3 m out
     and the two mirror views, top centre either side of the middle, clear of
     the road ahead and of the buttons in the corners."""
     L, W = v["L"], v["W"]
-    reach = 2.5
+    reach = 3.0
     return [
         sensor("FrontSensor", "frontmirrorscript", "frontmirror", path + "/FrontMirror", L / 2 + reach / 2 + 0.1, reach, W + 0.4),
         sensor("RearSensor", "mirroractivatorscript", "backmirror", path + "/RearMirror", -(L / 2 + reach / 2 + 0.1), reach, W + 0.4),
