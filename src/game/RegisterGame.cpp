@@ -25,6 +25,8 @@
 #include "game/modes/modetwo/checkpointMosde2.h"
 #include "game/modes/modetwo/playermodetwoscript.h"
 #include "game/modes/route/GameManager1.h"
+#include "game/modes/route/GamePlayNewP.h"
+#include "game/modes/route/PlayerScript1.h"
 #include "game/props/ActionCamSideScript.h"
 #include "game/props/Blinker.h"
 #include "game/props/DissolveOverTime.h"
@@ -85,6 +87,8 @@ void registerGameComponents(cs::ComponentRegistry& registry) {
 
     // Route mode
     registry.add<GameManager1>("GameManager1");
+    registry.add<GamePlayNewP>("GamePlayNewP");
+    registry.add<PlayerScript1>("PlayerScript1");
 
     // Props on the cars
     registry.add<EngineSoundscript>("EngineSoundscript");

@@ -4,12 +4,14 @@
 
 #include "game/frontend/LevelController.h"
 #include "game/modes/mission/GameManager.h"
+#include "game/modes/route/GameManager1.h"
 #include "platform/Log.h"
 
 namespace props {
 
 cs::SceneObject* PlayerVehicleLookup::ofActiveMode() {
     if (!LevelController::Mode2) return ofParkingMode();
+    if (const GameManager1* route = GameManager1::Instance) return route->currentVehicleObject();
     reportMissing("route controller GameManager1");
     return nullptr;
 }
