@@ -148,6 +148,7 @@ TEST_F(Aids, TheStabiliserBrakesForASecondOfGameTimeAndSquaresTheCarUpOnce) {
 }
 
 TEST_F(Aids, WithoutAParkingControllerTheAidsDoNothingAndSaySoOnce) {
+    // The pole stands 10 m ahead of the car; it starts facing away from it.
     cs::takeLogLines();
     openWith(0, "AidsAlone");
     pressNitro();
@@ -158,6 +159,9 @@ TEST_F(Aids, WithoutAParkingControllerTheAidsDoNothingAndSaySoOnce) {
     EXPECT_FLOAT_EQ(torque(), 6000.0f);
     EXPECT_FLOAT_EQ(drag(), 0.0f);
     EXPECT_TRUE(gasHeld()) << "the button still holds the gas as a finger would";
+    const cs::SceneObject& pole = at("Pole");
+    const cs::Vec3 toCar = glm::normalize(at("Vehicles/Car0").position() - pole.position());
+    EXPECT_GT(glm::dot(pole.forward(), toCar), 0.9999f) << "the pole faces the car being driven instead";
     int notes = 0;
     for (const std::string& line : cs::takeLogLines())
         if (line.find("no parking controller") != std::string::npos) ++notes;

@@ -121,5 +121,21 @@ TEST_F(InLevels, TheDrivingDisplaysNitroBrakeAssistAndCameraButtons) {
     EXPECT_TRUE(shown("DriveCamera"));
 }
 
+TEST_F(InLevels, OnARouteTheNitroDrivesTheRouteControllersCar) {
+    engine->prefs().setInt("CurrentLevelP", 1);
+    engine->prefs().setInt("vehicle", 2);
+    open("GamePlayNewP");
+    runFor(0.5);
+    ASSERT_TRUE(LevelController::Mode2);
+    cs::CarController& controller = *at("GameData/Vehicles/Vehicle2").get<cs::CarController>();
+    for (auto& c : at("DrivingUI/Nitro").components()) c->onPointerDown();
+    frames(30);
+    EXPECT_FLOAT_EQ(controller.engineTorque, 9000.0f);
+    for (auto& c : at("DrivingUI/Nitro").components()) c->onPointerUp();
+    for (auto& c : at("DrivingUI/BrakeAssist").components()) c->onPointerDown();
+    EXPECT_FLOAT_EQ(at("GameData/Vehicles/Vehicle2").get<cs::RigidBody>()->drag(), 1.0f);
+    EXPECT_FLOAT_EQ(at("GameData/Vehicles/Vehicle0").get<cs::RigidBody>()->drag(), 0.01f) << "only the chosen car";
+}
+
 }  // namespace
 }  // namespace props::test

@@ -8,13 +8,12 @@ from .kit import comp, r3
 from .ui import click, icon, label, ui
 
 CONTROLS = "DrivingUI/Controls"
-NITRO_SOUND = "GameController/Sounds/Nitro"
-EXCLAIM_SOUND = "GameController/Sounds/Exclaim"
 SECOND_VIEW = "TopCamera"
 
 
 def aid_sounds():
-    """Sounds the aids play, for the controller's Sounds folder."""
+    """Sounds the aids play, for the controller's Sounds folder (the action
+    shots of level_props.py play Exclaim)."""
     return [{"name": "Nitro", "components": [comp("AudioSource", clip="nitro", loop=True, volume=0.8)]},
             # The action shot's cry: the confetti burst stands in for a cheer.
             {"name": "Exclaim", "components": [comp("AudioSource", clip="confetti", volume=0.9)]}]
@@ -29,14 +28,15 @@ def second_view():
                            comp("DrivingCamera", distance=3.0, height=13.0, smoothing=5)]}
 
 
-def aid_controls():
+def aid_controls(controller):
     """The nitro button and the brake assist, within a thumb's reach of the
-    pedals, for the driving display (DrivingUI)."""
+    pedals, for the driving display (DrivingUI); controller names the scene
+    object holding aid_sounds()."""
     return [
         # Above the gas pedal: slide the thumb up from the pedal to boost.
         ui("Nitro", [1, 0], [1, 0], [-172, 300], [-32, 410],
            [comp("Image", color=[0.10, 0.45, 0.95, 0.88], cornerRadius=24),
-            comp("OnpointerDown", nosaudio=NITRO_SOUND, Canvasobject=CONTROLS)],
+            comp("OnpointerDown", nosaudio=controller + "/Sounds/Nitro", Canvasobject=CONTROLS)],
            [label("Symbol", "NOS", [0, 0], [1, 1], [0, 0], [0, 0], size=40)]),
         # Beside the brake pedal: held, the car sheds speed softly.
         ui("BrakeAssist", [1, 0], [1, 0], [-452, 32], [-346, 138],
@@ -75,14 +75,14 @@ def loading_indicator():
     return [holder, car]
 
 
-def mirror(name, caption, texture, frame_min, frame_max, lens_pos, lens_yaw):
+def mirror(name, caption, texture, corner, frame_min, frame_max, lens_pos, lens_yaw):
     """One mirror view of a car: a small screen of its own (shown by its sensor)
     with the camera that fills it, which rides on the car."""
     return {"name": name, "active": False,
             "components": [comp("Canvas", order=3, referenceSize=[1280, 720]),
                            comp("UiRect", anchorMin=[0, 0], anchorMax=[1, 1], offsetMin=[0, 0], offsetMax=[0, 0])],
             "children": [
-                ui("Frame", [0.5, 1], [0.5, 1], frame_min, frame_max,
+                ui("Frame", corner, corner, frame_min, frame_max,
                    [comp("Image", color=[0.06, 0.09, 0.16, 0.92], cornerRadius=12)], [
                     ui("Picture", [0, 0], [1, 1], [6, 6], [-6, -28], [comp("Image", texture=texture)]),
                     label("Caption", caption, [0, 1], [1, 1], [0, -26], [0, -2], size=18, color=(1, 0.85, 0.3, 1))]),
@@ -100,13 +100,14 @@ def sensor(name, script, field, view, z, length, width):
 
 def mirrors(path, v):
     """Children for the car at path: front and rear sensors reaching 3 m out
-    and the two mirror views, top centre either side of the middle, clear of
-    the road ahead and of the buttons in the corners."""
+    and the two mirror views, the front one at the top left under the level
+    and tries boxes, the rear one at the top right under the buttons: clear of
+    the road ahead in the middle and of the controls at the bottom."""
     L, W = v["L"], v["W"]
     reach = 3.0
     return [
         sensor("FrontSensor", "frontmirrorscript", "frontmirror", path + "/FrontMirror", L / 2 + reach / 2 + 0.1, reach, W + 0.4),
         sensor("RearSensor", "mirroractivatorscript", "backmirror", path + "/RearMirror", -(L / 2 + reach / 2 + 0.1), reach, W + 0.4),
-        mirror("FrontMirror", "FRONT", "FrontMirror", [-250, -178], [-10, -20], [0, 0.9, L / 2 + 0.05], 0),
-        mirror("RearMirror", "REAR", "RearMirror", [10, -178], [250, -20], [0, 1.2, -L / 2 - 0.05], 180),
+        mirror("FrontMirror", "FRONT", "FrontMirror", [0, 1], [24, -284], [284, -124], [0, 0.9, L / 2 + 0.05], 0),
+        mirror("RearMirror", "REAR", "RearMirror", [1, 1], [-284, -340], [-24, -180], [0, 1.2, -L / 2 - 0.05], 180),
     ]

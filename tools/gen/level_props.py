@@ -13,7 +13,8 @@ at the start, yaw in degrees, 0 facing +Z), like the layout pieces:
         zebra stripes across the road from (x0, z0) to (x1, z1); pedestrians
         ("people") walk it, half each way, through four "way" waypoints,
         and leave at the far side. They are not solid: a car passes through
-        them, so they never block a reference route.
+        them, so they never block a reference route. "paint": false leaves
+        out the stripes, for a crossing the road already has.
     {"mover": [x0, z0, x1, z1], "speed": 2}
         a luggage cart that trundles along that line off the road and stops
         for good at its end
@@ -47,11 +48,17 @@ import math
 from .kit import SourceError, comp, look_rot, r3
 from .level_sources import REQUIRED, Spec, count, number, read_piece
 
-SNOW = "Snow"          # scene materials of "GamePlay" (see mission_scene.py)
+SNOW = "Snow"          # scene materials of every scene whose levels hold props
 DISSOLVE = "Dissolve"
 WALKER_COLORS = ([0.85, 0.30, 0.25, 1], [0.20, 0.45, 0.85, 1], [0.95, 0.75, 0.20, 1], [0.35, 0.70, 0.35, 1])
 SKIN = [0.92, 0.76, 0.62, 1]
 POLE = [0.35, 0.36, 0.40, 1]
+
+
+def prop_materials():
+    """The materials the props need, for the scene's "materials"."""
+    return {SNOW: {"shader": "snow", "color": [0.92, 0.94, 0.97, 1], "floats": {"_SnowAmount": 0}},
+            DISSOLVE: {"shader": "dissolve", "color": [0.2, 0.75, 1.0, 0.85], "floats": {"_Cutoff": 0}}}
 
 
 def opt(check, default=REQUIRED):
@@ -67,6 +74,12 @@ def positive(v):
 def whole_speed(v):
     if not isinstance(v, int) or isinstance(v, bool) or v < 1:
         raise ValueError("expected a whole number of metres a second, 1 or more")
+    return v
+
+
+def flag(v):
+    if not isinstance(v, bool):
+        raise ValueError("expected true or false")
     return v
 
 
@@ -120,8 +133,9 @@ def along(x0, z0, x1, z1, t, side=0.0):
 class Props:
     """The props of one level, laid next to its layout pieces."""
 
-    def __init__(self, level):
+    def __init__(self, level, controller):
         self.lv = level
+        self.controller = controller  # the scene object whose Sounds the shots use
         self.snowy = []          # objects that take the snow on a winter level
 
     def uid(self, base):
@@ -148,7 +162,7 @@ class Props:
         x0, z0, x1, z1 = at
         length = math.hypot(x1 - x0, z1 - z0)
         yaw = yaw_of(*at)
-        stripes = max(2, int(length / 1.0))
+        stripes = max(2, int(length / 1.0)) if o["paint"] else 0
         for s in range(stripes):
             x, z = along(x0, z0, x1, z1, (s + 0.5) / stripes)
             self.add({"prefab": "prefabs/mission/paint", "name": self.uid("Zebra"), "position": r3([x, 0.012, z]),
@@ -294,7 +308,7 @@ class Props:
         self.add(part(name, [x, 0, z],
                       comp("BoxCollider", size=r3([o["width"], 2.5, 1.0]), center=[0, 1.25, 0], trigger=True),
                       comp("ActionCamSideScript", drivecam="DriveCamera", staticcam="./%s/SideCamera" % name,
-                           windpannel="Panels/ActionWind", ohoosoundeffect="GameController/Sounds/Exclaim"),
+                           windpannel="Panels/ActionWind", ohoosoundeffect=self.controller + "/Sounds/Exclaim"),
                       rot=[0, yaw, 0], children=[lens]))
 
     @staticmethod
@@ -325,7 +339,8 @@ class Props:
 
 
 PROPS = {
-    "crossing": Spec(4, {"walkers": opt(count, 2), "speed": opt(whole_speed, 1)}, Props.crossing),
+    "crossing": Spec(4, {"walkers": opt(count, 2), "speed": opt(whole_speed, 1), "paint": opt(flag, True)},
+                     Props.crossing),
     "mover": Spec(4, {"speed": opt(whole_speed, 2)}, Props.mover),
     "showroom": Spec(3, {"trigger": opt(quad)}, Props.showroom),
     "sign": Spec(3, {}, Props.sign),
@@ -342,12 +357,41 @@ PROPS = {
 }
 
 
-def lay_props(level, entries, label):
-    """Lays a level source's "props" list on a built Level; returns the finisher for its root."""
-    props = Props(level)
+def along_road(line, place, kind):
+    """A route level's prop placed by distance along the road and offset across
+    it ([at, offset], two of them for a line, then a yaw from the road's
+    heading), turned into the level metres the props are laid in."""
+    def point(at, offset):
+        x, z, heading = line.offset_point(at, offset)
+        return x, z, heading
+    if kind in LINE_PROPS:
+        (x0, z0, _), (x1, z1, _) = point(place[0], place[1]), point(place[2], place[3])
+        return [x0, z0, x1, z1]
+    x, z, heading = point(place[0], place[1])
+    return [x, z] + ([heading + place[2]] if len(place) == 3 else [])
+
+
+LINE_PROPS = ("crossing", "mover", "trees")
+
+
+def lay_props(level, entries, label, road=None, controller="GameController"):
+    """Lays a level source's "props" list on a built level; returns the finisher
+    for its root. On a route level (road: its centre line) places are given
+    along the road: [at, offset] and [at, offset, yaw] where a parking level
+    has [x, z] and [x, z, yaw], and an action shot's camera is [at, height, offset]."""
+    props = Props(level, controller)
     if not isinstance(entries, list):
         raise SourceError(label, "\"props\" must be a list")
     for k, entry in enumerate(entries):
         spec, place, options = read_piece(entry, PROPS, label, "props[%d]" % k)
+        if road is not None:
+            kind = next(iter(entry))
+            place = along_road(road, place, kind)
+            # The houses that line the road keep clear of it.
+            level.keep_out.append((place[0], place[1], 5.0))
+            if kind == "actionShot":
+                at, height, offset = options["camera"]
+                cx, cz, _ = road.offset_point(at, offset)
+                options = dict(options, camera=[cx, height, cz])
         spec.lay(props, place, options)
     return props.finish

@@ -3,7 +3,7 @@ vehicles it switches between, the HUD, the driving controls and the panels."""
 from .kit import comp, level_count, look_rot, read_asset, repo_path, write
 from .driving_aids import action_wind, aid_controls, aid_sounds, camera_button, loading_indicator, mirrors, second_view
 from .driving_scene import driving_controls, scene_basics
-from .level_props import DISSOLVE, SNOW
+from .level_props import prop_materials
 from .ui import GM, VEH, button, click, icon, label, panel, promo_row, ui
 from .vehicles import VEHICLES
 
@@ -79,7 +79,7 @@ def write_scene():
                  color=(0.75, 0.25, 0.15, 0.9), active=False),
             icon("ControlToggle", "\u21c4", -344, -76, [click("changecontrol")], [1, 1], caption="CONTROLS"),
             camera_button(-478),
-            driving_controls(gear_down, gear_up)] + aid_controls()},
+            driving_controls(gear_down, gear_up)] + aid_controls(GM)},
         {"prefab": "prefabs/ui/canvas", "name": "Panels", "components": [comp("Canvas", order=5)], "children": [
             ui("Countdown", [0.5, 0.5], [0.5, 0.5], [-160, 40], [160, 240],
                [comp("Image", color=[0.02, 0.04, 0.08, 0.55], cornerRadius=40)], [
@@ -130,9 +130,7 @@ def write_scene():
         "materials": {
             "SkyDriving": {"shader": "sky", "color": [0.45, 0.68, 0.95, 1], "floats": {"_Rotation": 0}},
             "SkyPanels": {"shader": "sky", "color": [0.16, 0.20, 0.38, 1], "floats": {"_Rotation": 0}},
-            # For the snow on a winter level and a dissolving gate.
-            SNOW: {"shader": "snow", "color": [0.92, 0.94, 0.97, 1], "floats": {"_SnowAmount": 0}},
-            DISSOLVE: {"shader": "dissolve", "color": [0.2, 0.75, 1.0, 0.85], "floats": {"_Cutoff": 0}},
+            **prop_materials(),
         },
         "settings": {"sky": "SkyDriving", "ambientMode": "gradient", "ambientColor": [0.55, 0.58, 0.65, 1],
                      "lightDirection": [-0.4, -1.0, 0.5]},
