@@ -25,7 +25,7 @@ def second_view():
     the driving camera while it is on."""
     return {"name": SECOND_VIEW, "active": False,
             "components": [comp("Camera", fieldOfView=55, depth=1),
-                           comp("DrivingCamera", distance=3.0, height=13.0, smoothing=5)]}
+                           comp("DrivingCamera", distance=6.0, height=15.0, smoothing=5)]}
 
 
 def aid_controls(controller):
@@ -45,9 +45,10 @@ def aid_controls(controller):
     ]
 
 
-def camera_button(x):
-    """The camera button for the top-right row of the driving display."""
-    o = icon("CameraButton", "\u25c9", x, -76, [click("camerabtn", "DrivingUI/CameraButton", "camerascript")], [1, 1],
+def camera_button(x, y=-76, corner=(1, 1)):
+    """The camera button of the driving display: in the top-right row of
+    buttons unless told another corner."""
+    o = icon("CameraButton", "\u25c9", x, y, [click("camerabtn", "DrivingUI/CameraButton", "camerascript")], list(corner),
              caption="CAMERA")
     o["components"].append(comp("camerascript", Allcameras=["DriveCamera", SECOND_VIEW]))
     return o

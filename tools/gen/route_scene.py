@@ -174,7 +174,8 @@ def write_route_scene():
             icon("PauseButton", "II", -76, -76, [gm_click("puasebtn")], [1, 1], caption="PAUSE", cancel=True),
             icon("ControlToggle", "\u21c4", -210, -76, [gm_click("changecontrol")], [1, 1], caption="CONTROLS"),
             icon("VideoButton", "+4000", -344, -76, [gm_click("ShowAdFun")], [1, 1], caption="VIDEO", color=VIDEO, size=26),
-            camera_button(-478),
+            # The top row is full up to the route's name: above the steering instead.
+            camera_button(90, 350, corner=(0, 0)),
             controls()] + aid_controls(RC)},
         panels(links),
     ]
