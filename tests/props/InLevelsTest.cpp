@@ -114,10 +114,10 @@ TEST_F(InLevels, TheDrivingDisplaysNitroBrakeAssistAndCameraButtons) {
     EXPECT_FLOAT_EQ(car().get<cs::RigidBody>()->drag(), 0.01f);
 
     ASSERT_TRUE(component<cs::Button>("DrivingUI/CameraButton").tap());
-    EXPECT_TRUE(shown("TopCamera"));
+    EXPECT_TRUE(shown("TopDownCamera"));
     EXPECT_FALSE(shown("DriveCamera"));
     ASSERT_TRUE(component<cs::Button>("DrivingUI/CameraButton").tap());
-    EXPECT_FALSE(shown("TopCamera"));
+    EXPECT_FALSE(shown("TopDownCamera"));
     EXPECT_TRUE(shown("DriveCamera"));
 }
 

@@ -8,7 +8,7 @@ from .kit import comp, r3
 from .ui import click, icon, label, ui
 
 CONTROLS = "DrivingUI/Controls"
-SECOND_VIEW = "TopCamera"
+SECOND_VIEW = "TopDownCamera"
 
 
 def aid_sounds():
@@ -20,12 +20,11 @@ def aid_sounds():
 
 
 def second_view():
-    """The camera button's other view: high over the car, looking down on it,
-    which shows the lines of a bay better than the chase view. It draws over
-    the driving camera while it is on."""
+    """The camera button's other view: straight down over the car, nose up the
+    screen, which shows the lines of a bay better than the chase view. It
+    draws over the driving camera while it is on."""
     return {"name": SECOND_VIEW, "active": False,
-            "components": [comp("Camera", fieldOfView=55, depth=1),
-                           comp("DrivingCamera", distance=6.0, height=15.0, smoothing=5)]}
+            "components": [comp("Camera", fieldOfView=50, depth=1), comp("TopDownCamera", height=18, smoothing=6)]}
 
 
 def aid_controls(controller):
@@ -45,10 +44,11 @@ def aid_controls(controller):
     ]
 
 
-def camera_button(x, y=-76, corner=(1, 1)):
-    """The camera button of the driving display: in the top-right row of
-    buttons unless told another corner."""
-    o = icon("CameraButton", "\u25c9", x, y, [click("camerabtn", "DrivingUI/CameraButton", "camerascript")], list(corner),
+def camera_button():
+    """The camera button of the driving display: on the left above the
+    steering, under the left thumb, where every mode has room (the top rows
+    are full of buttons, the level's name and the hints)."""
+    o = icon("CameraButton", "\u25c9", 90, 352, [click("camerabtn", "DrivingUI/CameraButton", "camerascript")], [0, 0],
              caption="CAMERA")
     o["components"].append(comp("camerascript", Allcameras=["DriveCamera", SECOND_VIEW]))
     return o
@@ -109,6 +109,6 @@ def mirrors(path, v):
     return [
         sensor("FrontSensor", "frontmirrorscript", "frontmirror", path + "/FrontMirror", L / 2 + reach / 2 + 0.1, reach, W + 0.4),
         sensor("RearSensor", "mirroractivatorscript", "backmirror", path + "/RearMirror", -(L / 2 + reach / 2 + 0.1), reach, W + 0.4),
-        mirror("FrontMirror", "FRONT", "FrontMirror", [0, 1], [24, -284], [284, -124], [0, 0.9, L / 2 + 0.05], 0),
-        mirror("RearMirror", "REAR", "RearMirror", [1, 1], [-284, -340], [-24, -180], [0, 1.2, -L / 2 - 0.05], 180),
+        mirror("FrontMirror", "FRONT", "FrontMirror", [0, 1], [24, -316], [274, -176], [0, 0.9, L / 2 + 0.05], 0),
+        mirror("RearMirror", "REAR", "RearMirror", [1, 1], [-274, -372], [-24, -232], [0, 1.2, -L / 2 - 0.05], 180),
     ]

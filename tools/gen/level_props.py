@@ -89,7 +89,7 @@ def quad(v):
     return v
 
 
-def triple(v):
+def point3(v):
     if not isinstance(v, list) or len(v) != 3 or not all(isinstance(x, (int, float)) for x in v):
         raise ValueError("expected three numbers [x, y, z]")
     return v
@@ -353,7 +353,7 @@ PROPS = {
     "trees": Spec(4, {"step": opt(positive, 6)}, Props.trees),
     "winter": Spec(0, {}, Props.winter),
     "stabiliser": Spec(3, {"width": opt(positive, 8)}, Props.stabiliser),
-    "actionShot": Spec(3, {"camera": opt(triple), "width": opt(positive, 8)}, Props.action_shot),
+    "actionShot": Spec(3, {"camera": opt(point3), "width": opt(positive, 8)}, Props.action_shot),
 }
 
 
