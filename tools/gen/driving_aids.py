@@ -37,8 +37,8 @@ def aid_controls(controller):
            [comp("Image", color=[0.10, 0.45, 0.95, 0.88], cornerRadius=24),
             comp("OnpointerDown", nosaudio=controller + "/Sounds/Nitro", Canvasobject=CONTROLS)],
            [label("Symbol", "NOS", [0, 0], [1, 1], [0, 0], [0, 0], size=40)]),
-        # Beside the brake pedal: held, the car sheds speed softly.
-        ui("BrakeAssist", [1, 0], [1, 0], [-452, 32], [-346, 138],
+        # Beside the nitro, over the gear button: held, the car sheds speed softly.
+        ui("BrakeAssist", [1, 0], [1, 0], [-300, 306], [-190, 410],
            [comp("Image", color=[0.55, 0.12, 0.55, 0.85], cornerRadius=24), comp("brake")],
            [label("Symbol", "ASSIST", [0, 0], [1, 1], [0, 0], [0, 0], size=22)]),
     ]
@@ -48,7 +48,7 @@ def camera_button():
     """The camera button of the driving display: on the left above the
     steering, under the left thumb, where every mode has room (the top rows
     are full of buttons, the level's name and the hints)."""
-    o = icon("CameraButton", "\u25c9", 90, 352, [click("camerabtn", "DrivingUI/CameraButton", "camerascript")], [0, 0],
+    o = icon("CameraButton", "\u25c9", 90, 340, [click("camerabtn", "DrivingUI/CameraButton", "camerascript")], [0, 0],
              caption="CAMERA")
     o["components"].append(comp("camerascript", Allcameras=["DriveCamera", SECOND_VIEW]))
     return o
