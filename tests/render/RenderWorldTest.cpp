@@ -1,0 +1,136 @@
+// What the drawing components hand the renderer: each keeps one proxy while
+// it is shown (object active, component enabled, not destroyed) and none
+// otherwise; a mesh's material reaches its proxy; particle bursts are
+// worked out by their emitter, only when a window draws them.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/render/ParticleBurst.h"
+#include "engine/render/RenderWorld.h"
+#include "platform/Render.h"
+#include "platform/SceneObject.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+class RenderWorldTest : public cs::test::EngineFixture {
+protected:
+    void SetUp() override { startEngine("render"); }
+    cs::RenderWorld& world() { return engine->renderWorld(); }
+};
+
+TEST_F(RenderWorldTest, EachDrawingComponentHasAProxyExactlyWhileItIsShown) {
+    struct Case {
+        const char* type;
+        std::function<std::size_t(const cs::RenderWorld&)> proxies;
+    };
+    const std::vector<Case> cases = {
+        {"MeshRenderer", [](const cs::RenderWorld& w) { return w.surfaces().size(); }},
+        {"Camera", [](const cs::RenderWorld& w) { return w.cameras().size(); }},
+        {"Light", [](const cs::RenderWorld& w) { return w.lights().size(); }},
+        {"ParticleEffect", [](const cs::RenderWorld& w) { return w.particleEmitters().size(); }},
+        {"BlobShadow", [](const cs::RenderWorld& w) { return w.blobs().size(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        cs::SceneObject& parent = engine->graph().createRoot(std::string("Parent") + c.type);
+        cs::SceneObject& object = parent.addChild("Drawn");
+        cs::Component* component = object.addComponent(c.type);
+        ASSERT_NE(component, nullptr);
+        EXPECT_EQ(c.proxies(world()), 1u) << "shown when added";
+        parent.setActive(false);
+        EXPECT_EQ(c.proxies(world()), 0u) << "a hidden parent hides it";
+        parent.setActive(true);
+        EXPECT_EQ(c.proxies(world()), 1u) << "shown again, once";
+        component->setEnabled(false);
+        EXPECT_EQ(c.proxies(world()), 0u) << "disabled";
+        component->setEnabled(true);
+        object.destroy();
+        frames(1);
+        EXPECT_EQ(c.proxies(world()), 0u) << "destroyed";
+    }
+}
+
+TEST_F(RenderWorldTest, AMaterialChangeReachesTheProxyEvenWhileHidden) {
+    cs::SceneObject& object = engine->graph().createRoot("Box");
+    auto* mesh = static_cast<cs::MeshRenderer*>(object.addComponent("MeshRenderer"));
+    ASSERT_NE(mesh, nullptr);
+    auto look = [&] {
+        const cs::SurfaceLook* found = nullptr;
+        world().surfaces().forEach([&](const cs::SurfaceProxy& s) { found = &s.look; });
+        return found;
+    };
+    cs::Material glowing("Glow", "unlit");
+    glowing.color = {1.0f, 0.5f, 0.0f, 0.5f};
+    glowing.setFloat("_Cutoff", 0.3f);
+    mesh->setMaterial(glowing);
+    ASSERT_NE(look(), nullptr);
+    EXPECT_EQ(look()->color, cs::Vec4(1.0f, 0.5f, 0.0f, 0.5f));
+    EXPECT_TRUE(look()->unlit);
+    EXPECT_FLOAT_EQ(look()->cutoff, 0.3f);
+
+    object.setActive(false);
+    mesh->setMaterial(cs::Material("Plain", "lit"));
+    object.setActive(true);
+    ASSERT_NE(look(), nullptr);
+    EXPECT_FALSE(look()->unlit) << "the material set while hidden is the one shown";
+    EXPECT_EQ(look()->color, cs::Vec4(1.0f));
+}
+
+TEST_F(RenderWorldTest, AnEmitterWorksOutItsBurstOnlyWhenAWindowDrawsIt) {
+    cs::SceneObject& object = engine->graph().createRoot("Confetti");
+    ASSERT_NE(object.addComponent("ParticleEffect"), nullptr);
+    auto shown = [&] {
+        std::size_t n = 0;
+        world().particleEmitters().forEach([&](const cs::ParticleProxy& p) { n += p.particles.size(); });
+        return n;
+    };
+    frames(60);
+    EXPECT_EQ(shown(), 0u) << "headless: nothing worked out";
+    world().setDrawn(true);
+    frames(60);
+    EXPECT_GT(shown(), 0u);
+    world().setDrawn(false);
+}
+
+TEST(ParticleBurst, ShowsWhatHasStartedUpToItsCap) {
+    struct Case {
+        const char* what;
+        cs::BurstSettings settings;
+        double age;
+        std::size_t atLeast, atMost;
+    };
+    const std::vector<Case> cases = {
+        {"no particles", {cs::Vec4(1.0f), 0, 4.0f, 2.0f}, 1.0, 0, 0},
+        {"no lifetime", {cs::Vec4(1.0f), 60, 4.0f, 0.0f}, 1.0, 0, 0},
+        {"before its start", {cs::Vec4(1.0f), 60, 4.0f, 2.0f}, -1.0, 0, 0},
+        {"staggered starts: few at once", {cs::Vec4(1.0f), 60, 4.0f, 2.0f}, 0.01, 0, 5},
+        {"all started", {cs::Vec4(1.0f), 60, 4.0f, 2.0f}, 5.0, 60, 60},
+        {"capped", {cs::Vec4(1.0f), 100000, 4.0f, 2.0f}, 5.0, cs::kMaxBurstParticles, cs::kMaxBurstParticles},
+    };
+    std::vector<cs::Particle> out;
+    for (const Case& c : cases) {
+        cs::simulateBurst(c.settings, c.age, 1, out);
+        EXPECT_GE(out.size(), c.atLeast) << c.what;
+        EXPECT_LE(out.size(), c.atMost) << c.what;
+    }
+}
+
+TEST(ParticleBurst, TheSameSeedFliesTheSameAndAnotherDoesNot) {
+    const cs::BurstSettings grey{cs::Vec4(0.6f, 0.6f, 0.6f, 0.5f), 12, 0.6f, 0.8f};
+    std::vector<cs::Particle> a, b, c;
+    cs::simulateBurst(grey, 3.0, 7, a);
+    cs::simulateBurst(grey, 3.0, 7, b);
+    cs::simulateBurst(grey, 3.0, 8, c);
+    ASSERT_EQ(a.size(), b.size());
+    ASSERT_FALSE(a.empty());
+    for (std::size_t i = 0; i < a.size(); ++i) EXPECT_EQ(a[i].local, b[i].local);
+    EXPECT_NE(a.front().local, c.front().local);
+    // A coloured burst stays near its colour (a white one would be confetti).
+    for (const cs::Particle& p : a) EXPECT_NEAR(p.color.r, 0.6f, 0.6f * 0.2f + 1e-5f);
+}
+
+}  // namespace
