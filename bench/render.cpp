@@ -20,9 +20,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/RegisterEngine.h"
 #include "engine/core/Engine.h"
 #include "platform/SceneObject.h"
 #include "engine/window/WindowSystem.h"
+#include "game/RegisterGame.h"
+#include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "platform/Vehicle.h"
@@ -148,6 +151,9 @@ int main() {
     std::ofstream(dir / "scenes" / "Bench.json") << benchScene().dump();
 
     cs::setLogEcho(false);
+    cs::ComponentRegistry& components = cs::ComponentRegistry::process();
+    cs::registerEngineComponents(components);
+    registerGameComponents(components);
     {
         auto engine = windowedEngine(dir);
         if (!engine) {

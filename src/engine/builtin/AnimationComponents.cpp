@@ -107,6 +107,3 @@ void Animator::apply() {
 }
 
 }  // namespace cs
-
-using cs::Animator;
-CS_REGISTER_COMPONENT(Animator)

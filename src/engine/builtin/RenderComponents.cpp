@@ -88,10 +88,3 @@ void Light::onEnable() { proxy_ = renderWorldOf(*this).addLight(*this); }
 void Light::onDisable() { proxy_.reset(); }
 
 }  // namespace cs
-
-using namespace cs;
-CS_REGISTER_COMPONENT(MeshRenderer)
-CS_REGISTER_COMPONENT(Camera)
-CS_REGISTER_COMPONENT(Light)
-CS_REGISTER_COMPONENT(ParticleEffect)
-CS_REGISTER_COMPONENT(BlobShadow)

@@ -8,6 +8,7 @@
 
 #include "engine/scene/SceneGraph.h"
 #include "platform/Component.h"
+#include "platform/ComponentRegistry.h"
 #include "platform/Fields.h"
 #include "platform/Math.h"
 
@@ -24,6 +25,10 @@ struct LoadError {
 
 const std::vector<std::string> kObjectKeys = {"name", "tag", "active", "position", "rotation", "scale",
                                               "components", "children", "prefab", "patch", "comment"};
+
+// Written by tools/generate.py at the top of each file it makes; accepted
+// only there, at the root of a scene or prefab file.
+constexpr const char* kGeneratedKey = "generated";
 
 bool readJsonFile(const std::filesystem::path& file, json& out, std::string& error) {
     std::ifstream in(file);
@@ -87,6 +92,9 @@ struct SceneLoader::Impl : FieldContext {
         std::string error;
         if (!readJsonFile(path, data, error)) fail(file, where, "prefab '" + name + "': " + error);
         if (!data.is_object()) fail(relativeLabel(assetDir, path), "", "a prefab must be one object");
+        // A generator's note describes the file, not the object: it must not
+        // merge into every instance.
+        data.erase(kGeneratedKey);
         return prefabCache.emplace(name, std::move(data)).first->second;
     }
 
@@ -258,7 +266,7 @@ struct SceneLoader::Impl : FieldContext {
         if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
             fail(file, where, "a component needs a \"type\"");
         const std::string type = c["type"].get<std::string>();
-        auto component = createComponent(type);
+        auto component = ComponentRegistry::process().create(type);
         if (!component) fail(file, where, "unknown component '" + type + "'");
         Component* raw = component.get();
         raw->bind(o, type);
@@ -396,7 +404,8 @@ struct SceneLoader::Impl : FieldContext {
     LoadedScene run(const json& data, const std::string& file) {
         if (!data.is_object()) fail(file, "", "a scene file must be one JSON object");
         for (auto it = data.begin(); it != data.end(); ++it)
-            if (it.key() != "materials" && it.key() != "settings" && it.key() != "objects" && it.key() != "comment")
+            if (it.key() != "materials" && it.key() != "settings" && it.key() != "objects" && it.key() != "comment" &&
+                it.key() != kGeneratedKey)
                 fail(file, "", "unknown key '" + it.key() + "'");
         readMaterials(data, file);
         SceneSettings settings = readSettings(data, file);
