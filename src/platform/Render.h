@@ -33,11 +33,11 @@ private:
 
 class RenderWorld;
 
-// A drawing component's place in the renderer; given up when it goes.
+// A drawing component's place in the renderer, handed out by the engine's
+// render world; given up when it goes.
 class RenderProxy {
 public:
     RenderProxy() = default;
-    RenderProxy(RenderWorld& world, std::uint32_t id) : world_(&world), id_(id) {}
     RenderProxy(RenderProxy&& other) noexcept;
     RenderProxy& operator=(RenderProxy&& other) noexcept;
     RenderProxy(const RenderProxy&) = delete;
@@ -49,6 +49,9 @@ public:
     std::uint32_t id() const { return id_; }
 
 private:
+    friend class RenderWorld;
+    RenderProxy(RenderWorld& world, std::uint32_t id) : world_(&world), id_(id) {}
+
     RenderWorld* world_ = nullptr;
     std::uint32_t id_ = 0;
 };
