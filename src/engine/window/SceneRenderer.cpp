@@ -51,7 +51,7 @@ bool shown(const SceneObject& owner) { return !owner.destroyPending(); }
 
 }  // namespace
 
-SceneRenderer::SceneRenderer(ShaderDialect dialect, TextureLibrary& textures) : dialect_(dialect), textures_(textures) {
+SceneRenderer::SceneRenderer(ShaderDialect dialect, TextureLibrary& textures) : textures_(textures) {
     // CURBSIDE_SOFTWARE_PROFILE=0 or 1 turns the cheap software profile off
     // or on whatever the GPU, to compare the two looks.
     software_ = isSoftwareRenderer();
@@ -66,8 +66,10 @@ SceneRenderer::SceneRenderer(ShaderDialect dialect, TextureLibrary& textures) : 
             meshes_[static_cast<std::size_t>(i)][static_cast<std::size_t>(d)] = buildMesh(static_cast<MeshShape>(i), d);
     screenList_ = std::make_unique<DrawListCache>();
     targetList_ = std::make_unique<DrawListCache>();
-    if (const char* forced = std::getenv("CURBSIDE_RENDER_SCALE")) setResolutionScale(static_cast<float>(std::atof(forced)));
+    float scale = software_ ? kSoftwareScale : 1.0f;
+    if (const char* forced = std::getenv("CURBSIDE_RENDER_SCALE")) scale = static_cast<float>(std::atof(forced));
     else if (software_) view_->adapt(kSoftwareScale, kLowestSoftwareScale, kSoftwareDrawBudget);
+    setResolutionScale(scale);
 }
 
 void SceneRenderer::setResolutionScale(float scale) {

@@ -85,7 +85,6 @@ private:
     View viewOf(const Camera& camera, float aspect, int heightPixels) const;
     bool shadowMapOn() const;
 
-    ShaderDialect dialect_;
     TextureLibrary& textures_;
     std::string error_;
     bool software_ = false;
