@@ -1,7 +1,9 @@
 // What the drawing components hand the renderer: each keeps one proxy while
 // it is shown (object active, component enabled, not destroyed) and none
-// otherwise; a mesh's material reaches its proxy; particle bursts are
-// worked out by their emitter, only when a window draws them.
+// otherwise; a mesh's material reaches its proxy; the shown camera and the
+// light are chosen by depth and scene order, not by the order they were
+// shown in; particle bursts are worked out by their emitter, only when a
+// window draws them.
 #include <functional>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 
 #include "engine/render/ParticleBurst.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/render/ViewChoice.h"
 #include "platform/Render.h"
 #include "platform/SceneObject.h"
 #include "support/EngineFixture.h"
@@ -78,6 +81,49 @@ TEST_F(RenderWorldTest, AMaterialChangeReachesTheProxyEvenWhileHidden) {
     ASSERT_NE(look(), nullptr);
     EXPECT_FALSE(look()->unlit) << "the material set while hidden is the one shown";
     EXPECT_EQ(look()->color, cs::Vec4(1.0f));
+}
+
+TEST_F(RenderWorldTest, TheShownCameraIsTheDeepestAndOfEqualOnesTheFirstInTheScene) {
+    auto camera = [&](const std::string& name, int depth, const std::string& target = {}) -> cs::Camera& {
+        auto* c = static_cast<cs::Camera*>(engine->graph().createRoot(name).addComponent("Camera"));
+        c->depth = depth;
+        c->targetTexture = target;
+        return *c;
+    };
+    cs::Camera& first = camera("First", 0);
+    cs::Camera& second = camera("Second", 0);
+    // Hidden and shown again, the first one's proxy comes after a newer
+    // camera's, which took its old place.
+    first.setEnabled(false);
+    cs::Camera& third = camera("Third", 0);
+    first.setEnabled(true);
+    EXPECT_EQ(cs::chooseCameras(world()).screen, &first);
+
+    first.object().destroy();
+    EXPECT_EQ(cs::chooseCameras(world()).screen, &second) << "one going at the end of the frame is not shown";
+    cs::Camera& deep = camera("Deep", 2);
+    EXPECT_EQ(cs::chooseCameras(world()).screen, &deep) << "a higher depth wins, wherever it is";
+
+    third.setEnabled(false);
+    cs::Camera& mirrorB = camera("MirrorB", 5, "mirror");
+    third.targetTexture = "rear";
+    third.setEnabled(true);
+    const cs::CameraChoice choice = cs::chooseCameras(world());
+    EXPECT_EQ(choice.screen, &deep) << "a camera drawing into a texture is never the shown one";
+    EXPECT_EQ(choice.targets, (std::vector<const cs::Camera*>{&third, &mirrorB})) << "in scene order";
+}
+
+TEST_F(RenderWorldTest, TheLightIsTheFirstShownOneInTheScene) {
+    EXPECT_EQ(cs::chooseLight(world()), nullptr);
+    cs::SceneObject& sunObject = engine->graph().createRoot("Sun");
+    auto* sun = static_cast<cs::Light*>(sunObject.addComponent("Light"));
+    auto* lamp = static_cast<cs::Light*>(engine->graph().createRoot("Lamp").addComponent("Light"));
+    sunObject.setActive(false);
+    EXPECT_EQ(cs::chooseLight(world()), lamp);
+    // A newer light takes the sun's old place among the proxies.
+    ASSERT_NE(engine->graph().createRoot("Later").addComponent("Light"), nullptr);
+    sunObject.setActive(true);
+    EXPECT_EQ(cs::chooseLight(world()), sun);
 }
 
 TEST_F(RenderWorldTest, AnEmitterWorksOutItsBurstOnlyWhenAWindowDrawsIt) {

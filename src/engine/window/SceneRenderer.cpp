@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/render/ViewChoice.h"
 #include "engine/window/GlUniforms.h"
 #include "engine/window/SceneLighting.h"
 #include "platform/Log.h"
@@ -32,21 +33,7 @@ bool isSoftwareRenderer() {
     return false;
 }
 
-// Sibling positions from the scene root down: comparing two of them orders
-// objects as a walk through the scene meets them.
-std::vector<std::size_t> treePosition(const SceneObject& object) {
-    std::vector<std::size_t> path;
-    for (const SceneObject* at = &object; at; at = at->parent()) {
-        const auto& siblings = at->parent() ? at->parent()->children() : at->graph().roots();
-        const auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& s) { return s.get() == at; });
-        path.push_back(static_cast<std::size_t>(it - siblings.begin()));
-    }
-    std::reverse(path.begin(), path.end());
-    return path;
-}
-
-bool earlierInScene(const Component& a, const Component& b) { return treePosition(a.object()) < treePosition(b.object()); }
-
+// Objects removed at the end of this frame are no longer drawn.
 bool shown(const SceneObject& owner) { return !owner.destroyPending(); }
 
 }  // namespace
@@ -154,32 +141,15 @@ void SceneRenderer::addBlob(const BlobProxy& proxy) {
     items_.push_back(item);
 }
 
-void SceneRenderer::chooseCameras(const RenderWorld& world) {
-    screenCamera_ = nullptr;
-    targetCameras_.clear();
-    world.cameras().forEach([&](const Camera* cam) {
-        if (!shown(cam->object())) return;
-        if (!cam->targetTexture.empty()) targetCameras_.push_back(cam);
-        else if (!screenCamera_ || cam->depth > screenCamera_->depth ||
-                 (cam->depth == screenCamera_->depth && earlierInScene(*cam, *screenCamera_)))
-            screenCamera_ = cam;
-    });
-    if (targetCameras_.size() > 1)
-        std::stable_sort(targetCameras_.begin(), targetCameras_.end(),
-                         [](const Camera* a, const Camera* b) { return earlierInScene(*a, *b); });
-}
-
 void SceneRenderer::collect(Engine& engine) {
     const RenderWorld& world = engine.renderWorld();
     items_.clear();
     physics_ = engine.system<PhysicsSystem>();
     alpha_ = static_cast<float>(std::clamp(engine.physicsAlpha(), 0.0, 1.0));
-    chooseCameras(world);
-    const Light* light = nullptr;
-    world.lights().forEach([&](const Light* l) {
-        if (shown(l->object()) && (!light || earlierInScene(*l, *light))) light = l;
-    });
-    lighting_ = lightingOf(light, engine.sceneRender(), textures_);
+    CameraChoice cameras = chooseCameras(world);
+    screenCamera_ = cameras.screen;
+    targetCameras_.swap(cameras.targets);
+    lighting_ = lightingOf(chooseLight(world), engine.sceneRender(), textures_);
     world.surfaces().forEach([&](const SurfaceProxy& s) {
         if (shown(*s.owner)) addSurface(s);
     });

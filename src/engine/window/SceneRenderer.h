@@ -76,7 +76,6 @@ public:
 
 private:
     void collect(Engine& engine);
-    void chooseCameras(const RenderWorld& world);
     void addSurface(const SurfaceProxy& surface);
     void addParticles(const ParticleProxy& emitter);
     void addBlob(const BlobProxy& blob);
