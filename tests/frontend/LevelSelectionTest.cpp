@@ -1,5 +1,8 @@
 // The level lists: marks from the completion keys, the unlock counters and
 // the loading pauses of the three kinds of level.
+#include <algorithm>
+#include <filesystem>
+#include <initializer_list>
 #include <map>
 
 #include "FrontendFixture.h"
@@ -106,25 +109,49 @@ TEST_F(LevelSelectionTest, AParkingLevelStoresItsNumberThenLoadsAfterTheBannerPa
     seconds(1.9);  // 2.15 s
     EXPECT_EQ(scene(), "LevelSelection");
     seconds(0.1);
-    if (engine->sceneExists("GamePlay"))
-        EXPECT_EQ(scene(), "GamePlay");
-    else
-        EXPECT_TRUE(logged("scene 'GamePlay' is not in this build"));
+    EXPECT_EQ(scene(), "GamePlay");
 }
 
+// The game's assets with some scenes left out: the rest are links to the real
+// files, so the folder follows the game's own scenes as they change.
+class AssetsWithout {
+public:
+    explicit AssetsWithout(std::initializer_list<std::string> missing) {
+        namespace fs = std::filesystem;
+        const fs::path assets = CURBSIDE_ASSET_DIR;
+        const fs::path& root = dir_.path();
+        for (const auto& entry : fs::directory_iterator(assets))
+            if (entry.path().filename() != "scenes") fs::create_directory_symlink(entry.path(), root / entry.path().filename());
+        fs::create_directory(root / "scenes");
+        for (const auto& entry : fs::directory_iterator(assets / "scenes")) {
+            const std::string scene = entry.path().stem().string();
+            if (std::find(missing.begin(), missing.end(), scene) == missing.end())
+                fs::create_symlink(entry.path(), root / "scenes" / entry.path().filename());
+        }
+    }
+    const std::filesystem::path& path() const { return dir_.path(); }
+
+private:
+    TempDir dir_;
+};
+
 TEST_F(LevelSelectionTest, AMissingLevelSceneLeavesThePlayerOnTheListWithALogLine) {
-    ASSERT_FALSE(engine->sceneExists("NoSuchScene"));
+    const AssetsWithout assets{"GamePlay", "GamePlayNewP", "ModeTwo"};
+    EngineOptions options;
+    options.assetDir = assets.path();
+    startEngine(std::move(options));
     struct Case {
         const char* tab;
         const char* button;
         const char* sceneName;
         double wait;
     };
-    const Case cases[] = {{"RouteTab", "RouteList/Level1", "GamePlayNewP", 2.3},
+    const Case cases[] = {{"ParkingTab", "ParkingList/Level1", "GamePlay", 2.3},
+                          {"RouteTab", "RouteList/Level1", "GamePlayNewP", 2.3},
                           {"ModeTwoTab", "ModeTwoList/Level2", "ModeTwo", 3.1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
-        if (engine->sceneExists(c.sceneName)) continue;  // that mode has arrived
+        ASSERT_FALSE(engine->sceneExists(c.sceneName));
         load("LevelSelection");
         ASSERT_TRUE(press(UI + c.tab));
         ASSERT_TRUE(press(UI + c.button));

@@ -14,6 +14,7 @@
 #include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/MemoryPreferences.h"
+#include "support/QuietLog.h"
 
 using namespace std::chrono;
 using cs::DateTime;
@@ -43,14 +44,7 @@ DateTime utc(int y, int mo, int d, int h, int mi, int s) {
 
 class DateTimeExtensionTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        cs::setLogEcho(false);
-        cs::takeLogLines();
-    }
-    void TearDown() override {
-        cs::takeLogLines();
-        cs::setLogEcho(true);
-    }
+    cs::test::QuietLog quiet;
     cs::MemoryPreferences store;
 };
 

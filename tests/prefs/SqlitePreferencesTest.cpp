@@ -15,6 +15,8 @@
 #include "PrefsTestSupport.h"
 #include "engine/prefs/SqlitePreferences.h"
 #include "platform/Log.h"
+#include "support/QuietLog.h"
+#include "support/ScopedEnv.h"
 
 namespace fs = std::filesystem;
 using cs::PrefType;
@@ -24,19 +26,12 @@ using prefs_test::TempDir;
 
 namespace {
 
-class QuietLog : public ::testing::Test {
-protected:
-    void SetUp() override {
-        cs::setLogEcho(false);
-        cs::takeLogLines();
-    }
-    void TearDown() override {
-        cs::takeLogLines();
-        cs::setLogEcho(true);
-    }
+// The store's warnings are what many of these tests provoke.
+class QuietStoreTest : public ::testing::Test {
+    cs::test::QuietLog quiet_;
 };
 
-using SqlitePersistence = QuietLog;
+using SqlitePersistence = QuietStoreTest;
 
 TEST_F(SqlitePersistence, CreatesFoldersAndFile) {
     TempDir dir;
@@ -151,7 +146,7 @@ TEST_F(SqlitePersistence, SqlLookingKeysAndValuesAreStoredVerbatim) {
 
 // ---- Bad files ----
 
-using SqliteRecovery = QuietLog;
+using SqliteRecovery = QuietStoreTest;
 
 // Common checks for a file that had to be moved aside.
 void expectRecovered(const SqlitePreferences& s, const fs::path& file, std::string_view what,
@@ -311,7 +306,7 @@ struct BadRow {
     const char* what;
 };
 
-class SqliteBadRows : public QuietLog, public ::testing::WithParamInterface<BadRow> {};
+class SqliteBadRows : public QuietStoreTest, public ::testing::WithParamInterface<BadRow> {};
 
 TEST_P(SqliteBadRows, FileIsMovedAside) {
     TempDir dir;
@@ -410,7 +405,7 @@ TEST_F(SqliteRecovery, UnreadableFile) {
 
 // ---- Fallbacks to memory ----
 
-using SqliteFallback = QuietLog;
+using SqliteFallback = QuietStoreTest;
 
 TEST_F(SqliteFallback, CannotCreateTheFile) {
     TempDir dir;
@@ -462,27 +457,19 @@ TEST_F(SqliteFallback, FileInUseByAnotherStore) {
 }
 
 TEST(DefaultPreferencesPath, XdgThenHome) {
-    const char* oldXdg = std::getenv("XDG_DATA_HOME");
-    const char* oldHome = std::getenv("HOME");
-    const std::string savedXdg = oldXdg ? oldXdg : "";
-    const std::string savedHome = oldHome ? oldHome : "";
-
-    setenv("XDG_DATA_HOME", "/data/xdg", 1);
-    setenv("HOME", "/home/player", 1);
+    cs::test::ScopedEnv xdg("XDG_DATA_HOME", "/data/xdg");
+    cs::test::ScopedEnv home("HOME", "/home/player");
     EXPECT_EQ(cs::defaultPreferencesPath(), fs::path("/data/xdg/curbside/prefs.sqlite"));
-    setenv("XDG_DATA_HOME", "", 1);
+    xdg.set("");
     EXPECT_EQ(cs::defaultPreferencesPath(), fs::path("/home/player/.local/share/curbside/prefs.sqlite"));
-    setenv("XDG_DATA_HOME", "relative/path", 1);  // ignored, as the XDG base-directory rules ask
+    xdg.set("relative/path");  // ignored, as the XDG base-directory rules ask
     EXPECT_EQ(cs::defaultPreferencesPath(), fs::path("/home/player/.local/share/curbside/prefs.sqlite"));
-    unsetenv("XDG_DATA_HOME");
+    xdg.set(nullptr);
     EXPECT_EQ(cs::defaultPreferencesPath(), fs::path("/home/player/.local/share/curbside/prefs.sqlite"));
-    unsetenv("HOME");
+    home.set(nullptr);
     const fs::path noHome = cs::defaultPreferencesPath();
     EXPECT_EQ(noHome.filename(), "prefs.sqlite");
     EXPECT_EQ(noHome.parent_path().filename(), "curbside");
-
-    if (oldXdg) setenv("XDG_DATA_HOME", savedXdg.c_str(), 1); else unsetenv("XDG_DATA_HOME");
-    if (oldHome) setenv("HOME", savedHome.c_str(), 1); else unsetenv("HOME");
 }
 
 }  // namespace

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Settings.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/ViewChoice.h"
@@ -42,7 +42,7 @@ SceneRenderer::SceneRenderer(ShaderDialect dialect, TextureLibrary& textures) : 
     // CURBSIDE_SOFTWARE_PROFILE=0 or 1 turns the cheap software profile off
     // or on whatever the GPU, to compare the two looks.
     software_ = isSoftwareRenderer();
-    if (const char* forced = std::getenv("CURBSIDE_SOFTWARE_PROFILE")) software_ = std::atoi(forced) != 0;
+    if (const auto forced = settings::softwareProfile.given()) software_ = *forced;
     programs_ = std::make_unique<ScenePrograms>(dialect, software_, error_);
     shadow_ = std::make_unique<ShadowPass>(dialect, !software_, error_);
     sky_ = std::make_unique<SkyPass>(dialect, software_, error_);
@@ -54,7 +54,7 @@ SceneRenderer::SceneRenderer(ShaderDialect dialect, TextureLibrary& textures) : 
     screenList_ = std::make_unique<DrawListCache>();
     targetList_ = std::make_unique<DrawListCache>();
     float scale = software_ ? kSoftwareScale : 1.0f;
-    if (const char* forced = std::getenv("CURBSIDE_RENDER_SCALE")) scale = static_cast<float>(std::atof(forced));
+    if (const auto forced = settings::renderScale.given()) scale = *forced;
     else if (software_) view_->adapt(kSoftwareScale, kLowestSoftwareScale, kSoftwareDrawBudget);
     setResolutionScale(scale);
 }
