@@ -18,6 +18,7 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/window/WindowSystem.h"
 #include "game/RegisterGame.h"
+#include "game/core/SavedKeys.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
 
@@ -143,10 +144,11 @@ std::unique_ptr<cs::Preferences> openPreferences(const Arguments& args) {
     return std::move(cs::SqlitePreferences::open(path).store);
 }
 
-// Starting straight into a level writes what the level selection would.
+// Starting straight into a level writes what the level selection would: the
+// level number under the key of the scene's mode.
 void applyStartChoices(const Arguments& args, cs::Preferences& prefs) {
-    if (args.level) prefs.setInt("CurrentLevel", *args.level);
-    if (args.vehicle) prefs.setInt("vehicle", *args.vehicle);
+    if (args.level) prefs.setInt(args.scene == "ModeTwo" ? saved::kModeTwoLevel : saved::kCurrentLevel, *args.level);
+    if (args.vehicle) prefs.setInt(saved::kVehicle, *args.vehicle);
 }
 
 int runWindowed(cs::Engine& engine, const Arguments& args) {

@@ -88,6 +88,11 @@ protected:
     }
     // Runs frames until the given scaled time has passed.
     void seconds(double s) { runSeconds(*engine, s); }
+    // Runs frames until the scaled clock reaches t; the clock must be running.
+    void runUntil(double t) {
+        while (engine->time() < t - 1e-6) engine->runFrame();
+    }
+    void runFor(double s) { runUntil(engine->time() + s); }
     SceneObject& object(const std::string& path) const { return objectAt(*engine, path); }
     // True when some log line since the last look contains the text.
     static bool logged(const std::string& part) { return QuietLog::logged(part); }

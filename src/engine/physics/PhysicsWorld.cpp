@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/RegisterEngine.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxPlacement.h"
 #include "engine/physics/BulletMath.h"
@@ -253,7 +252,7 @@ void PhysicsWorld::rebuildBody(BodyRec& b) {
     const bool was = b.inWorld;
     if (was) removeBody(b);
     b.shapeDirty = false;
-    b.centerOfMass = b.component->centerOfMassOffset;
+    b.centerOfMass = b.component->centerOfMassOffset_;
     auto shape = std::make_unique<btCompoundShape>(true, 4);
     b.children.clear();
     b.triggers.clear();

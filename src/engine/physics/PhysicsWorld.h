@@ -29,6 +29,7 @@ class PhysicsWorld;
 // Asked for every body once it is first built, in the order of the list in
 // RegisterEngine.cpp; the first that applies (does not return nullptr) wins.
 using AttachmentFactory = std::function<std::unique_ptr<BodyAttachment>(PhysicsWorld&, BodyRec&)>;
+const std::vector<AttachmentFactory>& bodyAttachments();
 
 class PhysicsWorld {
 public:
