@@ -71,6 +71,7 @@ public:
     // this object.
     const Material& material() const { return instance_; }
     void setMaterial(const Material& material);
+    void setColor(const Vec4& color);
     Material* sharedMaterial = nullptr;
     bool castShadow = true;
 

@@ -57,7 +57,7 @@ TEST_F(RenderWorldTest, EachDrawingComponentHasAProxyExactlyWhileItIsShown) {
     }
 }
 
-TEST_F(RenderWorldTest, AMaterialChangeReachesTheProxyEvenWhileHidden) {
+TEST_F(RenderWorldTest, AMaterialOrColourChangeReachesTheProxyEvenWhileHidden) {
     cs::SceneObject& object = engine->graph().createRoot("Box");
     auto* mesh = static_cast<cs::MeshRenderer*>(object.addComponent("MeshRenderer"));
     ASSERT_NE(mesh, nullptr);
@@ -81,6 +81,9 @@ TEST_F(RenderWorldTest, AMaterialChangeReachesTheProxyEvenWhileHidden) {
     ASSERT_NE(look(), nullptr);
     EXPECT_FALSE(look()->unlit) << "the material set while hidden is the one shown";
     EXPECT_EQ(look()->color, cs::Vec4(1.0f));
+
+    mesh->setColor({1.0f, 0.0f, 0.0f, 1.0f});
+    EXPECT_EQ(look()->color, cs::Vec4(1.0f, 0.0f, 0.0f, 1.0f)) << "a flash of colour";
 }
 
 TEST_F(RenderWorldTest, TheShownCameraIsTheDeepestAndOfEqualOnesTheFirstInTheScene) {
@@ -97,33 +100,33 @@ TEST_F(RenderWorldTest, TheShownCameraIsTheDeepestAndOfEqualOnesTheFirstInTheSce
     first.setEnabled(false);
     cs::Camera& third = camera("Third", 0);
     first.setEnabled(true);
-    EXPECT_EQ(cs::chooseCameras(world()).screen, &first);
+    EXPECT_EQ(cs::chooseCameras(world(), engine->graph()).screen, &first);
 
     first.object().destroy();
-    EXPECT_EQ(cs::chooseCameras(world()).screen, &second) << "one going at the end of the frame is not shown";
+    EXPECT_EQ(cs::chooseCameras(world(), engine->graph()).screen, &second) << "one going at the end of the frame is not shown";
     cs::Camera& deep = camera("Deep", 2);
-    EXPECT_EQ(cs::chooseCameras(world()).screen, &deep) << "a higher depth wins, wherever it is";
+    EXPECT_EQ(cs::chooseCameras(world(), engine->graph()).screen, &deep) << "a higher depth wins, wherever it is";
 
     third.setEnabled(false);
     cs::Camera& mirrorB = camera("MirrorB", 5, "mirror");
     third.targetTexture = "rear";
     third.setEnabled(true);
-    const cs::CameraChoice choice = cs::chooseCameras(world());
+    const cs::CameraChoice choice = cs::chooseCameras(world(), engine->graph());
     EXPECT_EQ(choice.screen, &deep) << "a camera drawing into a texture is never the shown one";
     EXPECT_EQ(choice.targets, (std::vector<const cs::Camera*>{&third, &mirrorB})) << "in scene order";
 }
 
 TEST_F(RenderWorldTest, TheLightIsTheFirstShownOneInTheScene) {
-    EXPECT_EQ(cs::chooseLight(world()), nullptr);
+    EXPECT_EQ(cs::chooseLight(world(), engine->graph()), nullptr);
     cs::SceneObject& sunObject = engine->graph().createRoot("Sun");
     auto* sun = static_cast<cs::Light*>(sunObject.addComponent("Light"));
     auto* lamp = static_cast<cs::Light*>(engine->graph().createRoot("Lamp").addComponent("Light"));
     sunObject.setActive(false);
-    EXPECT_EQ(cs::chooseLight(world()), lamp);
+    EXPECT_EQ(cs::chooseLight(world(), engine->graph()), lamp);
     // A newer light takes the sun's old place among the proxies.
     ASSERT_NE(engine->graph().createRoot("Later").addComponent("Light"), nullptr);
     sunObject.setActive(true);
-    EXPECT_EQ(cs::chooseLight(world()), sun);
+    EXPECT_EQ(cs::chooseLight(world(), engine->graph()), sun);
 }
 
 TEST_F(RenderWorldTest, AnEmitterWorksOutItsBurstOnlyWhenAWindowDrawsIt) {

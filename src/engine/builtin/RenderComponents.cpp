@@ -63,6 +63,11 @@ void MeshRenderer::setMaterial(const Material& material) {
     if (proxy_) proxy_.world()->setLook(proxy_, lookOf(*this));
 }
 
+void MeshRenderer::setColor(const Vec4& color) {
+    instance_.color = color;
+    if (proxy_) proxy_.world()->setLook(proxy_, lookOf(*this));
+}
+
 void Camera::declare(Fields& f) {
     f.field("fieldOfView", fieldOfView);
     f.field("near", nearPlane);

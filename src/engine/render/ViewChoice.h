@@ -9,14 +9,15 @@ namespace cs {
 class Camera;
 class Light;
 class RenderWorld;
+class SceneGraph;
 
 struct CameraChoice {
     const Camera* screen = nullptr;         // the highest depth of those without a target
     std::vector<const Camera*> targets;     // those drawing into a texture, in scene order
 };
 
-CameraChoice chooseCameras(const RenderWorld& world);
+CameraChoice chooseCameras(const RenderWorld& world, const SceneGraph& graph);
 // The scene's light: the first shown one in the scene (nullptr when none is).
-const Light* chooseLight(const RenderWorld& world);
+const Light* chooseLight(const RenderWorld& world, const SceneGraph& graph);
 
 }  // namespace cs

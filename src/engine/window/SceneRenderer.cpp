@@ -146,10 +146,10 @@ void SceneRenderer::collect(Engine& engine) {
     items_.clear();
     physics_ = engine.system<PhysicsSystem>();
     alpha_ = static_cast<float>(std::clamp(engine.physicsAlpha(), 0.0, 1.0));
-    CameraChoice cameras = chooseCameras(world);
+    CameraChoice cameras = chooseCameras(world, engine.graph());
     screenCamera_ = cameras.screen;
     targetCameras_.swap(cameras.targets);
-    lighting_ = lightingOf(chooseLight(world), engine.sceneRender(), textures_);
+    lighting_ = lightingOf(chooseLight(world, engine.graph()), engine.sceneRender(), textures_);
     world.surfaces().forEach([&](const SurfaceProxy& s) {
         if (shown(*s.owner)) addSurface(s);
     });

@@ -19,7 +19,7 @@ constexpr cs::Vec4 kFlashWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
 void paint(cs::SceneObject* object, const cs::Vec4& colour) {
     if (!object) return;
-    if (auto* renderer = object->get<cs::MeshRenderer>()) renderer->material().color = colour;
+    if (auto* renderer = object->get<cs::MeshRenderer>()) renderer->setColor(colour);
 }
 
 }  // namespace
