@@ -8,6 +8,7 @@
 //   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x720x24" \
 //     taskset -c 0,1 build/bench/bench_render
 #include <stdlib.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -107,10 +108,30 @@ std::unique_ptr<cs::Engine> windowedEngine(const std::filesystem::path& assets) 
     return engine;
 }
 
-void printFrames(const char* what, const std::vector<double>& frames) {
-    if (frames.empty()) return;
-    std::printf("render: %s: median %.2f ms, p99 %.2f ms, max %.2f ms\n", what, percentile(frames, 0.5),
-                percentile(frames, 0.99), percentile(frames, 1.0));
+// Wall time of each frame, and the CPU time the main thread spent on it:
+// the second shows the renderer's own work on a machine busy with other
+// things, which stretches the first.
+struct FrameTimes {
+    std::vector<double> wall, mainThread;
+    void run(cs::Engine& engine) {
+        const auto t0 = Clock::now();
+        const double cpu0 = threadCpuMilliseconds();
+        engine.runFrame();
+        mainThread.push_back(threadCpuMilliseconds() - cpu0);
+        wall.push_back(millisecondsSince(t0));
+    }
+    static double threadCpuMilliseconds() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+    }
+};
+
+void printFrames(const std::string& what, const FrameTimes& frames, const std::string& extra = {}) {
+    if (frames.wall.empty()) return;
+    std::printf("render: %s: median %.2f ms, p99 %.2f ms, max %.2f ms%s; main thread's CPU median %.2f ms\n",
+                what.c_str(), percentile(frames.wall, 0.5), percentile(frames.wall, 0.99), percentile(frames.wall, 1.0),
+                extra.c_str(), percentile(frames.mainThread, 0.5));
 }
 
 // Level 9 of the parking mission with the first car, driving slowly ahead.
@@ -129,12 +150,8 @@ bool benchLevel() {
     controls.scripted = true;
     controls.scriptedInput.gas = 0.3f;
     for (int i = 0; i < 60; ++i) engine->runFrame();
-    std::vector<double> frames;
-    for (int i = 0; i < 600; ++i) {
-        const auto t0 = Clock::now();
-        engine->runFrame();
-        frames.push_back(millisecondsSince(t0));
-    }
+    FrameTimes frames;
+    for (int i = 0; i < 600; ++i) frames.run(*engine);
     std::printf("render: GamePlay load (all 20 levels) %.1f ms\n", loadMs);
     printFrames("GamePlay level 9, driving", frames);
     return true;
@@ -167,25 +184,18 @@ int main() {
         engine->runFrame();
         const double firstFrameMs = millisecondsSince(start);
         for (int i = 0; i < 30; ++i) engine->runFrame();  // warm the shader variants
-        std::vector<double> frames;
-        for (int i = 0; i < 600; ++i) {
-            const auto t0 = Clock::now();
-            engine->runFrame();
-            frames.push_back(millisecondsSince(t0));
-        }
-        std::printf("render: 500 objects + HUD at 1280x720: median %.2f ms, p99 %.2f ms, max %.2f ms; first frame %.0f ms\n",
-                    percentile(frames, 0.5), percentile(frames, 0.99), percentile(frames, 1.0), firstFrameMs);
+        FrameTimes still;
+        for (int i = 0; i < 600; ++i) still.run(*engine);
+        printFrames("500 objects + HUD at 1280x720", still, "; first frame " + std::to_string(std::lround(firstFrameMs)) + " ms");
         cs::SceneObject* camera = engine->find("Camera");
-        frames.clear();
+        FrameTimes circling;
         for (int i = 0; camera && i < 300; ++i) {
             const float a = static_cast<float>(i) * 0.01f;
             camera->setPosition({std::sin(a) * 24.0f, 9.0f, 20.0f - std::cos(a) * 44.0f});
             camera->lookAt({0.0f, 0.0f, 20.0f});
-            const auto t0 = Clock::now();
-            engine->runFrame();
-            frames.push_back(millisecondsSince(t0));
+            circling.run(*engine);
         }
-        printFrames("the same, camera circling", frames);
+        printFrames("the same, camera circling", circling);
     }
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
