@@ -25,6 +25,8 @@
 #include "game/modes/modetwo/checkpointMosde2.h"
 #include "game/modes/modetwo/playermodetwoscript.h"
 #include "game/modes/route/GameManager1.h"
+#include "game/modes/route/GamePlayNewP.h"
+#include "game/modes/route/PlayerScript1.h"
 #include "game/props/EngineSoundscript.h"
 #include "game/props/nitroscript.h"
 #include "platform/ComponentRegistry.h"
@@ -64,6 +66,8 @@ void registerGameComponents(cs::ComponentRegistry& registry) {
 
     // Route mode
     registry.add<GameManager1>("GameManager1");
+    registry.add<GamePlayNewP>("GamePlayNewP");
+    registry.add<PlayerScript1>("PlayerScript1");
 
     // Props on the cars
     registry.add<EngineSoundscript>("EngineSoundscript");

@@ -145,7 +145,6 @@ private:
     void setSky(cs::Material* material) const;
     void setChanceText(int tries) const;
     void setControl(bool steering);
-    void showTopAndBottomBanners() const;
 
     // How many parking levels the game has: read when the scene opens.
     int levelCount_ = LevelCounts{}.parking;
