@@ -93,7 +93,8 @@ def write_props():
             "children": [failzone([W + 0.5, 1.8, L + 0.5])]}, HERE)
 
     # The checkpoint: a trigger across the road, a floating marker, arrows
-    # on the road and the "CHECKPOINT" banner shown for a second.
+    # on the road and the "CHECKPOINT" banner shown for a second, in the top
+    # band under the corner banners where no countdown or notice goes.
     write("prefabs/mission/checkpoint_base.json", {
         "name": "Checkpoint", "comment": "a checkpoint gate; set the BoxCollider width to the road width",
         "components": [comp("BoxCollider", size=[8, 3, 1.2], center=[0, 1.5, 0], trigger=True)],
@@ -110,7 +111,7 @@ def write_props():
             {"name": "CheckpointText", "active": False,
              "components": [comp("Canvas", order=6, referenceSize=[1280, 720]), rect_ui([0, 0], [1, 1], [0, 0], [0, 0])],
              "children": [{"name": "Banner",
-                           "components": [rect_ui([0.5, 0.72], [0.5, 0.72], [-230, -40], [230, 40]),
+                           "components": [rect_ui([0.5, 1], [0.5, 1], [-230, -150], [230, -70]),
                                           comp("Image", color=[0.02, 0.25, 0.32, 0.85], cornerRadius=20)],
                            "children": [{"name": "Text", "components": [
                                rect_ui([0, 0], [1, 1], [0, 0], [0, 0]),
@@ -136,7 +137,10 @@ def write_props():
     write("prefabs/mission/finish.json", {
         "name": "Finish",
         "comment": "the target bay of a level (3 x 6.2 m, open towards -Z); place it at the bay centre",
-        "components": [comp("FinishGameScript", staticcamra="./StaticCamera", rotatablecamera="./RotatableCamera")],
+        "components": [comp("FinishGameScript", staticcamra="./StaticCamera", rotatablecamera="./RotatableCamera"),
+                       # The spot's trigger covers the bay and stays off until the car is parked in it.
+                       comp("BayJudge", spot="./Spot", outline=["./Bay/Left", "./Bay/Right", "./Bay/Back", "./Bay/Front"],
+                            direction="either", width=BAY_W, length=BAY_L, maxKmh=2.0, maxAngle=15.0, holdSeconds=0.5)],
         "children": [
             {"name": "Bay", "children": [
                 {"prefab": "prefabs/mission/paint", "name": "Fill", "position": [0, 0.008, 0],
@@ -162,7 +166,8 @@ def write_props():
             {"name": "Approach", "tag": "Camerachanger", "position": [0, 0, -BAY_L / 2 - 1.4],
              "components": [comp("BoxCollider", size=[BAY_W, 2.0, 1.6], center=[0, 1.0, 0], trigger=True)]},
             {"name": "Spot", "tag": "complete", "position": [0, 0, SPOT_Z],
-             "components": [comp("BoxCollider", size=[1.0, 1.2, 0.4], center=[0, 0.6, 0], trigger=True),
+             "components": [comp("BoxCollider", size=[BAY_W - 0.2, 1.2, BAY_L - 0.4], center=[0, 0.6, -SPOT_Z], trigger=True,
+                                 enabled=False),
                             comp("comopleteeffectscript", p1="./Spot/Confetti1", p2="./Spot/Confetti2",
                                  p3="./Spot/Confetti3", p4="./Spot/Confetti4",
                                  confettisound="./Spot/ConfettiSound")],

@@ -289,7 +289,7 @@ def title_card(n, title):
     between the chances and the buttons."""
     return {"name": "Title", "components": [comp("Canvas", order=1, referenceSize=[1280, 720]),
                                              rect_ui([0, 0], [1, 1], [0, 0], [0, 0])],
-            "children": [ui("Box", [0, 1], [0, 1], [230, -104], [850, -24],
+            "children": [ui("Box", [0, 1], [0, 1], [230, -156], [850, -76],
                             [comp("Image", color=[0.06, 0.09, 0.16, 0.78], cornerRadius=18)], [
                 label("Number", "ROUTE %d" % n, [0, 1], [1, 1], [0, -30], [0, -4], size=20, color=(0.75, 0.8, 0.9, 1)),
                 label("Name", title.upper(), [0, 0], [1, 1], [0, 4], [0, -26], size=32)])]}

@@ -4,7 +4,7 @@ the driving controls, the panels, the zone start panel and the music."""
 from .kit import comp, level_count, look_rot, read_asset, repo_path, write
 from .route_levels import MODE, zones_by_level
 from .driving_scene import driving_controls, scene_basics
-from .ui import button, click, icon, label, panel, ui
+from .ui import button, choice, choice_marks, click, icon, label, panel, ui
 from .vehicles import VEHICLES, vehicle_prefab
 
 HERE = repo_path(__file__)
@@ -84,14 +84,14 @@ def result_banner(name, title, text, method, colour):
 def panels(links):
     video = lambda y: button("Video", "+4000  WATCH VIDEO", 0, y, [gm_click("ShowAdFun")], w=420, h=80, color=VIDEO, size=28)
     return {"prefab": "prefabs/ui/canvas", "name": "Panels", "components": [comp("Canvas", order=5)], "children": [
-        panel("PausePanel", "PAUSED", [
+        panel("PausePanel", "PAUSED", extra=[choice_marks("Panels/PausePanel/Card/")], children=[
             button("Resume", "RESUME", 0, 130, [gm_click("resumebtn")], color=GREEN, cancel=True),
             button("Restart", "RESTART", -275, 130, [gm_click("replay")], w=230),
             button("Levels", "LEVELS", 275, 130, [gm_click("levels")], w=230),
             button("Home", "HOME", -275, 30, [gm_click("home")], w=230),
             button("GiveUp", "GIVE UP", 275, 30, [gm_click("LevelFail")], w=230, color=(0.75, 0.25, 0.15, 1)),
-            button("Wheel", "WHEEL", -78, 30, [gm_click("steeringC")], w=150, size=22, color=(0.25, 0.3, 0.42, 1)),
-            button("Buttons", "BUTTONS", 78, 30, [gm_click("buttonsC")], w=150, size=22, color=(0.25, 0.3, 0.42, 1)),
+            choice("Wheel", "WHEEL", -78, 30, [gm_click("steeringC")]),
+            choice("Buttons", "BUTTONS", 78, 30, [gm_click("buttonsC")]),
             link_row(links)]),
         panel("LevelCompletePanel", "ROUTE COMPLETE!", [
             label("Message", "Every coin on the road is yours to keep.", [0.5, 0.5], [0.5, 0.5], [-380, 130], [380, 170],
@@ -119,7 +119,7 @@ def panels(links):
         ui("LoadingPanel", [0, 0], [1, 1], [0, 0], [0, 0], [comp("Image", color=[0.03, 0.05, 0.10, 1])], [
             label("Text", "LOADING...", [0.5, 0.5], [0.5, 0.5], [-300, -40], [300, 40], size=54)], active=False),
         ui("AdLoading", [0, 0], [1, 1], [0, 0], [0, 0], [comp("Image", color=[0.0, 0.0, 0.0, 0.55])], [
-            label("Text", "PLEASE WAIT...", [0.5, 0.5], [0.5, 0.5], [-300, -30], [300, 30], size=40)], active=False),
+            label("Text", "PLEASE WAIT...", [0.5, 0.5], [0.5, 0.5], [-300, -190], [300, -130], size=40)], active=False),
     ] + [ui("Wind%d" % k, [0, 0.3 + 0.15 * k], [1, 0.3 + 0.15 * k], [0, -3], [0, 3],
             [comp("Image", color=[1, 1, 1, 0.35])], active=False) for k in (1, 2, 3)]}
 
@@ -157,18 +157,19 @@ def write_route_scene():
                        "components": [comp("Camera", fieldOfView=55, depth=10)]}]},
         {"name": "GameData", "active": False, "children": [{"name": "Levels", "children": levels},
                                                            {"name": "Vehicles", "children": vehicles}]},
-        # Chances and the stop-point message, always on screen.
+        # Chances and the stop-point message, always on screen; the corners'
+        # top 50 reference pixels are left to the banners.
         {"prefab": "prefabs/ui/canvas", "name": "RouteHUD", "components": [comp("Canvas", order=1)], "children": [
-            ui("ChanceBox", [0, 1], [0, 1], [24, -104], [214, -24], [comp("Image", color=list(DARK), cornerRadius=18)], [
+            ui("ChanceBox", [0, 1], [0, 1], [24, -156], [214, -76], [comp("Image", color=list(DARK), cornerRadius=18)], [
                 label("Caption", "CHANCES", [0, 1], [1, 1], [0, -30], [0, -4], size=20, color=(0.75, 0.8, 0.9, 1)),
                 label("Count", "3 / 3", [0, 0], [1, 1], [0, 2], [0, -24], size=44, color=(1, 0.85, 0.3, 1))]),
-            # Over the road ahead, below the buttons; a deep orange reads on the
-            # pale houses as well as on the asphalt.
-            label("StopMessage", "", [0.5, 0.5], [0.5, 0.5], [-460, 0], [460, 66], size=58, color=(1, 0.42, 0.0, 1))]},
+            # Just above the car, under the place of the result banners; a deep
+            # orange reads on the pale houses as well as on the asphalt.
+            label("StopMessage", "", [0.5, 0.5], [0.5, 0.5], [-460, -110], [460, -44], size=58, color=(1, 0.42, 0.0, 1))]},
         {"prefab": "prefabs/ui/canvas", "name": "DrivingUI", "components": [comp("Canvas", order=2)], "children": [
-            icon("PauseButton", "II", -76, -76, [gm_click("puasebtn")], [1, 1], caption="PAUSE", cancel=True),
-            icon("ControlToggle", "\u21c4", -210, -76, [gm_click("changecontrol")], [1, 1], caption="CONTROLS"),
-            icon("VideoButton", "+4000", -344, -76, [gm_click("ShowAdFun")], [1, 1], caption="VIDEO", color=VIDEO, size=26),
+            icon("PauseButton", "II", -76, -128, [gm_click("puasebtn")], [1, 1], caption="PAUSE", cancel=True),
+            icon("ControlToggle", "\u21c4", -210, -128, [gm_click("changecontrol")], [1, 1], caption="CONTROLS"),
+            icon("VideoButton", "+4000", -344, -128, [gm_click("ShowAdFun")], [1, 1], caption="VIDEO", color=VIDEO, size=26),
             controls()]},
         panels(links),
     ]

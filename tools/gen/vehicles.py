@@ -1,5 +1,7 @@
 """The six vehicles: the display models (body, cabin, lights, wheels) and the
 drivable prefabs built on them."""
+import math
+
 from .kit import box, r3, repo_path, write
 
 HERE = repo_path(__file__)
@@ -27,11 +29,23 @@ VEHICLES = [
          steer=34, fwd=48, rev=15, brake=10000, extra="spoiler"),
 ]
 
+ENGINE_TORQUE = 6000  # the same engine in every car; mass makes the difference
+
+
+def handling_figures(v):
+    """What the garage shows of a car: top speed (km/h), engine torque per
+    tonne, and the turning circle (metres) of its axle distance and steering
+    lock."""
+    return {"topspeed": v["fwd"], "acceleration": round(ENGINE_TORQUE / (v["mass"] / 1000.0), 1),
+            "turning": round(2 * v["axle"] / math.sin(math.radians(v["steer"])), 2)}
+
+
 GLASS = [0.12, 0.16, 0.22, 1]
 TYRE = [0.08, 0.08, 0.08, 1]
 TRIM = [0.18, 0.18, 0.19, 1]
 HEAD = [1.0, 0.97, 0.80, 1]
-TAIL = [0.85, 0.05, 0.05, 1]
+TAIL = [0.55, 0.04, 0.04, 1]       # glows brighter while braking
+REVERSE_OFF = [0.55, 0.55, 0.55, 1]  # white while reversing
 
 
 def vehicle_model(i):
@@ -51,6 +65,8 @@ def vehicle_model(i):
         box("HeadlightR", [0.34, 0.14, 0.05], [-(W / 2 - 0.28), bodyY + 0.12, L / 2 + 0.01], HEAD),
         box("TaillightL", [0.30, 0.14, 0.05], [W / 2 - 0.25, bodyY + 0.14, -L / 2 - 0.01], TAIL),
         box("TaillightR", [0.30, 0.14, 0.05], [-(W / 2 - 0.25), bodyY + 0.14, -L / 2 - 0.01], TAIL),
+        box("ReverseLightL", [0.14, 0.10, 0.05], [W / 2 - 0.52, bodyY + 0.14, -L / 2 - 0.01], REVERSE_OFF),
+        box("ReverseLightR", [0.14, 0.10, 0.05], [-(W / 2 - 0.52), bodyY + 0.14, -L / 2 - 0.01], REVERSE_OFF),
     ]
     if v.get("extra") == "taxi":
         kids.append(box("TaxiSign", [0.55, 0.18, 0.22], [0, top + v["cabin"] + 0.12, v["cabinZ"]], [0.1, 0.1, 0.1, 1]))
@@ -62,6 +78,8 @@ def vehicle_model(i):
     if v.get("extra") == "spoiler":
         kids.append(box("Spoiler", [W * 0.9, 0.05, 0.30], [0, top + 0.22, -L / 2 + 0.2], col))
         kids.append(box("SpoilerStand", [W * 0.5, 0.2, 0.06], [0, top + 0.1, -L / 2 + 0.2], TRIM))
+    # The body leans on its springs as one piece; the wheels stay with the road.
+    kids = [{"name": "Chassis", "children": kids}]
     for wname, sx, sz in (("WheelFL", 1, 1), ("WheelFR", -1, 1), ("WheelRL", 1, -1), ("WheelRR", -1, -1)):
         kids.append(box(wname, [0.24, 2 * r, 2 * r], [sx * v["track"] / 2, r, sz * v["axle"] / 2], TYRE, mesh="wheel"))
     return {"name": "Model" + str(i), "comment": v["desc"] + ", facing +Z, wheels on the ground", "children": kids}
@@ -81,7 +99,7 @@ def vehicle_prefab(i):
             {"type": "RigidBody", "mass": v["mass"], "drag": 0.01, "angularDrag": 0.05,
              "centerOfMass": [0, r * 0.9, 0]},
             {"type": "BoxCollider", "size": r3([W, v["body"], L]), "center": r3([0, clear + v["body"] / 2, 0])},
-            {"type": "CarController", "engineTorque": 6000, "maxBrakeTorque": v["brake"],
+            {"type": "CarController", "engineTorque": ENGINE_TORQUE, "maxBrakeTorque": v["brake"],
              "maxSteerAngle": v["steer"], "maxForwardKmh": v["fwd"], "maxReverseKmh": v["rev"],
              "wheelbase": r3([v["track"], 0, v["axle"]]), "wheelRadius": r, "suspensionRest": 0.22},
             # Where the shadow map is not drawn: a little larger than the footprint.

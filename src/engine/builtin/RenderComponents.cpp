@@ -64,8 +64,11 @@ void MeshRenderer::setMaterial(const Material& material) {
 }
 
 void MeshRenderer::setColor(const Vec4& color) {
+    // Lights and flashes set their colour every frame: only a change is
+    // handed on, and only the colour.
+    if (instance_.color == color) return;
     instance_.color = color;
-    if (proxy_) proxy_.world()->setLook(proxy_, lookOf(*this));
+    if (proxy_) proxy_.world()->setColor(proxy_, color);
 }
 
 void Camera::declare(Fields& f) {

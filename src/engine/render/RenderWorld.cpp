@@ -35,9 +35,17 @@ RenderProxy RenderWorld::addSurface(const SceneObject& owner, SurfaceLook look) 
     return proxy(Kind::Surface, surfaces_.add({&owner, std::move(look)}));
 }
 
+SurfaceProxy* RenderWorld::surface(const RenderProxy& p) {
+    if (p.world() != this || p.id() >> kKindShift != static_cast<std::uint32_t>(Kind::Surface)) return nullptr;
+    return surfaces_.find(p.id() & kSlotMask);
+}
+
 void RenderWorld::setLook(const RenderProxy& p, SurfaceLook look) {
-    if (p.world() != this || p.id() >> kKindShift != static_cast<std::uint32_t>(Kind::Surface)) return;
-    if (SurfaceProxy* s = surfaces_.find(p.id() & kSlotMask)) s->look = std::move(look);
+    if (SurfaceProxy* s = surface(p)) s->look = std::move(look);
+}
+
+void RenderWorld::setColor(const RenderProxy& p, const Vec4& color) {
+    if (SurfaceProxy* s = surface(p)) s->look.color = color;
 }
 
 RenderProxy RenderWorld::addCamera(const Camera& camera) { return proxy(Kind::Camera, cameras_.add(&camera)); }

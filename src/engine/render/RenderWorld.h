@@ -66,6 +66,7 @@ class RenderWorld {
 public:
     RenderProxy addSurface(const SceneObject& owner, SurfaceLook look);
     void setLook(const RenderProxy& proxy, SurfaceLook look);
+    void setColor(const RenderProxy& proxy, const Vec4& color);
     RenderProxy addCamera(const Camera& camera);
     RenderProxy addLight(const Light& light);
     RenderProxy addParticles(const SceneObject& owner);
@@ -89,6 +90,7 @@ public:
 private:
     enum class Kind : std::uint32_t { Surface, Camera, Light, Particles, Blob };
     RenderProxy proxy(Kind kind, std::uint32_t slot);
+    SurfaceProxy* surface(const RenderProxy& proxy);
 
     ProxyPool<SurfaceProxy> surfaces_;
     ProxyPool<const Camera*> cameras_;
