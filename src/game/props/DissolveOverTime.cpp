@@ -20,6 +20,9 @@ void DissolveOverTime::start() {
 
 void DissolveOverTime::update() {
     if (!meshRenderer) return;
-    meshRenderer->material().setFloat("_Cutoff", std::sin(t * speed));
+    // The object's own copy, handed back so that the renderer sees the change.
+    cs::Material own = meshRenderer->material();
+    own.setFloat("_Cutoff", std::sin(t * speed));
+    meshRenderer->setMaterial(own);
     t += runtime().deltaTime();
 }

@@ -23,6 +23,9 @@ void SnowOverTime::start() {
 
 void SnowOverTime::update() {
     if (!usable_) return;
-    meshRenderer->material().setFloat("_SnowAmount", (std::sin(totalTime * speed) + 1.0f) * 0.5f);
+    // The object's own copy, handed back so that the renderer sees the change.
+    cs::Material own = meshRenderer->material();
+    own.setFloat("_SnowAmount", (std::sin(totalTime * speed) + 1.0f) * 0.5f);
+    meshRenderer->setMaterial(own);
     totalTime += runtime().deltaTime();
 }
