@@ -51,6 +51,9 @@ def camera_button():
     o = icon("CameraButton", "\u25c9", 90, 340, [click("camerabtn", "DrivingUI/CameraButton", "camerascript")], [0, 0],
              caption="CAMERA")
     o["components"].append(comp("camerascript", Allcameras=["DriveCamera", SECOND_VIEW]))
+    # Down here the caption may stand on snow or a pale road: give it a plate.
+    o["patch"]["Caption"]["components"] += [comp("UiRect", offsetMin=[-56, -36], offsetMax=[56, -6]),
+                                            comp("Image", color=[0.06, 0.09, 0.16, 0.7], cornerRadius=10)]
     return o
 
 
