@@ -99,7 +99,7 @@ def prism(name, profile, width, mat, parent=None, taper=0.0):
     return _object_from_bmesh(name, bm, mat, parent)
 
 
-def box(name, size, at, mat, parent=None, bevel_width=0.0, segments=2):
+def box(name, size, at, mat, parent=None, bevel_width=0.0, segments=1):
     """A box of size (x, y, z) centred at a game point, its edges rounded."""
     bm = bmesh.new()
     bmesh.ops.create_cube(bm, size=1.0)
@@ -110,6 +110,17 @@ def box(name, size, at, mat, parent=None, bevel_width=0.0, segments=2):
     if bevel_width > 0:
         bevel(obj, bevel_width, segments)
     return obj
+
+
+def panel(name, at, across, up, mat, parent=None):
+    """A flat rectangle centred at a game point, spanned by two game vectors
+    (half-sizes included); it faces across x up."""
+    bm = bmesh.new()
+    c = Vector(at)
+    a, u = Vector(across), Vector(up)
+    corners = [c - a - u, c + a - u, c + a + u, c - a + u]
+    bm.faces.new([bm.verts.new(game(*p)) for p in corners])
+    return _object_from_bmesh(name, bm, mat, parent)
 
 
 def cylinder(name, radius, depth, at, mat, parent=None, axis="y", segments=24, bevel_width=0.0, radius2=None):
@@ -140,7 +151,7 @@ def sphere(name, radius, at, mat, parent=None, scale=(1, 1, 1), subdivisions=2):
 def torus(name, major, minor, at, mat, parent=None, tilt_deg=0.0):
     """A ring lying in the game's XY plane (facing +Z), tilted back about X."""
     bm = bmesh.new()
-    rings, sides = 24, 8
+    rings, sides = 16, 6
     grid = []
     for i in range(rings):
         a = 2 * math.pi * i / rings

@@ -70,7 +70,7 @@ class Car:
             (rear, top - h * (s["tail"] + 0.25)),
         ]
         body = bk.prism("LowerBody", profile, self.W, self.paint)
-        bk.bevel(body, 0.07, 3)
+        bk.bevel(body, 0.07, 2)
         self.arches(body)
         return bk.smooth(body)
 
@@ -80,7 +80,7 @@ class Car:
         for sz in (1, -1):
             for sx in (1, -1):
                 cutter = bk.cylinder("ArchCut", self.r + 0.045, 0.55, (sx * (self.W / 2 + 0.05), self.r,
-                                     sz * self.v["axle"] / 2), self.trim, axis="x", segments=32)
+                                     sz * self.v["axle"] / 2), self.trim, axis="x", segments=20)
                 mod = body.modifiers.new("Arch", "BOOLEAN")
                 mod.operation = "DIFFERENCE"
                 mod.solver = "EXACT"
@@ -116,7 +116,7 @@ class Car:
             f.material_index = 1
         bm.to_mesh(cab.data)
         bm.free()
-        bk.bevel(cab, 0.03, 2, angle_deg=30)
+        bk.bevel(cab, 0.03, 1, angle_deg=30)
         return bk.smooth(cab, 40)
 
     def trim_parts(self):
@@ -171,17 +171,17 @@ class Car:
         r = self.r
         pivot = bk.empty("Wheel" + label, (sx * self.v["track"] / 2, r, sz * self.v["axle"] / 2))
         tyre = bk.cylinder("Tyre" + label, r, 0.22, (0, 0, 0), bk.material("Tyre", **TYRE), pivot,
-                           axis="x", segments=32)
-        bk.bevel(tyre, 0.06, 3, angle_deg=30)
+                           axis="x", segments=18)
+        bk.bevel(tyre, 0.06, 2, angle_deg=30)
         bk.smooth(tyre, 50)
         # Spokes on the outer face only, so the wheel is seen to turn.
         out = sx * 0.112
         rim_parts = [bk.cylinder("Rim" + label, r * 0.64, 0.226, (0, 0, 0), bk.material("Rim", **RIM),
-                                 axis="x", segments=32),
+                                 axis="x", segments=18),
                      bk.cylinder("Dish", r * 0.52, 0.006, (out + sx * 0.003, 0, 0), bk.material("Dish", **DISH),
-                                 axis="x", segments=24),
+                                 axis="x", segments=16),
                      bk.cylinder("Hub", r * 0.13, 0.02, (out + sx * 0.006, 0, 0), bk.material("Rim", **RIM),
-                                 axis="x", segments=12)]
+                                 axis="x", segments=8)]
         for k in range(5):
             spoke = bk.box("Spoke", (0.016, r * 0.98, 0.055), (out + sx * 0.004, 0, 0), bk.material("Rim", **RIM))
             spoke.rotation_euler = (2 * math.pi * k / 5, 0, 0)  # about the axle, X in both axes

@@ -23,14 +23,14 @@ GLASS = dict(color=(0.12, 0.18, 0.26), metallic=0.2, roughness=0.1)
 
 def kerb():
     stone = bk.material("Kerb", (0.72, 0.71, 0.68), roughness=0.85)
-    bk.box("Kerb", (0.30, 0.15, 1.0), (0, 0.075, 0), stone, bevel_width=0.03)
+    bk.box("Kerb", (0.30, 0.15, 1.0), (0, 0.075, 0), stone, bevel_width=0.03, segments=1)
 
 
 def fence():
     """A 2.5 m run of wooden fence: two posts and three rails."""
     wood = bk.material("Wood", (0.42, 0.28, 0.16), roughness=0.8)
-    parts = [bk.box("Post", (0.10, 1.2, 0.10), (0, 0.6, z), wood, bevel_width=0.015) for z in (-1.2, 1.2)]
-    parts += [bk.box("Rail", (0.04, 0.12, 2.5), (0.05, y, 0), wood, bevel_width=0.01) for y in (0.3, 0.65, 1.0)]
+    parts = [bk.box("Post", (0.10, 1.2, 0.10), (0, 0.6, z), wood) for z in (-1.2, 1.2)]
+    parts += [bk.box("Rail", (0.04, 0.12, 2.5), (0.05, y, 0), wood) for y in (0.3, 0.65, 1.0)]
     bk.join("Fence", parts)
 
 
@@ -98,8 +98,9 @@ def tree(name="Tree", snow=False, seed=3):
     bk.join(name, parts)
 
 
-def windows(name, width, depth, floors, storey, first, glass, frame_mat, spacing=2.6):
-    """A grid of window panes set just proud of the four walls."""
+def windows(name, width, depth, floors, storey, first, glass, spacing=2.6):
+    """A grid of window panes just off the four walls, one flat pane each:
+    tall buildings have hundreds of them."""
     panes = []
     for floor in range(floors):
         y = first + floor * storey + storey * 0.55
@@ -109,10 +110,10 @@ def windows(name, width, depth, floors, storey, first, glass, frame_mat, spacing
                 u = (k + 0.5) * length / count - length / 2
                 for side in (1, -1):
                     if along == "x":
-                        size, at = (1.5, 1.4, 0.06), (u, y, side * across / 2)
+                        at, span = (u, y, side * (across / 2 + 0.02)), (side * 0.75, 0, 0)
                     else:
-                        size, at = (0.06, 1.4, 1.5), (side * across / 2, y, u)
-                    panes.append(bk.box("Pane", size, at, glass))
+                        at, span = (side * (across / 2 + 0.02), y, u), (0, 0, -side * 0.75)
+                    panes.append(bk.panel("Pane", at, span, (0, 0.7, 0), glass))
     return bk.join(name, panes)
 
 
@@ -134,7 +135,7 @@ def building(name, width, depth, floors, wall, roof_color, shop=False):
                             bevel_width=0.03))
         first = 1
     body = bk.join(name, parts)
-    windows(name + "Windows", width, depth, floors - first, storey, first * storey, glass, mat)
+    windows(name + "Windows", width, depth, floors - first, storey, first * storey, glass)
     return body
 
 
