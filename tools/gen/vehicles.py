@@ -1,6 +1,7 @@
 """The six vehicles: the display models (body, cabin, lights, wheels) and the
 drivable prefabs built on them."""
-from .kit import box, r3, repo_path, write
+from .glb import parts
+from .kit import r3, repo_path, write
 
 HERE = repo_path(__file__)
 
@@ -27,43 +28,17 @@ VEHICLES = [
          steer=34, fwd=48, rev=15, brake=10000, extra="spoiler"),
 ]
 
-GLASS = [0.12, 0.16, 0.22, 1]
-TYRE = [0.08, 0.08, 0.08, 1]
-TRIM = [0.18, 0.18, 0.19, 1]
-HEAD = [1.0, 0.97, 0.80, 1]
-TAIL = [0.85, 0.05, 0.05, 1]
+def model_file(i):
+    """The car's model under assets/, built by tools/models/<name>.py."""
+    return "models/%s.glb" % VEHICLES[i]["name"].lower()
 
 
-def vehicle_model(i):
+def vehicle_model(i, paint=None):
+    """The car as its model file has it: body, wheel pivots, steering wheel
+    and lights, each a child object the game can turn or light; paint
+    recolours the body."""
     v = VEHICLES[i]
-    W, L, r = v["W"], v["L"], v["r"]
-    clear = r * 0.55                      # underside above the ground
-    bodyY = clear + v["body"] / 2
-    top = clear + v["body"]
-    col = v["color"]
-    kids = [
-        box("Body", [W, v["body"], L], [0, bodyY, 0], col),
-        box("Cabin", [W * 0.86, v["cabin"], v["cabinLen"]], [0, top + v["cabin"] / 2 - 0.02, v["cabinZ"]], GLASS),
-        box("Roof", [W * 0.82, 0.06, v["cabinLen"] * 0.86], [0, top + v["cabin"] + 0.01, v["cabinZ"]], col),
-        box("BumperFront", [W * 1.01, 0.22, 0.12], [0, clear + 0.12, L / 2 + 0.03], TRIM),
-        box("BumperRear", [W * 1.01, 0.22, 0.12], [0, clear + 0.12, -L / 2 - 0.03], TRIM),
-        box("HeadlightL", [0.34, 0.14, 0.05], [W / 2 - 0.28, bodyY + 0.12, L / 2 + 0.01], HEAD),
-        box("HeadlightR", [0.34, 0.14, 0.05], [-(W / 2 - 0.28), bodyY + 0.12, L / 2 + 0.01], HEAD),
-        box("TaillightL", [0.30, 0.14, 0.05], [W / 2 - 0.25, bodyY + 0.14, -L / 2 - 0.01], TAIL),
-        box("TaillightR", [0.30, 0.14, 0.05], [-(W / 2 - 0.25), bodyY + 0.14, -L / 2 - 0.01], TAIL),
-    ]
-    if v.get("extra") == "taxi":
-        kids.append(box("TaxiSign", [0.55, 0.18, 0.22], [0, top + v["cabin"] + 0.12, v["cabinZ"]], [0.1, 0.1, 0.1, 1]))
-        kids.append(box("Checker", [W * 1.005, 0.10, L * 0.55], [0, bodyY + 0.05, 0], [0.1, 0.1, 0.1, 1]))
-    if v.get("extra") == "rails":
-        for s in (1, -1):
-            kids.append(box("RoofRail" + ("L" if s > 0 else "R"), [0.05, 0.06, v["cabinLen"] * 0.8],
-                            [s * W * 0.36, top + v["cabin"] + 0.07, v["cabinZ"]], TRIM))
-    if v.get("extra") == "spoiler":
-        kids.append(box("Spoiler", [W * 0.9, 0.05, 0.30], [0, top + 0.22, -L / 2 + 0.2], col))
-        kids.append(box("SpoilerStand", [W * 0.5, 0.2, 0.06], [0, top + 0.1, -L / 2 + 0.2], TRIM))
-    for wname, sx, sz in (("WheelFL", 1, 1), ("WheelFR", -1, 1), ("WheelRL", 1, -1), ("WheelRR", -1, -1)):
-        kids.append(box(wname, [0.24, 2 * r, 2 * r], [sx * v["track"] / 2, r, sz * v["axle"] / 2], TYRE, mesh="wheel"))
+    kids = parts(model_file(i), {"Body": paint or v["color"]})
     return {"name": "Model" + str(i), "comment": v["desc"] + ", facing +Z, wheels on the ground", "children": kids}
 
 

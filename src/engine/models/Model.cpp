@@ -1,5 +1,6 @@
 #include "engine/models/Model.h"
 
+#include <algorithm>
 #include <map>
 
 namespace cs {
@@ -33,6 +34,21 @@ const ModelMaterial& Model::materialOf(const ModelSurface& surface) const {
     return materials[static_cast<std::size_t>(surface.material)];
 }
 
+namespace {
+
+void bound(ModelPiece& piece) {
+    if (piece.mesh.vertices.empty()) return;
+    Vec3 low(piece.mesh.vertices[0].position), high(low);
+    for (const Vertex& v : piece.mesh.vertices) {
+        low = glm::min(low, v.position);
+        high = glm::max(high, v.position);
+    }
+    piece.centre = (low + high) * 0.5f;
+    for (const Vertex& v : piece.mesh.vertices) piece.radius = std::max(piece.radius, glm::distance(v.position, piece.centre));
+}
+
+}  // namespace
+
 std::vector<ModelPiece> Model::piecesUnder(std::optional<int> node) const {
     // Undo the root's own placement: the scene object showing it stands in
     // for that node.
@@ -55,6 +71,7 @@ std::vector<ModelPiece> Model::piecesUnder(std::optional<int> node) const {
             for (std::uint32_t index : s.mesh.indices) out.indices.push_back(base + index);
         }
     }
+    for (ModelPiece& piece : pieces) bound(piece);
     return pieces;
 }
 

@@ -39,6 +39,8 @@ struct ModelNode {
 struct ModelPiece {
     MeshData mesh;
     ModelMaterial material;
+    Vec3 centre{0.0f};   // of a sphere around the piece, for culling
+    float radius = 0.0f;
 };
 
 class Model {

@@ -28,6 +28,9 @@ constexpr double kSoftwareDrawBudget = 0.007;
 // finest mesh, then the next one; smaller ones the coarsest.
 constexpr float kFinestPixels = 48.0f;
 constexpr float kMiddlePixels = 18.0f;
+// Model pieces whose outline is under this many pixels across its radius
+// (a distant car's lights, its steering wheel) are not drawn.
+constexpr float kSmallestPiecePixels = 1.0f;
 constexpr GLenum kBgra = 0x80E1;  // GL_BGRA_EXT
 
 
@@ -94,7 +97,8 @@ bool outside(const std::array<Vec4, 6>& planes, const Vec3& centre, float radius
 
 }  // namespace
 
-SceneRenderer::SceneRenderer(ShaderDialect dialect, TextureLibrary& textures) : dialect_(dialect), textures_(textures) {
+SceneRenderer::SceneRenderer(ShaderDialect dialect, TextureLibrary& textures, const std::filesystem::path& assetDir)
+    : dialect_(dialect), textures_(textures), models_(assetDir) {
     // CURBSIDE_SOFTWARE_PROFILE=0 or 1 turns the cheap software profile off
     // or on whatever the GPU, to compare the two looks.
     software_ = isSoftwareRenderer();
@@ -251,7 +255,15 @@ void SceneRenderer::readLighting(Engine& engine, const SceneObject* lightObject)
 
 void SceneRenderer::addMesh(SceneObject& o) {
     const MeshRenderer* r = o.get<MeshRenderer>();
-    auto shape = meshShapeNamed(r->mesh);
+    const bool isModel = ModelLibrary::namesModel(r->mesh);
+    if (const std::vector<ModelPiece>* pieces = isModel ? models_.pieces(r->mesh) : nullptr) {
+        const Mat4 world = physics_ ? physics_->drawMatrix(o, alpha_) : o.localToWorld();
+        addModel(*r, glm::scale(glm::translate(world, r->offset), r->size), *pieces);
+        return;
+    }
+    // A model that cannot be read was reported by the library, naming the
+    // file; it stands as a box like an unknown shape.
+    auto shape = isModel ? std::optional<MeshShape>(MeshShape::Box) : meshShapeNamed(r->mesh);
     if (!shape) {
         if (std::find(warnedMeshes_.begin(), warnedMeshes_.end(), r->mesh) == warnedMeshes_.end()) {
             warnedMeshes_.push_back(r->mesh);
@@ -280,6 +292,29 @@ void SceneRenderer::addMesh(SceneObject& o) {
     item.bound = 0.5f * (x + y + z);
     item.round = 0.5f * std::max({x, y, z});
     items_.push_back(item);
+}
+
+void SceneRenderer::addModel(const MeshRenderer& r, const Mat4& placed, const std::vector<ModelPiece>& pieces) {
+    const Material& m = r.material();
+    const float scale = std::max({glm::length(Vec3(placed[0])), glm::length(Vec3(placed[1])), glm::length(Vec3(placed[2]))});
+    for (const ModelPiece& piece : pieces) {
+        const ModelMaterial& pm = piece.material;
+        Item item;
+        item.instance.model = placed;
+        // The paint takes the renderer's colour, so one model serves every
+        // colour of car; lights glow with their own colour.
+        const bool paint = pm.name == "Paint";
+        item.instance.color = paint ? m.color : pm.glows() ? Vec4(pm.emissive, pm.baseColor.a) : pm.baseColor;
+        item.instance.params = {m.getFloat("_SnowAmount"), 0.0f, pm.glows() ? 1.0f : 0.0f, 0.0f};
+        item.shape = MeshShape::Box;
+        item.mesh = &piece.mesh;
+        item.key = {0, item.instance.color.a < 0.999f, false, false};
+        item.castsShadow = r.castShadow && !item.key.transparent;
+        item.centre = Vec3(placed * Vec4(piece.centre, 1.0f));
+        item.bound = piece.radius * scale;
+        item.round = item.bound;
+        items_.push_back(item);
+    }
 }
 
 void SceneRenderer::addBlobShadow(const SceneObject& o, const CarController& car) {
@@ -385,7 +420,11 @@ bool SceneRenderer::buildDrawList(DrawList& list, const View& v, bool shadowCast
         if (shadowCasters && !item.castsShadow) continue;
         if (outside(planes, item.centre, item.bound)) continue;
         int detail = 0;
-        if (item.shape != MeshShape::Box && item.shape != MeshShape::Plane) {
+        if (item.mesh) {
+            // Model pieces have one mesh; those too small to see are left out.
+            const float distance = v.orthographic ? 1.0f : std::max(glm::length(item.centre - v.position), 0.01f);
+            if (item.round * v.pixelsPerUnit / distance < kSmallestPiecePixels) continue;
+        } else if (item.shape != MeshShape::Box && item.shape != MeshShape::Plane) {
             const float distance = v.orthographic ? 1.0f : std::max(glm::length(item.centre - v.position), 0.01f);
             const float pixels = item.round * v.pixelsPerUnit / distance;
             detail = pixels >= kFinestPixels ? 0 : pixels >= kMiddlePixels ? 1 : 2;
@@ -395,12 +434,14 @@ bool SceneRenderer::buildDrawList(DrawList& list, const View& v, bool shadowCast
             while (last < batches.size() && !(batches[last].key == item.key)) ++last;
             if (last == batches.size()) batches.push_back({item.key, 0, 0});
         }
-        list.picks.push_back({static_cast<std::uint32_t>(i), static_cast<std::uint16_t>(last),
+        list.picks.push_back({item.mesh, static_cast<std::uint32_t>(i), static_cast<std::uint16_t>(last),
                               static_cast<std::uint8_t>(item.shape), static_cast<std::uint8_t>(detail)});
         list.instances.push_back(item.instance);
         list.showsLive = list.showsLive || item.live;
     }
-    auto samePicks = [](const Pick& a, const Pick& b) { return a.batch == b.batch && a.shape == b.shape && a.detail == b.detail; };
+    auto samePicks = [](const Pick& a, const Pick& b) {
+        return a.mesh == b.mesh && a.batch == b.batch && a.shape == b.shape && a.detail == b.detail;
+    };
     auto sameKey = [](const Batch& a, const BatchKey& b) { return a.key == b; };
     const bool same = list.valid && batches.size() == list.drawnKeys.size() &&
                       std::equal(batches.begin(), batches.end(), list.drawnKeys.begin(), sameKey) &&
@@ -426,7 +467,7 @@ void SceneRenderer::fillDrawList(DrawList& list) {
     counts.assign(list.batches.size(), 0);
     std::size_t vertexCount = 0;
     for (const Pick& p : list.picks) {
-        const MeshData& mesh = meshes_[p.shape][p.detail];
+        const MeshData& mesh = p.mesh ? *p.mesh : meshes_[p.shape][p.detail];
         counts[p.batch] += mesh.indices.size();
         vertexCount += mesh.vertices.size();
     }
@@ -450,7 +491,7 @@ void SceneRenderer::fillDrawList(DrawList& list) {
     std::uint32_t base = 0;
     for (const Pick& p : list.picks) {
         const Instance& inst = items_[p.item].instance;
-        const MeshData& mesh = meshes_[p.shape][p.detail];
+        const MeshData& mesh = p.mesh ? *p.mesh : meshes_[p.shape][p.detail];
         const Mat4& m = inst.model;
         const glm::mat3 turn(m);
         const Vec3 squared(glm::dot(turn[0], turn[0]), glm::dot(turn[1], turn[1]), glm::dot(turn[2], turn[2]));

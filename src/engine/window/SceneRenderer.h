@@ -17,11 +17,13 @@
 // 60 Hz display; game code keeps seeing the physics pose.
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/models/ModelLibrary.h"
 #include "engine/window/GlObjects.h"
 #include "engine/window/MeshData.h"
 #include "engine/window/Shaders.h"
@@ -33,6 +35,7 @@ namespace cs {
 
 class Engine;
 class Camera;
+class MeshRenderer;
 class CarController;
 class ParticleEffect;
 class PhysicsSystem;
@@ -40,7 +43,7 @@ class SceneObject;
 
 class SceneRenderer {
 public:
-    SceneRenderer(ShaderDialect dialect, TextureLibrary& textures);
+    SceneRenderer(ShaderDialect dialect, TextureLibrary& textures, const std::filesystem::path& assetDir);
     // Empty when the renderer is ready; otherwise what failed.
     const std::string& error() const { return error_; }
 
@@ -93,8 +96,10 @@ private:
         float round;   // radius of its round outline, for the level of detail
         bool castsShadow;
         bool live = false;  // shows a camera's texture
+        const MeshData* mesh = nullptr;  // a model's piece, drawn instead of the shape
     };
     struct Pick {
+        const MeshData* mesh;
         std::uint32_t item;
         std::uint16_t batch;
         std::uint8_t shape;
@@ -164,6 +169,7 @@ private:
     void buildMeshes();
     void collect(Engine& engine);
     void addMesh(SceneObject& o);
+    void addModel(const MeshRenderer& r, const Mat4& placed, const std::vector<ModelPiece>& pieces);
     void addBlobShadow(const SceneObject& o, const CarController& car);
     void addParticles(const ParticleEffect& effect, const Mat4& origin, double age, unsigned seed);
     void readLighting(Engine& engine, const SceneObject* light);
@@ -191,6 +197,7 @@ private:
     gl::Buffer skyGridBuffer_;
     GLsizei skyGridVertices_ = 0;
     std::array<std::array<MeshData, kMeshDetailCount>, kMeshShapeCount> meshes_;
+    ModelLibrary models_;
     gl::VertexArray skyVao_;
     gl::Buffer skyBuffer_;
     gl::Framebuffer shadowFbo_;
