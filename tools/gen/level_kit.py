@@ -6,6 +6,9 @@ from .kit import comp, r3
 from .props import ASPHALT, CONCRETE, GRASS, WHITE, failzone
 
 CELL = 0.5
+PARKED_PAINTS = [[0.72, 0.73, 0.75, 1], [0.92, 0.92, 0.90, 1], [0.22, 0.23, 0.25, 1], [0.12, 0.18, 0.38, 1],
+                 [0.45, 0.08, 0.10, 1], [0.70, 0.62, 0.48, 1], [0.18, 0.32, 0.24, 1], [0.55, 0.12, 0.05, 1],
+                 [0.30, 0.45, 0.60, 1]]
 
 
 class Level:
@@ -52,8 +55,13 @@ class Level:
         self.add({"prefab": "prefabs/mission/pillar", "name": self.uid("Pillar"), "position": r3([x, y, z])})
 
     def parked(self, model, x, z, yaw, y=0.0):
-        self.add({"prefab": "prefabs/mission/parked_car%d" % model, "name": self.uid("ParkedCar"),
-                  "position": r3([x, y, z]), "rotation": [0, yaw, 0]})
+        name = self.uid("ParkedCar")
+        # Parked cars are the garage's models in everyday paints, varied
+        # along the level so two neighbours rarely match.
+        paint = PARKED_PAINTS[(self.n * 5 + self.counter["ParkedCar"] * 3) % len(PARKED_PAINTS)]
+        self.add({"prefab": "prefabs/mission/parked_car%d" % model, "name": name,
+                  "position": r3([x, y, z]), "rotation": [0, yaw, 0],
+                  "patch": {"Body": {"components": [comp("MeshRenderer", color=paint)]}}})
 
     def bay(self, x, z, yaw, y=0.0):
         self.add({"prefab": "prefabs/mission/bay_lines", "name": self.uid("Bay"),

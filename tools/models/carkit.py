@@ -28,7 +28,7 @@ SHAPES = {
     "Sedan": dict(nose=0.28, screen=0.70, rear=0.55, tail=0.06, taper=0.15, extras=[]),
     "Taxi": dict(nose=0.28, screen=0.70, rear=0.55, tail=0.06, taper=0.15, extras=["sign"]),
     "SUV": dict(back=0.55, nose=0.22, screen=0.45, rear=0.12, tail=0.04, taper=0.10, extras=["rails"]),
-    "Van": dict(back=0.85, ahead=0.45, nose=0.45, screen=0.55, rear=0.05, tail=0.02, taper=0.06, extras=[]),
+    "Van": dict(back=0.85, ahead=0.45, panel_back=True, nose=0.45, screen=0.55, rear=0.05, tail=0.02, taper=0.06, extras=[]),
     "Sports": dict(nose=0.32, screen=0.85, rear=0.90, tail=0.10, taper=0.22, extras=["spoiler"]),
 }
 
@@ -110,7 +110,8 @@ class Car:
         pillar = bk.game(0, 0, v["cabinZ"] + v["cabinLen"] * 0.08)
         bmesh.ops.bisect_plane(bm, geom=bm.verts[:] + bm.edges[:] + bm.faces[:], plane_co=pillar,
                                plane_no=(0, 1, 0))
-        windows = [f for f in bm.faces if f.normal.z < 0.8]  # all but the roof (Blender's Z is up)
+        # All but the roof (Blender's Z is up), and for a van the rear, which is doors.
+        windows = [f for f in bm.faces if f.normal.z < 0.8 and not (s.get("panel_back") and f.normal.y > 0.5)]
         bmesh.ops.inset_individual(bm, faces=windows, thickness=0.055, depth=-0.012)
         for f in windows:
             f.material_index = 1
@@ -205,11 +206,11 @@ class Car:
         nose_y = self.top - h * self.s["nose"] - 0.09
         tail_y = self.top - h * (self.s["tail"] + 0.2)
         for side, sx in (("L", 1), ("R", -1)):
-            bk.box("Headlight" + side, (0.36, 0.12, 0.06), (sx * (W / 2 - 0.27), nose_y, L / 2 - 0.04), head,
+            bk.box("Headlight" + side, (0.36, 0.12, 0.06), (sx * (W / 2 - 0.27), nose_y, L / 2 - 0.015), head,
                    bevel_width=0.03)
-            bk.box("Brakelight" + side, (0.30, 0.13, 0.06), (sx * (W / 2 - 0.22), tail_y, -L / 2 + 0.04), brake,
+            bk.box("Brakelight" + side, (0.30, 0.13, 0.06), (sx * (W / 2 - 0.22), tail_y, -L / 2 + 0.015), brake,
                    bevel_width=0.025)
-            bk.box("ReverseLight" + side, (0.12, 0.08, 0.05), (sx * (W / 2 - 0.47), tail_y, -L / 2 + 0.03), rev,
+            bk.box("ReverseLight" + side, (0.12, 0.08, 0.05), (sx * (W / 2 - 0.47), tail_y, -L / 2 + 0.01), rev,
                    bevel_width=0.015)
 
     def build(self):

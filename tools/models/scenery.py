@@ -35,26 +35,23 @@ def fence():
 
 
 def barrier():
-    """A 2 m concrete road barrier, wider at its foot."""
+    """A 2 m concrete road barrier, wider at its foot. Roads are lined with
+    a hundred of them, so it stays a plain prism."""
     profile = [(-0.30, 0.0), (0.30, 0.0), (0.30, 0.08), (0.12, 0.30), (0.09, 0.80), (-0.09, 0.80),
                (-0.12, 0.30), (-0.30, 0.08)]
     # The profile is drawn across the barrier (x, y); a prism is pushed out
     # along X, so build it sideways and turn it to run along Z.
-    b = bk.prism("Barrier", [(x, y) for x, y in profile], 2.0, bk.material("Concrete", **CONCRETE))
+    # "Paint": the level recolours it, red and white pieces along a road's edge.
+    b = bk.prism("Barrier", profile, 2.0, bk.material("Paint", **CONCRETE))
     b.rotation_euler = (0, 0, math.pi / 2)
-    bk.bevel(b, 0.02, 2)
-    stripe = bk.material("Reflector", (0.95, 0.55, 0.05), roughness=0.3, emissive=(0.5, 0.25, 0.0))
-    marks = [bk.box("Reflector", (0.24, 0.06, 0.12), (0, 0.55, z), stripe) for z in (-0.6, 0.6)]
-    bk.join("Barrier", [b] + marks)
 
 
 def cone():
     orange = bk.material("ConeOrange", (0.95, 0.35, 0.05), roughness=0.6)
     white = bk.material("ConeWhite", (0.95, 0.95, 0.95), roughness=0.5)
-    base = bk.box("Base", (0.40, 0.04, 0.40), (0, 0.02, 0), bk.material("ConeBase", (0.1, 0.1, 0.1)),
-                  bevel_width=0.02)
-    body = bk.cylinder("Cone", 0.15, 0.66, (0, 0.37, 0), orange, segments=20, radius2=0.025)
-    band = bk.cylinder("Band", 0.108, 0.12, (0, 0.40, 0), white, segments=20, radius2=0.083)
+    base = bk.box("Base", (0.40, 0.04, 0.40), (0, 0.02, 0), bk.material("ConeBase", (0.1, 0.1, 0.1)))
+    body = bk.cylinder("Cone", 0.15, 0.66, (0, 0.37, 0), orange, segments=12, radius2=0.025)
+    band = bk.cylinder("Band", 0.108, 0.12, (0, 0.40, 0), white, segments=12, radius2=0.083)
     bk.smooth(body, 60)
     bk.smooth(band, 60)
     bk.join("Cone", [base, body, band])
