@@ -19,11 +19,12 @@ from gen.frontend import write_frontend  # noqa: E402
 from gen.mission_levels import write_levels  # noqa: E402
 from gen.mission_scene import write_scene  # noqa: E402
 from gen.props import write_props  # noqa: E402
+from gen.scenery import write_scenery  # noqa: E402
 from gen.vehicles import write_vehicles  # noqa: E402
 
 
 # Every generator, in the order they run; a new module adds its writer here.
-WRITERS = [write_vehicles, write_props, write_levels, write_scene, write_frontend]
+WRITERS = [write_vehicles, write_props, write_scenery, write_levels, write_scene, write_frontend]
 
 
 def main(argv):

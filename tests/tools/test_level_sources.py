@@ -76,6 +76,7 @@ BROKEN = [
     ("no title", with_changes(title=""), '"title"'),
     ("start without yaw", with_changes(start=[0, 0]), '"start" [x, z, yaw] expects 3 numbers'),
     ("unknown edge style", with_changes(edges="fence"), '"edges": expected "barrier" or "wall"'),
+    ("unknown theme", with_changes(theme="beach"), "\"theme\" must be one of \"city\""),
     ("layout not a list", with_changes(layout={"road": [0, 0, 1, 1]}), '"layout" must be a list'),
     ("unknown piece", with_piece({"rood": [0, 0, 1, 1]}), 'layout[4]: unknown piece "rood"'),
     ("piece as a bare list", with_piece([0, 0, 1, 1]), "layout[4]: expected an object"),

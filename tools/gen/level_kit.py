@@ -3,7 +3,8 @@ the pieces a parking level is laid out from, in level-local metres."""
 import math
 
 from .kit import comp, r3
-from .props import ASPHALT, CONCRETE, GRASS, WHITE, failzone
+from .props import ASPHALT, CONCRETE, WHITE, failzone
+from .scenery import dress, theme_of
 
 CELL = 0.5
 PARKED_PAINTS = [[0.72, 0.73, 0.75, 1], [0.92, 0.92, 0.90, 1], [0.22, 0.23, 0.25, 1], [0.12, 0.18, 0.38, 1],
@@ -14,8 +15,9 @@ PARKED_PAINTS = [[0.72, 0.73, 0.75, 1], [0.92, 0.92, 0.90, 1], [0.22, 0.23, 0.25
 class Level:
     """One level's content in level-local metres (+Z forward from the start)."""
 
-    def __init__(self, n, title, start, style="barrier"):
+    def __init__(self, n, title, start, style="barrier", theme=None):
         self.n = n
+        self.theme = theme               # None: one in turn (tools/gen/scenery.py)
         self.title = title
         self.start = start               # (x, z, yaw)
         self.style = style
@@ -212,9 +214,10 @@ class Level:
         xs = [c for rects in self.roads.values() for r in rects for c in (r[0], r[2])]
         zs = [c for rects in self.roads.values() for r in rects for c in (r[1], r[3])]
         gx0, gx1, gz0, gz1 = min(xs) - 30, max(xs) + 30, min(zs) - 30, max(zs) + 30
+        scenery, ground_color = dress(self, theme_of(self, self.theme))
         ground = {"prefab": "prefabs/mission/slab", "name": "Ground",
                   "position": r3([(gx0 + gx1) / 2, 0, (gz0 + gz1) / 2]),
-                  "components": [comp("MeshRenderer", size=r3([gx1 - gx0, 1.0, gz1 - gz0]), offset=[0, -0.5, 0], color=GRASS),
+                  "components": [comp("MeshRenderer", size=r3([gx1 - gx0, 1.0, gz1 - gz0]), offset=[0, -0.5, 0], color=ground_color),
                                  comp("BoxCollider", size=r3([gx1 - gx0, 1.0, gz1 - gz0]), center=[0, -0.5, 0])]}
         self.surfaces()
         self.edges()
@@ -231,7 +234,7 @@ class Level:
                          {"name": "Start", "position": r3([sx, 0.05, sz]), "rotation": [0, syaw, 0]},
                          {"name": "RestartPoints",
                           "components": [comp("CheckPointScript", AllCheckpoints=["./RestartPoints/Restart1", "./RestartPoints/Restart2", "./RestartPoints/Restart3"])],
-                          "children": restart}] + self.kids,
+                          "children": restart}] + self.kids + [scenery],
         }
         return root
 

@@ -11,6 +11,10 @@ yaw in degrees about the vertical (0 faces +Z, 90 faces +X).
      "comment": "optional, anywhere: notes for the next designer",
      "start": [x, z, yaw],
      "edges": "barrier",                (or "wall": what lines the roads)
+     "theme": "city",                   (optional: "shopping", "industrial",
+                                         "multistorey" or "winter"; the
+                                         setting around the roads, see
+                                         tools/gen/scenery.py)
      "layout": [ pieces, in the order they are laid ],
      "route": [ waypoints and manoeuvres of the reference drive ]
     }
@@ -57,6 +61,7 @@ from .level_kit import Level
 from .level_pieces import corner, parallel_reverse, reverse_arc, row_forward, side_bays
 from .level_sources import (REQUIRED, Spec, array, axis, count, model_check, number, numbers,
                             pair, parked_check, read_piece, read_waypoint, side, speed, style)
+from .scenery import THEMES
 from .vehicles import VEHICLES
 
 SOURCE_DIR = "levels/mission/source"
@@ -121,7 +126,7 @@ def build_level(n, data, label):
     """Expands one parsed source into a Level; label names the file in messages."""
     if not isinstance(data, dict):
         raise SourceError(label, "a level source must be one JSON object")
-    unknown = sorted(set(data) - {"title", "comment", "start", "edges", "layout", "route"})
+    unknown = sorted(set(data) - {"title", "comment", "start", "edges", "theme", "layout", "route"})
     if unknown:
         raise SourceError(label, "unknown key \"%s\"" % unknown[0])
     title = data.get("title")
@@ -132,7 +137,10 @@ def build_level(n, data, label):
         edges = style(data.get("edges", "barrier"))
     except ValueError as e:
         raise SourceError(label, "\"edges\": %s" % e) from None
-    lv = Level(n, title, tuple(start), style=edges)
+    theme = data.get("theme")
+    if theme is not None and theme not in THEMES:
+        raise SourceError(label, "\"theme\" must be one of %s" % ", ".join('"%s"' % t for t in THEMES))
+    lv = Level(n, title, tuple(start), style=edges, theme=theme)
     for k, entry in enumerate(array(data, "layout", label)):
         spec, place, options = read_piece(entry, LAYOUT, label, "layout[%d]" % k)
         spec.lay(lv, place, options)

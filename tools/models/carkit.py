@@ -175,16 +175,14 @@ class Car:
                            axis="x", segments=18)
         bk.bevel(tyre, 0.06, 2, angle_deg=30)
         bk.smooth(tyre, 50)
-        # Spokes on the outer face only, so the wheel is seen to turn.
+        # A dark dish with bright spokes on the outer face only, so the wheel
+        # is seen to turn.
         out = sx * 0.112
-        rim_parts = [bk.cylinder("Rim" + label, r * 0.64, 0.226, (0, 0, 0), bk.material("Rim", **RIM),
-                                 axis="x", segments=18),
-                     bk.cylinder("Dish", r * 0.52, 0.006, (out + sx * 0.003, 0, 0), bk.material("Dish", **DISH),
-                                 axis="x", segments=16),
-                     bk.cylinder("Hub", r * 0.13, 0.02, (out + sx * 0.006, 0, 0), bk.material("Rim", **RIM),
-                                 axis="x", segments=8)]
+        rim = bk.material("Rim", **RIM)
+        rim_parts = [bk.cylinder("Rim" + label, r * 0.6, 0.006, (out + sx * 0.002, 0, 0), bk.material("Dish", **DISH),
+                                 axis="x", segments=12)]
         for k in range(5):
-            spoke = bk.box("Spoke", (0.016, r * 0.98, 0.055), (out + sx * 0.004, 0, 0), bk.material("Rim", **RIM))
+            spoke = bk.box("Spoke", (0.012, r * 1.1, 0.05), (out + sx * 0.006, 0, 0), rim)
             spoke.rotation_euler = (2 * math.pi * k / 5, 0, 0)  # about the axle, X in both axes
             rim_parts.append(spoke)
         rim = bk.join("Rim" + label, rim_parts)
@@ -206,12 +204,9 @@ class Car:
         nose_y = self.top - h * self.s["nose"] - 0.09
         tail_y = self.top - h * (self.s["tail"] + 0.2)
         for side, sx in (("L", 1), ("R", -1)):
-            bk.box("Headlight" + side, (0.36, 0.12, 0.06), (sx * (W / 2 - 0.27), nose_y, L / 2 - 0.015), head,
-                   bevel_width=0.03)
-            bk.box("Brakelight" + side, (0.30, 0.13, 0.06), (sx * (W / 2 - 0.22), tail_y, -L / 2 + 0.015), brake,
-                   bevel_width=0.025)
-            bk.box("ReverseLight" + side, (0.12, 0.08, 0.05), (sx * (W / 2 - 0.47), tail_y, -L / 2 + 0.01), rev,
-                   bevel_width=0.015)
+            bk.box("Headlight" + side, (0.36, 0.12, 0.06), (sx * (W / 2 - 0.27), nose_y, L / 2 - 0.015), head)
+            bk.box("Brakelight" + side, (0.30, 0.13, 0.06), (sx * (W / 2 - 0.22), tail_y, -L / 2 + 0.015), brake)
+            bk.box("ReverseLight" + side, (0.12, 0.08, 0.05), (sx * (W / 2 - 0.47), tail_y, -L / 2 + 0.01), rev)
 
     def build(self):
         bk.reset()

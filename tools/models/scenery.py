@@ -60,13 +60,13 @@ def cone():
 def lamp_post():
     """A 6 m street lamp; its head is lit."""
     metal = bk.material("Metal", **METAL)
-    pole = bk.cylinder("Pole", 0.07, 6.0, (0, 3.0, 0), metal, segments=12)
-    arm = bk.box("Arm", (0.08, 0.08, 1.2), (0, 5.95, 0.55), metal, bevel_width=0.02)
-    foot = bk.cylinder("Foot", 0.14, 0.5, (0, 0.25, 0), metal, segments=12)
+    pole = bk.cylinder("Pole", 0.07, 6.0, (0, 3.0, 0), metal, segments=6)
+    arm = bk.box("Arm", (0.08, 0.08, 1.2), (0, 5.95, 0.55), metal)
+    foot = bk.cylinder("Foot", 0.14, 0.5, (0, 0.25, 0), metal, segments=6)
     bk.smooth(pole, 60)
     post = bk.join("LampPost", [pole, arm, foot])
     lamp = bk.material("Lamp", (1.0, 0.95, 0.8), emissive=(1.0, 0.9, 0.7))
-    bk.box("LampHead", (0.30, 0.10, 0.55), (0, 5.88, 1.1), lamp, bevel_width=0.03)
+    bk.box("LampHead", (0.30, 0.10, 0.55), (0, 5.88, 1.1), lamp)
     return post
 
 
@@ -74,15 +74,15 @@ def tree(name="Tree", snow=False, seed=3):
     """A broadleaf tree of a few soft crowns; with snow, a pine under snow."""
     rng = random.Random(seed)
     bark = bk.material("Bark", (0.30, 0.20, 0.12), roughness=0.9)
-    trunk = bk.cylinder("Trunk", 0.16, 2.4, (0, 1.2, 0), bark, segments=10, radius2=0.1)
+    trunk = bk.cylinder("Trunk", 0.16, 2.4, (0, 1.2, 0), bark, segments=6, radius2=0.1)
     bk.smooth(trunk, 60)
     parts = [trunk]
     if snow:
         needles = bk.material("Needles", (0.10, 0.26, 0.16), roughness=0.8)
         white = bk.material("Snow", (0.93, 0.95, 0.98), roughness=0.6)
         for i, (radius, y) in enumerate(((1.6, 1.9), (1.25, 3.0), (0.85, 4.0))):
-            tier = bk.cylinder("Tier", radius, 1.5, (0, y, 0), needles, segments=12, radius2=0.05)
-            cap = bk.cylinder("Cap", radius * 0.55, 0.5, (0, y + 0.48, 0), white, segments=12, radius2=0.02)
+            tier = bk.cylinder("Tier", radius, 1.5, (0, y, 0), needles, segments=8, radius2=0.05)
+            cap = bk.cylinder("Cap", radius * 0.55, 0.5, (0, y + 0.48, 0), white, segments=8, radius2=0.02)
             parts += [bk.smooth(tier, 70), bk.smooth(cap, 70)]
     else:
         leaves = bk.material("Leaves", (0.20, 0.42, 0.14), roughness=0.8)
@@ -90,7 +90,7 @@ def tree(name="Tree", snow=False, seed=3):
             a = rng.uniform(0, 2 * math.pi)
             d = 0.0 if i == 0 else rng.uniform(0.5, 0.9)
             crown = bk.sphere("Crown", rng.uniform(0.9, 1.3), (d * math.cos(a), 3.1 + rng.uniform(-0.2, 0.6),
-                              d * math.sin(a)), leaves, scale=(1.0, 0.85, 1.0))
+                              d * math.sin(a)), leaves, scale=(1.0, 0.85, 1.0), subdivisions=1)
             parts.append(bk.smooth(crown, 80))
     bk.join(name, parts)
 
