@@ -56,21 +56,42 @@ def hold(name, symbol, amin, omin, omax, color, size=64):
               [label("Symbol", symbol, [0, 0], [1, 1], [0, 0], [0, 0], size=size)])
 
 
-def promo_row(promos):
+def promo_row(promos, press=click):
+    """The five promotion buttons; press(method) makes a button's click (the
+    parking controller's unless told otherwise)."""
     names = ("City Bus", "Truck Cargo", "Police Chase", "Offroad Jeep", "Taxi Driver")
     kids = [label("Caption", "MORE GAMES", [0.5, 0], [0.5, 0], [-200, 118], [200, 150], size=24, color=(0.8, 0.85, 1, 1))]
     for k, slot in enumerate("ABCDE"):
-        kids.append(icon("Promo" + slot, names[k].split()[0].upper(), -250 + 125 * k, 66, [click("promoSlot" + slot)],
+        kids.append(icon("Promo" + slot, names[k].split()[0].upper(), -250 + 125 * k, 66, [press("promoSlot" + slot)],
                          [0.5, 0], caption="", w=108, color=(0.30, 0.22, 0.60, 1), size=19))
     return ui("Promos", [0, 0], [1, 0], [0, 0], [0, 160], children=kids)
 
 
-def panel(name, title, children, active=False, title_color=None):
+def panel(name, title, children, active=False, title_color=None, extra=(), card_size=None):
     patch = {"Card/Title": {"components": [comp("Label", text=title, **({"color": title_color} if title_color else {}))]},
              "Card": {"children": children}}
+    if card_size:
+        w, h = card_size
+        patch["Card"]["components"] = [rect_ui([0.5, 0.5], [0.5, 0.5], [-w / 2, -h / 2], [w / 2, h / 2])]
     o = {"prefab": "prefabs/ui/panel", "name": name, "patch": patch}
+    if extra:
+        o["components"] = list(extra)
     if not active:
         o["active"] = False
     return o
 
 
+
+
+def choice(name, text, x, y, clicks):
+    """A control-type option of a pause panel; its Picked face shows while
+    that control type is in force (see choice_marks)."""
+    b = button(name, text, x, y, clicks, w=150, size=22, color=(0.25, 0.3, 0.42, 1))
+    b["children"] = [ui("Picked", [0, 0], [1, 1], [0, 0], [0, 0], [comp("Image", color=[1, 0.84, 0.25, 1], cornerRadius=22)], [
+        label("T", "\u2714" + text, [0, 0], [1, 1], [2, 4], [-2, -4], size=20, color=(0.12, 0.1, 0.02, 1))], active=False)]
+    return b
+
+
+def choice_marks(card):
+    """What shows the picked face of the Wheel and Buttons choices under card."""
+    return comp("ControlTypeMarks", steeringmark=card + "Wheel/Picked", buttonsmark=card + "Buttons/Picked")

@@ -1,5 +1,7 @@
 #include "game/frontend/LevelController.h"
 
+#include <algorithm>
+
 #include "game/core/LevelCounts.h"
 #include "game/core/SavedKeys.h"
 #include "game/frontend/MenuHelpers.h"
@@ -7,6 +9,7 @@
 #include "platform/App.h"
 #include "platform/Audio.h"
 #include "platform/Fields.h"
+#include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "platform/Runtime.h"
 #include "platform/SceneObject.h"
@@ -28,6 +31,7 @@ void LevelController::declare(cs::Fields& f) {
     f.field("loadingpannel", loadingpannel);
     f.field("Alllevels", Alllevels);
     f.field("Modetwolevels", Modetwolevels);
+    f.field("modeTwoButtons", modeTwoButtons);
     f.field("bgmusicsource", bgmusicsource);
     f.field("soundsource", soundsource);
     f.shared("Mode2", Mode2);
@@ -59,7 +63,9 @@ void LevelController::start() {
     menu::setVolume(soundsource, saved::settingVolume(rt.prefs(), saved::kSound));
     const LevelCounts counts = LevelCounts::load(rt);
     markLevels(Alllevels, saved::parkingLevelDone, counts.parking);
+    showBestStars(counts.parking);
     markLevels(Modetwolevels, saved::routeLevelDone, counts.route);
+    markModeTwoLevels(counts.modeTwo);
 }
 
 // ---- marks -----------------------------------------------------------------
@@ -69,6 +75,21 @@ void LevelController::markLevels(const std::vector<cs::SceneObject*>& buttons, s
     const cs::Preferences& prefs = runtime().prefs();
     for (int n = 1; n <= count; ++n)
         if (prefs.getInt(recordKey(n)) == 1) markCompleted(buttons, static_cast<std::size_t>(n - 1));
+}
+
+void LevelController::showBestStars(int count) {
+    const cs::Preferences& prefs = runtime().prefs();
+    for (int n = 1; n <= count && static_cast<std::size_t>(n) <= Alllevels.size(); ++n) {
+        cs::SceneObject* stars = childOf(Alllevels[static_cast<std::size_t>(n - 1)], kStarsChild);
+        if (stars) menu::setText(stars->get<cs::Label>(), starsText(saved::bestStars(prefs, n)));
+    }
+}
+
+std::string LevelController::starsText(int stars) {
+    if (stars <= 0) return {};
+    std::string text;
+    for (int k = 0; k < saved::kMaxStars; ++k) text += k < stars ? "\u2605" : "\u2606";
+    return text;
 }
 
 // Level entry+1 is completed: it reads "Completed" and opens its successor.
@@ -84,6 +105,28 @@ void LevelController::markCompleted(const std::vector<cs::SceneObject*>& buttons
         if (auto* b = next->get<cs::Button>()) b->setInteractable(true);
     }
     menu::show(childOf(next, kLockChild), false);
+}
+
+// Mode two keeps no record per level, only the highest open one: the levels
+// below it have been completed, the levels above it are locked.
+void LevelController::markModeTwoLevels(int count) {
+    const int saved = runtime().prefs().getInt(saved::kModeTwoLevelOpen);
+    const int open = std::clamp(saved, 1, count);
+    if (open != saved)
+        cs::logWarning("LevelController: saved " + std::string(saved::kModeTwoLevelOpen) + " " + std::to_string(saved) +
+                       " is outside 1 to " + std::to_string(count) + "; opening mode-two levels up to " +
+                       std::to_string(open));
+    const int buttons = std::min(count, static_cast<int>(modeTwoButtons.size()));
+    for (int n = 1; n <= buttons; ++n) {
+        cs::SceneObject* button = modeTwoButtons[static_cast<std::size_t>(n - 1)];
+        const bool unlocked = n <= open;
+        setLabel(button, n < open ? "Completed" : n == open ? "Let's Play" : "Locked");
+        menu::show(childOf(button, kLockChild), !unlocked);
+        menu::show(childOf(button, kPlayMarkChild), n == open);
+        if (button) {
+            if (auto* b = button->get<cs::Button>()) b->setInteractable(unlocked);
+        }
+    }
 }
 
 // ---- level buttons ---------------------------------------------------------

@@ -30,6 +30,7 @@ public:
     cs::SceneObject* loadingpannel = nullptr;
     std::vector<cs::SceneObject*> Alllevels;
     std::vector<cs::SceneObject*> Modetwolevels;  // the route levels
+    std::vector<cs::SceneObject*> modeTwoButtons;  // the mode-two levels, in level order
     cs::SceneObject* bgmusicsource = nullptr;
     cs::AudioSource* soundsource = nullptr;
     // True while the route mode is the active play mode.
@@ -39,12 +40,19 @@ public:
     static constexpr std::size_t kLockChild = 1;
     static constexpr std::size_t kLabelChild = 2;
     static constexpr std::size_t kPlayMarkChild = 3;
+    static constexpr std::size_t kStarsChild = 4;  // the best result, on parking levels
+
+    // The best stars as the level list shows them: lit and empty stars,
+    // nothing for a level without a result.
+    static std::string starsText(int stars);
 
 private:
     cs::Sequence delaytonextscene();
     cs::Sequence delaytonextscene1();
     cs::Sequence delaytoModetwo();
     void markLevels(const std::vector<cs::SceneObject*>& buttons, std::string (*recordKey)(int level), int count);
+    void markModeTwoLevels(int count);
+    void showBestStars(int count);
     void markCompleted(const std::vector<cs::SceneObject*>& buttons, std::size_t entry);
     void loadLevelScene(std::string_view scene);
     void click();

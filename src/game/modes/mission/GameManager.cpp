@@ -2,8 +2,10 @@
 
 #include "game/core/SavedKeys.h"
 #include "game/core/SceneSteps.h"
+#include "game/modes/DrivingModeSteps.h"
 #include "game/modes/mission/CheckPointScript.h"
 #include "game/modes/mission/Checkpoint3.h"
+#include "game/modes/mission/MissionResult.h"
 #include "game/modes/mission/MissionSupport.h"
 #include "game/modes/mission/checkpoint1.h"
 #include "game/modes/mission/checkpoint2.h"
@@ -29,11 +31,7 @@ using mission::hide;
 using mission::play;
 using mission::show;
 using cs::BannerCorner;
-
-cs::SceneObject* entryAt(const std::vector<cs::SceneObject*>& list, int index) {
-    if (index < 0 || index >= static_cast<int>(list.size())) return nullptr;
-    return list[static_cast<std::size_t>(index)];
-}
+using mission::entryAt;
 
 // Which checkpoints currently count as the latest one passed. A checkpoint
 // the level does not have counts as not passed.
@@ -104,12 +102,8 @@ void GameManager::declare(cs::Fields& f) {
     f.field("skybox", skybox);
     f.field("skybox1", skybox1);
     f.field("totalchances", totalchances);
-    f.field("promoStorePage", promoStorePage);
-    f.field("promoPackageA", promoPackageA);
-    f.field("promoPackageB", promoPackageB);
-    f.field("promoPackageC", promoPackageC);
-    f.field("promoPackageD", promoPackageD);
-    f.field("promoPackageE", promoPackageE);
+    f.field("resultcard", resultcard);
+    promos.declare(f);
 
     f.handler("puasebtn", this, &GameManager::puasebtn);
     f.handler("resumebtn", this, &GameManager::resumebtn);
@@ -175,9 +169,7 @@ void GameManager::applySettings() {
     bgmusicsource = runtime().findWithTag("bgmusic");
     setMusicVolume(musicVolume(0.2f));
     if (collisionsound) collisionsound->setVolume(saved::settingVolume(runtime().prefs(), saved::kSound));
-    runtime().drivingControls().setControlType(runtime().prefs().getInt(saved::kControl) != 0
-                                                   ? cs::ControlType::SteeringWheel
-                                                   : cs::ControlType::TouchButtons);
+    driving::applySavedControls(runtime());
 }
 
 void GameManager::update() {
@@ -224,6 +216,7 @@ void GameManager::handleCompletion() {
     startSequence("delayC", delayC());
     showOverlay();
     saved::addCash(runtime().prefs(), kCompletionCash);
+    if (resultcard) resultcard->levelCompleted(currentLevel(), totalchances, kCompletionCash);
     setSky(skybox);
 }
 
@@ -353,14 +346,7 @@ void GameManager::puasebtn() {
     freezeVehicle(true);
 }
 
-cs::Sequence GameManager::delayP() {
-    co_await cs::waitSeconds(1.0);
-    setMusicVolume(0.0f);
-    runtime().ads().showInterstitial();
-    co_await cs::waitSeconds(0.5);
-    hide(adloading);
-    show(pausepannel);
-}
+cs::Sequence GameManager::delayP() { return driving::pauseBehindAd(runtime(), bgmusicsource, adloading, pausepannel); }
 
 void GameManager::resumebtn() {
     setSky(skybox1);
@@ -386,14 +372,7 @@ void GameManager::home() {
     runtime().ads().hideBanner(BannerCorner::BottomLeft);
 }
 
-cs::Sequence GameManager::delayH() {
-    co_await cs::waitSeconds(1.0);
-    show(loadingpannel);
-    co_await cs::waitSeconds(1.0);
-    showTopAndBottomBanners();
-    co_await cs::waitSeconds(2.0);
-    runtime().loadScene("MainMenu");
-}
+cs::Sequence GameManager::delayH() { return driving::leaveForMainMenu(runtime(), loadingpannel); }
 
 void GameManager::levels() {
     runtime().ads().hideBanner(BannerCorner::BottomLeft);
@@ -413,7 +392,7 @@ cs::Sequence GameManager::delayN() {
     runtime().prefs().setInt(saved::kCurrentLevel, currentLevel() + 1);
     show(loadingpannel);
     co_await cs::waitSeconds(1.0);
-    showTopAndBottomBanners();
+    driving::showLeavingBanners(runtime().ads());
     co_await cs::waitSeconds(2.0);
     runtime().loadScene("GamePlay");
 }
@@ -424,20 +403,11 @@ void GameManager::nexttomode() {
     runtime().loadScene("LevelSelection");
 }
 
-void GameManager::showTopAndBottomBanners() const {
-    cs::AdService& ads = runtime().ads();
-    ads.showBanner(BannerCorner::BottomLeft);
-    ads.showBanner(BannerCorner::TopLeft);
-    ads.showBanner(BannerCorner::TopRight);
-}
-
 // ---- controls ---------------------------------------------------------------
 
 void GameManager::setControl(bool steering) {
     steerflag = steering;
-    runtime().drivingControls().setControlType(steering ? cs::ControlType::SteeringWheel
-                                                        : cs::ControlType::TouchButtons);
-    runtime().prefs().setInt(saved::kControl, steering ? 1 : 0);
+    driving::chooseControls(runtime(), steering);
 }
 
 void GameManager::changecontrol() { setControl(!steerflag); }
@@ -458,37 +428,18 @@ void GameManager::reveralaramoff() {
 
 // ---- links ------------------------------------------------------------------
 
-void GameManager::promoSlotA() { openPromo(promoPackageA); }
-void GameManager::promoSlotB() { openPromo(promoPackageB); }
-void GameManager::promoSlotC() { openPromo(promoPackageC); }
-void GameManager::promoSlotD() { openPromo(promoPackageD); }
-void GameManager::promoSlotE() { openPromo(promoPackageE); }
-
-void GameManager::openPromo(const std::string& package) {
-    if (package.empty()) {
-        cs::logWarning("GameManager: this promotion button has no game set");
-        return;
-    }
-    // The game waits while the store page is open; coming back resumes it.
-    // A refused address leaves the game running.
-    if (runtime().app().openLink(promoStorePage + "?id=" + package + "&hl=en")) runtime().setTimeScale(0.0f);
-}
+void GameManager::promoSlotA() { promos.open(runtime(), 0, "GameManager"); }
+void GameManager::promoSlotB() { promos.open(runtime(), 1, "GameManager"); }
+void GameManager::promoSlotC() { promos.open(runtime(), 2, "GameManager"); }
+void GameManager::promoSlotD() { promos.open(runtime(), 3, "GameManager"); }
+void GameManager::promoSlotE() { promos.open(runtime(), 4, "GameManager"); }
 
 void GameManager::Ad(const std::string& link) { runtime().app().openLink(link); }
 
 // ---- saved level and vehicle ------------------------------------------------
 
 int GameManager::currentLevel() const {
-    const int saved = runtime().prefs().getInt(saved::kCurrentLevel);
-    const bool fits = saved >= 1 && saved <= levelCount_ && saved < static_cast<int>(Allevels.size()) &&
-                      saved < static_cast<int>(allplayerpos.size());
-    if (fits) return saved;
-    if (reportedLevel_ != saved) {
-        reportedLevel_ = saved;
-        cs::logWarning("GameManager: saved CurrentLevel " + std::to_string(saved) +
-                       " is not a level of this scene; playing level 1");
-    }
-    return 1;
+    return savedLevel_.inForce(runtime().prefs(), levelCount_, {Allevels.size(), allplayerpos.size()});
 }
 
 int GameManager::currentVehicle() const {
