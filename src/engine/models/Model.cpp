@@ -1,5 +1,7 @@
 #include "engine/models/Model.h"
 
+#include "engine/models/MeshSimplify.h"
+
 #include <algorithm>
 #include <map>
 
@@ -36,6 +38,9 @@ const ModelMaterial& Model::materialOf(const ModelSurface& surface) const {
 
 namespace {
 
+// The share of triangles a piece keeps in its coarse copy.
+constexpr float kCoarseShare = 0.3f;
+
 void bound(ModelPiece& piece) {
     if (piece.mesh.vertices.empty()) return;
     Vec3 low(piece.mesh.vertices[0].position), high(low);
@@ -49,6 +54,18 @@ void bound(ModelPiece& piece) {
 
 }  // namespace
 
+float Model::modelRadius() const {
+    // Around the model's origin: a car's origin is the middle of its footprint.
+    float radius = 0.0f;
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        const Mat4 toModel = nodeToModel(static_cast<int>(i));
+        for (const ModelSurface& s : nodes[i].surfaces) {
+            for (const Vertex& v : s.mesh.vertices) radius = std::max(radius, glm::length(Vec3(toModel * Vec4(v.position, 1.0f))));
+        }
+    }
+    return radius;
+}
+
 std::vector<ModelPiece> Model::piecesUnder(std::optional<int> node) const {
     // Undo the root's own placement: the scene object showing it stands in
     // for that node.
@@ -61,7 +78,7 @@ std::vector<ModelPiece> Model::piecesUnder(std::optional<int> node) const {
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(toPiece)));
         for (const ModelSurface& s : nodes[i].surfaces) {
             auto [slot, added] = byMaterial.try_emplace(s.material, pieces.size());
-            if (added) pieces.push_back({{}, materialOf(s)});
+            if (added) pieces.push_back({{}, {}, materialOf(s)});
             MeshData& out = pieces[slot->second].mesh;
             const auto base = static_cast<std::uint32_t>(out.vertices.size());
             for (const Vertex& v : s.mesh.vertices) {
@@ -71,7 +88,12 @@ std::vector<ModelPiece> Model::piecesUnder(std::optional<int> node) const {
             for (std::uint32_t index : s.mesh.indices) out.indices.push_back(base + index);
         }
     }
-    for (ModelPiece& piece : pieces) bound(piece);
+    const float whole = modelRadius();
+    for (ModelPiece& piece : pieces) {
+        bound(piece);
+        piece.coarse = simplifiedMesh(piece.mesh, kCoarseShare);
+        piece.modelRadius = whole;
+    }
     return pieces;
 }
 

@@ -38,9 +38,11 @@ struct ModelNode {
 // node's own frame: what a renderer draws as one piece.
 struct ModelPiece {
     MeshData mesh;
+    MeshData coarse;      // fewer triangles, for when the model is small on screen
     ModelMaterial material;
-    Vec3 centre{0.0f};   // of a sphere around the piece, for culling
+    Vec3 centre{0.0f};    // of a sphere around the piece, for culling
     float radius = 0.0f;
+    float modelRadius = 0.0f;  // of the whole model: its pieces change detail together
 };
 
 class Model {
@@ -57,6 +59,8 @@ public:
     // piece sits where the scene object that shows it stands). With no node,
     // the whole model in model space.
     std::vector<ModelPiece> piecesUnder(std::optional<int> node) const;
+    // Radius of a sphere about the model's origin holding all of it.
+    float modelRadius() const;
 
 private:
     bool isUnder(int node, int root) const;

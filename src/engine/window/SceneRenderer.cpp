@@ -31,6 +31,9 @@ constexpr float kMiddlePixels = 18.0f;
 // Model pieces whose outline is under this many pixels across its radius
 // (a distant car's lights, its steering wheel) are not drawn.
 constexpr float kSmallestPiecePixels = 1.0f;
+// Models whose outline is under this many pixels across their radius are
+// drawn from their coarse copies.
+constexpr float kCoarseModelPixels = 60.0f;
 constexpr GLenum kBgra = 0x80E1;  // GL_BGRA_EXT
 
 
@@ -308,6 +311,8 @@ void SceneRenderer::addModel(const MeshRenderer& r, const Mat4& placed, const st
         item.instance.params = {m.getFloat("_SnowAmount"), 0.0f, pm.glows() ? 1.0f : 0.0f, 0.0f};
         item.shape = MeshShape::Box;
         item.mesh = &piece.mesh;
+        item.coarse = &piece.coarse;
+        item.modelRound = piece.modelRadius * scale;
         item.key = {0, item.instance.color.a < 0.999f, false, false};
         item.castsShadow = r.castShadow && !item.key.transparent;
         item.centre = Vec3(placed * Vec4(piece.centre, 1.0f));
@@ -420,10 +425,13 @@ bool SceneRenderer::buildDrawList(DrawList& list, const View& v, bool shadowCast
         if (shadowCasters && !item.castsShadow) continue;
         if (outside(planes, item.centre, item.bound)) continue;
         int detail = 0;
-        if (item.mesh) {
-            // Model pieces have one mesh; those too small to see are left out.
+        const MeshData* mesh = item.mesh;
+        if (mesh) {
+            // Pieces too small to see are left out; a model small on screen
+            // is drawn from its coarse copies.
             const float distance = v.orthographic ? 1.0f : std::max(glm::length(item.centre - v.position), 0.01f);
             if (item.round * v.pixelsPerUnit / distance < kSmallestPiecePixels) continue;
+            if (item.modelRound * v.pixelsPerUnit / distance < kCoarseModelPixels) mesh = item.coarse;
         } else if (item.shape != MeshShape::Box && item.shape != MeshShape::Plane) {
             const float distance = v.orthographic ? 1.0f : std::max(glm::length(item.centre - v.position), 0.01f);
             const float pixels = item.round * v.pixelsPerUnit / distance;
@@ -434,7 +442,7 @@ bool SceneRenderer::buildDrawList(DrawList& list, const View& v, bool shadowCast
             while (last < batches.size() && !(batches[last].key == item.key)) ++last;
             if (last == batches.size()) batches.push_back({item.key, 0, 0});
         }
-        list.picks.push_back({item.mesh, static_cast<std::uint32_t>(i), static_cast<std::uint16_t>(last),
+        list.picks.push_back({mesh, static_cast<std::uint32_t>(i), static_cast<std::uint16_t>(last),
                               static_cast<std::uint8_t>(item.shape), static_cast<std::uint8_t>(detail)});
         list.instances.push_back(item.instance);
         list.showsLive = list.showsLive || item.live;
