@@ -125,6 +125,8 @@ SceneRenderer::SceneRenderer(ShaderDialect dialect, TextureLibrary& textures, co
         build(skyVertex_, kSkyProgram, "#define VERTEX_SKY\n");
     }
     if (!error_.empty()) return;
+    smoothing_.emplace(dialect, error_);
+    if (!error_.empty()) return;
     buildMeshes();
     if (software_) {
         // Cells of about 40 by 40 window pixels: the clouds stay soft blobs.
@@ -752,6 +754,7 @@ bool SceneRenderer::drawScreen(Engine&, int width, int height, GLuint overlay) {
     if (!keep) {
         if (own) gl::api.BindFramebuffer(GL_FRAMEBUFFER, offscreen_.framebuffer.id());
         drawView(v, drawnWidth, drawnHeight, screenList_);
+        if (own) shownTexture_ = smoothing_->apply(offscreen_.color.id(), drawnWidth, drawnHeight);
         if (own) offscreenShown_ = shown;
         else offscreenShown_.reset();
         ++viewRenders_;
@@ -765,7 +768,7 @@ bool SceneRenderer::drawScreen(Engine&, int width, int height, GLuint overlay) {
     const gl::Program& copy = overlay ? upscaleOverlay_ : upscale_;
     gl::api.UseProgram(copy.id());
     setSampler(copy, "uTexture", 0);
-    bindTexture(0, offscreen_.color.id());
+    bindTexture(0, shownTexture_);
     if (overlay) {
         setSampler(copy, "uOverlay", 1);
         bindTexture(1, overlay);

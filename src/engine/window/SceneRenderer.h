@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "engine/models/ModelLibrary.h"
+#include "engine/window/EdgeSmoothing.h"
 #include "engine/window/GlObjects.h"
 #include "engine/window/MeshData.h"
 #include "engine/window/Shaders.h"
@@ -209,6 +210,8 @@ private:
     Mat4 shadowDrawnMatrix_{0.0f};  // the light's window the shadow map was last drawn for
     std::size_t shadowRenders_ = 0;
     Offscreen offscreen_;
+    std::optional<EdgeSmoothing> smoothing_;
+    GLuint shownTexture_ = 0;  // the view's image as stretched over the window
     std::optional<ShownView> offscreenShown_;
     bool bgraTargets_ = false;
     bool warnedOffscreen_ = false;
