@@ -15,12 +15,17 @@
 #include "game/frontend/PanelSwitch.h"
 #include "game/frontend/Timer24hrs.h"
 #include "game/frontend/splashcontroller.h"
+#include "game/modes/mission/BayJudge.h"
 #include "game/modes/mission/CheckPointScript.h"
 #include "game/modes/mission/Checkpoint3.h"
+#include "game/modes/mission/CountdownFlyover.h"
+#include "game/modes/mission/CrashFeedback.h"
 #include "game/modes/mission/FinishGameScript.h"
 #include "game/modes/mission/GameManager.h"
 #include "game/modes/mission/MissionResult.h"
+#include "game/modes/mission/ParkingSensors.h"
 #include "game/modes/mission/PlayerScript.h"
+#include "game/modes/mission/Speedometer.h"
 #include "game/modes/mission/checkpoint1.h"
 #include "game/modes/mission/checkpoint2.h"
 #include "game/modes/mission/comopleteeffectscript.h"
@@ -55,15 +60,20 @@ void registerGameComponents(cs::ComponentRegistry& registry) {
     registry.add<Timer24hrs>("Timer24hrs");
 
     // Parking missions
+    registry.add<BayJudge>("BayJudge");
     registry.add<checkpoint1>("checkpoint1");
     registry.add<checkpoint2>("checkpoint2");
     registry.add<Checkpoint3>("Checkpoint3");
     registry.add<CheckPointScript>("CheckPointScript");
     registry.add<comopleteeffectscript>("comopleteeffectscript");
+    registry.add<CountdownFlyover>("CountdownFlyover");
+    registry.add<CrashFeedback>("CrashFeedback");
     registry.add<FinishGameScript>("FinishGameScript");
     registry.add<GameManager>("GameManager");
     registry.add<MissionResult>("MissionResult");
+    registry.add<ParkingSensors>("ParkingSensors");
     registry.add<PlayerScript>("PlayerScript");
+    registry.add<Speedometer>("Speedometer");
 
     // Mode two
     registry.add<checkpointMosde2>("checkpointMosde2");

@@ -114,8 +114,8 @@ TEST(ModelLibrary, ReportsABadReferenceOnceAndKeepsGoing) {
 TEST(ShippedCars, FitTheWheelsThePhysicsDrives) {
     const fs::path assets = CURBSIDE_ASSET_DIR;
     const std::vector<std::string> files = {"hatchback", "sedan", "taxi", "suv", "van", "sports"};
-    const std::vector<std::string> parts = {"Body", "SteeringWheel", "HeadlightL", "HeadlightR", "BrakelightL",
-                                            "BrakelightR", "ReverseLightL", "ReverseLightR"};
+    const std::vector<std::string> parts = {"Body", "SteeringWheel", "HeadlightL", "HeadlightR", "TaillightL",
+                                            "TaillightR", "ReverseLightL", "ReverseLightR"};
     for (std::size_t i = 0; i < files.size(); ++i) {
         SCOPED_TRACE(files[i]);
         const ModelRead read = readModelFile((assets / "models" / (files[i] + ".glb")).string());

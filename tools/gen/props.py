@@ -132,7 +132,10 @@ def write_props():
     write("prefabs/mission/finish.json", {
         "name": "Finish",
         "comment": "the target bay of a level (3 x 6.2 m, open towards -Z); place it at the bay centre",
-        "components": [comp("FinishGameScript", staticcamra="./StaticCamera", rotatablecamera="./RotatableCamera")],
+        "components": [comp("FinishGameScript", staticcamra="./StaticCamera", rotatablecamera="./RotatableCamera"),
+                       # The spot's trigger covers the bay and stays off until the car is parked in it.
+                       comp("BayJudge", spot="./Spot", outline=["./Bay/Left", "./Bay/Right", "./Bay/Back", "./Bay/Front"],
+                            direction="either", width=BAY_W, length=BAY_L, maxKmh=2.0, maxAngle=15.0, holdSeconds=0.5)],
         "children": [
             {"name": "Bay", "children": [
                 {"prefab": "prefabs/mission/paint", "name": "Fill", "position": [0, 0.008, 0],
@@ -158,7 +161,8 @@ def write_props():
             {"name": "Approach", "tag": "Camerachanger", "position": [0, 0, -BAY_L / 2 - 1.4],
              "components": [comp("BoxCollider", size=[BAY_W, 2.0, 1.6], center=[0, 1.0, 0], trigger=True)]},
             {"name": "Spot", "tag": "complete", "position": [0, 0, SPOT_Z],
-             "components": [comp("BoxCollider", size=[1.0, 1.2, 0.4], center=[0, 0.6, 0], trigger=True),
+             "components": [comp("BoxCollider", size=[BAY_W - 0.2, 1.2, BAY_L - 0.4], center=[0, 0.6, -SPOT_Z], trigger=True,
+                                 enabled=False),
                             comp("comopleteeffectscript", p1="./Spot/Confetti1", p2="./Spot/Confetti2",
                                  p3="./Spot/Confetti3", p4="./Spot/Confetti4",
                                  confettisound="./Spot/ConfettiSound")],

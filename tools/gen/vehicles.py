@@ -46,12 +46,24 @@ def model_file(i):
     return "models/%s.glb" % VEHICLES[i]["name"].lower()
 
 
+# The lamps' colours while off; the game turns them to their glow while
+# braking or reversing (their model material glows in the object's colour).
+LAMPS_OFF = {"TaillightL": [0.55, 0.04, 0.04, 1], "TaillightR": [0.55, 0.04, 0.04, 1],
+             "ReverseLightL": [0.55, 0.55, 0.55, 1], "ReverseLightR": [0.55, 0.55, 0.55, 1]}
+WHEELS = ("WheelFL", "WheelFR", "WheelRL", "WheelRR")
+
+
 def vehicle_model(i, paint=None):
     """The car as its model file has it: body, wheel pivots, steering wheel
     and lights, each a child object the game can turn or light; paint
     recolours the body."""
     v = VEHICLES[i]
-    kids = parts(model_file(i), {"Body": paint or v["color"]})
+    colors = dict(LAMPS_OFF, Body=paint or v["color"])
+    nodes = parts(model_file(i), colors)
+    # The body leans on its springs as one piece, lamps and steering wheel
+    # with it; the wheels stay with the road.
+    chassis = [o for o in nodes if o["name"] not in WHEELS]
+    kids = [{"name": "Chassis", "children": chassis}] + [o for o in nodes if o["name"] in WHEELS]
     return {"name": "Model" + str(i), "comment": v["desc"] + ", facing +Z, wheels on the ground", "children": kids}
 
 

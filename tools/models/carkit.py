@@ -4,7 +4,7 @@ paint) and a few lines of shape per car.
 
 Nodes the game looks for: "Body" (paint, glass, trim), "WheelFL", "WheelFR",
 "WheelRL", "WheelRR" (pivots at the wheel centres, each holding a "Tyre.." and
-a "Rim.." node), "SteeringWheel", "HeadlightL/R", "BrakelightL/R" and
+a "Rim.." node), "SteeringWheel", "HeadlightL/R", "TaillightL/R" and
 "ReverseLightL/R". The car stands on the ground at the origin, facing +Z."""
 import math
 import os
@@ -199,13 +199,13 @@ class Car:
     def lights(self):
         W, L, h = self.W, self.L, self.top - self.clear
         head = bk.material("Headlight", (1.0, 0.97, 0.85), roughness=0.1, emissive=(1.0, 0.96, 0.8))
-        brake = bk.material("Brakelight", (0.65, 0.02, 0.02), roughness=0.2, emissive=(1.0, 0.05, 0.03))
+        brake = bk.material("Taillight", (0.65, 0.02, 0.02), roughness=0.2, emissive=(1.0, 0.05, 0.03))
         rev = bk.material("ReverseLight", (0.92, 0.92, 0.92), roughness=0.2, emissive=(1.0, 1.0, 1.0))
         nose_y = self.top - h * self.s["nose"] - 0.09
         tail_y = self.top - h * (self.s["tail"] + 0.2)
         for side, sx in (("L", 1), ("R", -1)):
             bk.box("Headlight" + side, (0.36, 0.12, 0.06), (sx * (W / 2 - 0.27), nose_y, L / 2 - 0.015), head)
-            bk.box("Brakelight" + side, (0.30, 0.13, 0.06), (sx * (W / 2 - 0.22), tail_y, -L / 2 + 0.015), brake)
+            bk.box("Taillight" + side, (0.30, 0.13, 0.06), (sx * (W / 2 - 0.22), tail_y, -L / 2 + 0.015), brake)
             bk.box("ReverseLight" + side, (0.12, 0.08, 0.05), (sx * (W / 2 - 0.47), tail_y, -L / 2 + 0.01), rev)
 
     def build(self):

@@ -307,9 +307,10 @@ void SceneRenderer::addModel(const MeshRenderer& r, const Mat4& placed, const st
         Item item;
         item.instance.model = placed;
         // The paint takes the renderer's colour, so one model serves every
-        // colour of car; lights glow with their own colour.
-        const bool paint = pm.name == "Paint";
-        item.instance.color = paint ? m.color : pm.glows() ? Vec4(pm.emissive, pm.baseColor.a) : pm.baseColor;
+        // colour of car; so do lamps, drawn unlit, so the game can switch
+        // them by colour.
+        const bool own = pm.name == "Paint" || pm.glows();
+        item.instance.color = own ? m.color : pm.baseColor;
         item.instance.params = {m.getFloat("_SnowAmount"), 0.0f, pm.glows() ? 1.0f : 0.0f, 0.0f};
         item.shape = MeshShape::Box;
         item.mesh = &piece.mesh;

@@ -19,6 +19,7 @@
 #include "engine/core/Settings.h"
 #include "engine/ui/UiFocus.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/vehicle/DesktopDriving.h"
 #include "engine/window/GlApi.h"
 #include "engine/window/ImageFiles.h"
 #include "engine/window/SceneRenderer.h"
@@ -135,6 +136,24 @@ std::optional<FocusStep> focusStepForKey(SDL_Keycode key, Uint16 mod) {
     }
 }
 
+// The driving keys, by their place on the keyboard so WASD stays put on any layout.
+std::optional<DesktopDriving::Key> drivingKeyFor(SDL_Scancode code) {
+    using Key = DesktopDriving::Key;
+    switch (code) {
+        case SDL_SCANCODE_UP: return Key::Up;
+        case SDL_SCANCODE_DOWN: return Key::Down;
+        case SDL_SCANCODE_LEFT: return Key::Left;
+        case SDL_SCANCODE_RIGHT: return Key::Right;
+        case SDL_SCANCODE_W: return Key::W;
+        case SDL_SCANCODE_S: return Key::S;
+        case SDL_SCANCODE_A: return Key::A;
+        case SDL_SCANCODE_D: return Key::D;
+        case SDL_SCANCODE_SPACE: return Key::Space;
+        case SDL_SCANCODE_G: return Key::G;
+        default: return std::nullopt;
+    }
+}
+
 std::optional<FocusStep> focusStepForPad(Uint8 button) {
     switch (button) {
         case SDL_CONTROLLER_BUTTON_DPAD_UP: return FocusStep::Up;
@@ -174,6 +193,7 @@ struct WindowSystem::Impl {
     void drawFocus(const UiSystem& ui);
     void setPaused(Engine& engine, bool paused);
     void readDrivingInput(Engine& engine);
+    void drivingKey(Engine& engine, const SDL_KeyboardEvent& e);
     void toggleFullscreen();
     ScreenshotResult writeScreenshot(const std::string& path) const;
 };
@@ -234,8 +254,11 @@ void WindowSystem::Impl::drawableSize(int& w, int& h) const {
 void WindowSystem::Impl::setPaused(Engine& engine, bool nowPaused) {
     if (paused == nowPaused) return;
     paused = nowPaused;
-    if (nowPaused)
+    if (nowPaused) {
         if (auto* ui = engine.system<UiSystem>()) ui->cancelPointers(engine);
+        // Keys let go while the window is away send no key-up here.
+        if (auto* desktop = engine.system<DesktopDriving>()) desktop->releaseAll();
+    }
     engine.notifyApplicationPause(nowPaused);
 }
 
@@ -276,8 +299,12 @@ void WindowSystem::Impl::handle(Engine& engine, const SDL_Event& e) {
             setPaused(engine, false);
             break;
         case SDL_KEYDOWN:
+            drivingKey(engine, e.key);
             if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) toggleFullscreen();
             else if (ui) handleKey(engine, *ui, e.key);
+            break;
+        case SDL_KEYUP:
+            drivingKey(engine, e.key);
             break;
         case SDL_CONTROLLERBUTTONDOWN:
             if (ui) handlePadButton(engine, *ui, e.cbutton.button);
@@ -342,7 +369,11 @@ void WindowSystem::Impl::handlePadButton(Engine& engine, UiSystem& ui, Uint8 but
         ui.focusCancel(engine);
         return;
     }
-    if (driving) return;
+    if (driving) {
+        if (button == SDL_CONTROLLER_BUTTON_Y)
+            if (auto* desktop = engine.system<DesktopDriving>()) desktop->padGearToggle();
+        return;
+    }
     if (const auto step = focusStepForPad(button)) ui.focusStep(engine, *step);
     else if (button == SDL_CONTROLLER_BUTTON_A) ui.focusPress(engine);
     else if (button == SDL_CONTROLLER_BUTTON_B || button == SDL_CONTROLLER_BUTTON_BACK) ui.focusCancel(engine);
@@ -365,23 +396,27 @@ void WindowSystem::Impl::drawFocus(const UiSystem& uiSystem) {
 }
 
 void WindowSystem::Impl::readDrivingInput(Engine& engine) {
-    const Uint8* keys = SDL_GetKeyboardState(nullptr);
-    DriveInput in;
-    if (keys[SDL_SCANCODE_UP] || keys[SDL_SCANCODE_W]) in.gas = 1.0f;
-    if (keys[SDL_SCANCODE_DOWN] || keys[SDL_SCANCODE_S] || keys[SDL_SCANCODE_SPACE]) in.brake = 1.0f;
-    if (keys[SDL_SCANCODE_LEFT] || keys[SDL_SCANCODE_A]) in.steer -= 1.0f;
-    if (keys[SDL_SCANCODE_RIGHT] || keys[SDL_SCANCODE_D]) in.steer += 1.0f;
+    DesktopDriving* desktop = engine.system<DesktopDriving>();
+    if (!desktop) return;
+    // The keys arrive as events (drivingKey); the pads are read as they stand.
     constexpr float kAxis = 32767.0f, kDeadZone = 0.15f;
+    float forward = 0.0f, back = 0.0f, steer = 0.0f;
     for (const auto& [id, c] : controllers) {
         const float gas = SDL_GameControllerGetAxis(c.get(), SDL_CONTROLLER_AXIS_TRIGGERRIGHT) / kAxis;
         const float brake = SDL_GameControllerGetAxis(c.get(), SDL_CONTROLLER_AXIS_TRIGGERLEFT) / kAxis;
-        const float steer = SDL_GameControllerGetAxis(c.get(), SDL_CONTROLLER_AXIS_LEFTX) / kAxis;
-        in.gas = std::max({in.gas, gas, SDL_GameControllerGetButton(c.get(), SDL_CONTROLLER_BUTTON_A) ? 1.0f : 0.0f});
-        in.brake = std::max({in.brake, brake, SDL_GameControllerGetButton(c.get(), SDL_CONTROLLER_BUTTON_B) ? 1.0f : 0.0f});
-        if (std::abs(steer) > kDeadZone) in.steer += steer;
+        const float stick = SDL_GameControllerGetAxis(c.get(), SDL_CONTROLLER_AXIS_LEFTX) / kAxis;
+        forward = std::max({forward, gas, SDL_GameControllerGetButton(c.get(), SDL_CONTROLLER_BUTTON_A) ? 1.0f : 0.0f});
+        back = std::max({back, brake, SDL_GameControllerGetButton(c.get(), SDL_CONTROLLER_BUTTON_B) ? 1.0f : 0.0f});
+        if (std::abs(stick) > kDeadZone) steer += stick;
     }
-    in.steer = std::clamp(in.steer, -1.0f, 1.0f);
-    engine.drivingControls().desktop = in;
+    desktop->setPad(forward, back, std::clamp(steer, -1.0f, 1.0f));
+}
+
+void WindowSystem::Impl::drivingKey(Engine& engine, const SDL_KeyboardEvent& e) {
+    DesktopDriving* desktop = engine.system<DesktopDriving>();
+    if (!desktop || e.repeat) return;
+    const auto key = drivingKeyFor(e.keysym.scancode);
+    if (key) desktop->setKey(*key, e.type == SDL_KEYDOWN);
 }
 
 ScreenshotResult WindowSystem::Impl::writeScreenshot(const std::string& path) const {
