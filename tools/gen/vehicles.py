@@ -23,7 +23,7 @@ VEHICLES = [
          cabinZ=-0.30, r=0.38, track=1.64, axle=2.82, color=[0.12, 0.42, 0.20, 1], mass=1900,
          steer=33, fwd=38, rev=14, brake=10000, extra="rails"),
     dict(name="Van", desc="white van", W=2.00, L=5.05, body=1.00, cabin=0.95, cabinLen=3.70,
-         cabinZ=-0.55, r=0.36, track=1.72, axle=3.10, color=[0.93, 0.93, 0.92, 1], mass=2300,
+         cabinZ=-0.55, r=0.36, track=1.72, axle=3.10, color=[0.84, 0.85, 0.86, 1], mass=2300,
          steer=32, fwd=34, rev=12, brake=11000),
     dict(name="Sports", desc="black sports car", W=1.90, L=4.40, body=0.55, cabin=0.45, cabinLen=1.90,
          cabinZ=-0.30, r=0.33, track=1.62, axle=2.62, color=[0.06, 0.06, 0.07, 1], mass=1300,
