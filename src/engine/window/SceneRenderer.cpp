@@ -301,16 +301,18 @@ void SceneRenderer::addMesh(SceneObject& o) {
 
 void SceneRenderer::addModel(const MeshRenderer& r, const Mat4& placed, const std::vector<ModelPiece>& pieces) {
     const Material& m = r.material();
+    const bool oneNode = r.mesh.find('#') != std::string::npos;
     const float scale = std::max({glm::length(Vec3(placed[0])), glm::length(Vec3(placed[1])), glm::length(Vec3(placed[2]))});
     for (const ModelPiece& piece : pieces) {
         const ModelMaterial& pm = piece.material;
         Item item;
         item.instance.model = placed;
         // The paint takes the renderer's colour, so one model serves every
-        // colour of car; so do lamps, drawn unlit, so the game can switch
-        // them by colour.
-        const bool own = pm.name == "Paint" || pm.glows();
-        item.instance.color = own ? m.color : pm.baseColor;
+        // colour of car. Lamps glow unlit; an object showing one node of a
+        // model (a lamp of its own) tints the glow with its colour, so the
+        // game can switch it.
+        const Vec4 glow(pm.emissive * (oneNode ? Vec3(m.color) : Vec3(1.0f)), 1.0f);
+        item.instance.color = pm.glows() ? glow : pm.name == "Paint" ? m.color : pm.baseColor;
         item.instance.params = {m.getFloat("_SnowAmount"), 0.0f, pm.glows() ? 1.0f : 0.0f, 0.0f};
         item.shape = MeshShape::Box;
         item.mesh = &piece.mesh;
