@@ -25,6 +25,7 @@ void registerEngineComponents(ComponentRegistry& registry) {
     registry.add<Camera>("Camera");
     registry.add<Light>("Light");
     registry.add<ParticleEffect>("ParticleEffect");
+    registry.add<BlobShadow>("BlobShadow");
     registry.add<Animator>("Animator");
     registry.add<RigidBody>("RigidBody");
     registry.add<BoxCollider>("BoxCollider");

@@ -207,7 +207,10 @@ TEST_F(RenderTest, KeptUiOverlayLooksLikeTheUiDrawnEveryFrame) {
 TEST_F(RenderTest, CarsCastAShadowOnBothProfiles) {
     const json car = {{"name", "Car"},
                       {"position", {0, 0, 0}},
-                      {"components", {{{"type", "RigidBody"}, {"mass", 1200}}, {{"type", "CarController"}}}},
+                      {"components",
+                       {{{"type", "RigidBody"}, {"mass", 1200}},
+                        {{"type", "CarController"}},
+                        {{"type", "BlobShadow"}, {"size", {2.5, 4.7}}}}},
                       {"children",
                        {{{"name", "Body"},
                          {"components",

@@ -84,6 +84,8 @@ def vehicle_prefab(i):
             {"type": "CarController", "engineTorque": ENGINE_TORQUE, "maxBrakeTorque": v["brake"],
              "maxSteerAngle": v["steer"], "maxForwardKmh": v["fwd"], "maxReverseKmh": v["rev"],
              "wheelbase": r3([v["track"], 0, v["axle"]]), "wheelRadius": r, "suspensionRest": 0.22},
+            # Where the shadow map is not drawn: a little larger than the footprint.
+            {"type": "BlobShadow", "size": r3([v["track"] + 0.9, v["axle"] + 2.2])},
             {"type": "PlayerScript"},
             {"type": "EngineSoundscript", "engine": "./EngineSound", "collision": "./CollisionSound"},
         ],

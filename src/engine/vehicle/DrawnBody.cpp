@@ -32,7 +32,7 @@ DrawnBody::Light DrawnBody::lightAt(SceneObject* chassis, const char* name) {
 }
 
 void DrawnBody::set(const Light& light, bool on, const Vec4& onColour) {
-    if (light.renderer) light.renderer->material().color = on ? onColour : light.off;
+    if (light.renderer) light.renderer->setColor(on ? onColour : light.off);
 }
 
 void DrawnBody::show(const std::array<float, 4>& compression, float track, float axle, bool braking, bool reversing) {

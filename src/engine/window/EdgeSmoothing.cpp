@@ -1,20 +1,12 @@
 #include "engine/window/EdgeSmoothing.h"
 
 #include "engine/core/Settings.h"
+#include "engine/window/GlUniforms.h"
 #include "platform/Log.h"
 
 namespace cs {
 
 namespace {
-
-const char* kVertex = R"(
-layout(location = 0) in vec2 aCorner;
-out vec2 vUv;
-void main() {
-    vUv = aCorner * 0.5 + 0.5;
-    gl_Position = vec4(aCorner, 0.0, 1.0);
-}
-)";
 
 // Five samples a pixel, as a software rasteriser pays for each: the centre
 // and four taken half a pixel off diagonally, which the linear filter turns
@@ -50,24 +42,16 @@ void main() {
 }
 )";
 
-const ProgramSource kProgram{"edge smoothing", kVertex, kFragment};
-
 }  // namespace
 
 EdgeSmoothing::EdgeSmoothing(ShaderDialect dialect, std::string& error) {
     if (const auto forced = settings::edgeSmoothing.given()) enabled_ = *forced;
     if (!enabled_ || !error.empty()) return;
-    program_ = buildProgram(kProgram, dialect, error);
-    if (!error.empty()) return;
-    const float corners[] = {-1, -1, 3, -1, -1, 3};
-    vao_ = gl::VertexArray::create();
-    corners_ = gl::Buffer::create();
-    gl::api.BindVertexArray(vao_.id());
-    gl::api.BindBuffer(GL_ARRAY_BUFFER, corners_.id());
-    gl::api.BufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
-    gl::api.EnableVertexAttribArray(0);
-    gl::api.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-    gl::api.BindVertexArray(0);
+    // The stretch's vertex shader: one triangle over the screen, with the
+    // image's coordinates.
+    const ProgramSource source{"edge smoothing", kUpscaleProgram.vertex, kFragment};
+    program_ = buildProgram(source, dialect, error);
+    if (error.empty()) screen_ = ClipSpaceMesh::fullScreen();
 }
 
 bool EdgeSmoothing::prepare(int width, int height) {
@@ -85,13 +69,10 @@ GLuint EdgeSmoothing::apply(GLuint source, int width, int height) {
     gl::api.Disable(GL_DEPTH_TEST);
     gl::api.Disable(GL_BLEND);
     gl::api.UseProgram(program_.id());
-    gl::api.Uniform1i(gl::uniformAt(program_, "uTexture"), 0);
+    gl::setSampler(program_, "uTexture", 0);
     gl::api.Uniform2f(gl::uniformAt(program_, "uTexel"), 1.0f / static_cast<float>(width), 1.0f / static_cast<float>(height));
-    gl::api.ActiveTexture(GL_TEXTURE0);
-    gl::api.BindTexture(GL_TEXTURE_2D, source);
-    gl::api.BindVertexArray(vao_.id());
-    gl::api.DrawArrays(GL_TRIANGLES, 0, 3);
-    gl::api.BindVertexArray(0);
+    gl::bindTexture(0, source);
+    screen_.draw();
     return target_.color.id();
 }
 

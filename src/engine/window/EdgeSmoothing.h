@@ -7,6 +7,7 @@
 // rasteriser it costs a pass over the reduced image only.
 #include <string>
 
+#include "engine/window/ClipSpaceMesh.h"
 #include "engine/window/GlObjects.h"
 #include "engine/window/Shaders.h"
 #include "engine/window/Textures.h"
@@ -28,8 +29,7 @@ private:
     bool prepare(int width, int height);
 
     gl::Program program_;
-    gl::VertexArray vao_;
-    gl::Buffer corners_;
+    ClipSpaceMesh screen_;
     RenderTarget target_;
     bool enabled_ = true;
     bool failed_ = false;

@@ -175,6 +175,7 @@ struct WindowSystem::Impl {
     std::unique_ptr<TextCache> text;
     std::unique_ptr<SceneRenderer> scene;
     std::unique_ptr<UiRenderer> ui;
+    RenderWorld* world = nullptr;  // told that it is drawn while the window is open
     std::map<SDL_JoystickID, ControllerHandle> controllers;
     bool paused = false;
     bool keepAwake = false;
@@ -468,6 +469,8 @@ std::unique_ptr<WindowSystem> WindowSystem::open(Engine& engine, const WindowOpt
             return nullptr;
         }
     if (auto* ui = engine.system<UiSystem>()) ui->setScreenSize(impl->windowSize());
+    impl->world = &engine.renderWorld();
+    impl->world->setDrawn(true);
     return std::unique_ptr<WindowSystem>(new WindowSystem(std::move(impl)));
 }
 
@@ -476,6 +479,7 @@ WindowSystem::WindowSystem(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) 
 WindowSystem::~WindowSystem() {
     // GL objects go while their context is still current.
     if (!impl_) return;
+    if (impl_->world) impl_->world->setDrawn(false);
     impl_->ui.reset();
     impl_->scene.reset();
     impl_->text.reset();

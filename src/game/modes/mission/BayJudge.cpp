@@ -153,7 +153,7 @@ void BayJudge::arm(bool on) {
 void BayJudge::tint(bool inside) const {
     for (std::size_t i = 0; i < outline.size() && i < outlineColours_.size(); ++i) {
         auto* r = outline[i] ? outline[i]->get<cs::MeshRenderer>() : nullptr;
-        if (r) r->material().color = inside ? glm::mix(kAmber, kGreen, progress()) : outlineColours_[i];
+        if (r) r->setColor(inside ? glm::mix(kAmber, kGreen, progress()) : outlineColours_[i]);
     }
 }
 

@@ -105,7 +105,7 @@ void CrashFeedback::flash(const cs::SceneObject* obstacle) {
 void CrashFeedback::paint(bool red) const {
     const std::vector<cs::MeshRenderer*> renderers = flashedRenderers();
     if (renderers.size() != colours_.size()) return;  // not the obstacle it was
-    for (std::size_t i = 0; i < renderers.size(); ++i) renderers[i]->material().color = red ? kFlashColour : colours_[i];
+    for (std::size_t i = 0; i < renderers.size(); ++i) renderers[i]->setColor(red ? kFlashColour : colours_[i]);
 }
 
 void CrashFeedback::restoreColours() {
