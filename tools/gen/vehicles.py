@@ -95,8 +95,8 @@ def vehicle_prefab(i):
             {"name": "CollisionSound", "components": [
                 {"type": "AudioSource", "clip": "collision", "loop": False, "volume": 1.0}]},
             {"name": "Exhaust", "position": r3([W / 2 - 0.4, clear, -L / 2 - 0.1]),
-             "components": [{"type": "ParticleEffect", "color": [0.6, 0.6, 0.6, 0.5], "count": 12,
-                             "speed": 0.6, "lifetime": 0.8}]},
+             "components": [{"type": "ParticleEffect", "color": [0.55, 0.56, 0.58, 0.45], "count": 16,
+                             "speed": 0.9, "lifetime": 1.4}]},
         ],
     }
 

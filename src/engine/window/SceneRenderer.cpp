@@ -141,12 +141,14 @@ void SceneRenderer::addParticles(const ParticleProxy& emitter) {
     if (emitter.particles.empty()) return;
     const Mat4 origin = drawMatrix(*emitter.owner);
     for (const Particle& p : emitter.particles) {
+        // Confetti: unlit flat boxes. Smoke: lit, see-through round puffs.
+        const bool puff = p.color.a < 0.999f;
         Item item;
-        item.instance = {origin * p.local, p.color, Vec4(0.0f, 0.0f, 1.0f, 0.0f)};  // unlit
-        item.shape = MeshShape::Box;
-        item.key = {0, false, false, false};
+        item.instance = {origin * p.local, p.color, Vec4(0.0f, 0.0f, puff ? 0.0f : 1.0f, 0.0f)};
+        item.shape = puff ? MeshShape::Sphere : MeshShape::Box;
+        item.key = {0, puff, false, false};
         item.centre = Vec3(item.instance.model[3]);
-        // A particle is a flat box as wide as its size.
+        // A particle is as wide as its size.
         const float size = glm::length(Vec3(item.instance.model[0]));
         item.bound = size;
         item.round = size * 0.5f;
