@@ -94,7 +94,8 @@ class Car:
         windows set slightly in."""
         v, s, top = self.v, self.s, self.top
         base_front = self.screen_base()
-        base_rear = v["cabinZ"] - v["cabinLen"] / 2 - s.get("back", 0.0)
+        # Never past the body's own tail, which it would overhang and hide.
+        base_rear = max(v["cabinZ"] - v["cabinLen"] / 2 - s.get("back", 0.0), -self.L / 2 + 0.15)
         height = v["cabin"]
         profile = [
             (base_rear, top - 0.02),
@@ -202,11 +203,11 @@ class Car:
         brake = bk.material("Taillight", (0.65, 0.02, 0.02), roughness=0.2, emissive=(1.0, 0.05, 0.03))
         rev = bk.material("ReverseLight", (0.92, 0.92, 0.92), roughness=0.2, emissive=(1.0, 1.0, 1.0))
         nose_y = self.top - h * self.s["nose"] - 0.09
-        tail_y = self.top - h * (self.s["tail"] + 0.2)
+        tail_y = self.top - h * (self.s["tail"] + 0.34)  # on the upright rear face, below its rounded edge
         for side, sx in (("L", 1), ("R", -1)):
             bk.box("Headlight" + side, (0.36, 0.12, 0.06), (sx * (W / 2 - 0.27), nose_y, L / 2 - 0.015), head)
-            bk.box("Taillight" + side, (0.30, 0.13, 0.06), (sx * (W / 2 - 0.22), tail_y, -L / 2 + 0.015), brake)
-            bk.box("ReverseLight" + side, (0.12, 0.08, 0.05), (sx * (W / 2 - 0.47), tail_y, -L / 2 + 0.01), rev)
+            bk.box("Taillight" + side, (0.30, 0.13, 0.06), (sx * (W / 2 - 0.22), tail_y, -L / 2 + 0.005), brake)
+            bk.box("ReverseLight" + side, (0.12, 0.08, 0.05), (sx * (W / 2 - 0.47), tail_y, -L / 2 + 0.002), rev)
 
     def build(self):
         bk.reset()
