@@ -33,7 +33,7 @@ THEMES = {
                    trees="pine_snow", lamps=True),
 }
 # Levels that name no theme take one in turn; a level with a raised deck is
-# a multi-storey.
+# a multi-storey, one whose props bring snow a winter street.
 ROTATION = ["city", "shopping", "industrial", "winter"]
 
 RING = 20.0      # from the roads' outline to the nearest wall of a building
@@ -52,6 +52,8 @@ def write_scenery():
 def theme_of(lv, chosen=None):
     if chosen:
         return chosen
+    if getattr(lv, "winter", False):   # the props' snow (tools/gen/level_props.py)
+        return "winter"
     if any(y > 0 for y in lv.roads):
         return "multistorey"
     return ROTATION[(lv.n - 1) % len(ROTATION)]
