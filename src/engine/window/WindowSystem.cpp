@@ -184,6 +184,11 @@ struct WindowSystem::Impl {
     std::optional<ScreenshotResult> screenshotResult;
     WindowOptions options;
     bool mustPresent = true;  // the window's content may be lost (shown, resized, uncovered)
+    // Whether on-screen driving controls show, as of a scene structure version:
+    // a held arrow key asks on every repeat.
+    std::uint64_t drivingSeenAt = 0;
+    bool drivingShown = false;
+    bool driving(const Engine& engine);
 
     bool createContext();
     Vec2 windowSize() const;
@@ -353,9 +358,18 @@ void WindowSystem::Impl::handle(Engine& engine, const SDL_Event& e) {
     }
 }
 
+bool WindowSystem::Impl::driving(const Engine& engine) {
+    const std::uint64_t version = engine.graph().structureVersion();
+    if (version != drivingSeenAt) {
+        drivingShown = drivingControlsShown(engine);
+        drivingSeenAt = version;
+    }
+    return drivingShown;
+}
+
 void WindowSystem::Impl::handleKey(Engine& engine, UiSystem& ui, const SDL_KeyboardEvent& e) {
     const SDL_Keycode key = e.keysym.sym;
-    const bool driving = drivingControlsShown(engine);
+    const bool driving = this->driving(engine);
     if (const auto step = focusStepForKey(key, e.keysym.mod)) {
         if (!driving || key == SDLK_TAB) ui.focusStep(engine, *step);
         return;
@@ -369,7 +383,7 @@ void WindowSystem::Impl::handleKey(Engine& engine, UiSystem& ui, const SDL_Keybo
 
 void WindowSystem::Impl::handlePadButton(Engine& engine, UiSystem& ui, Uint8 button) {
     // While driving, A and B are the pedals; start still reaches the way back (pause).
-    const bool driving = drivingControlsShown(engine);
+    const bool driving = this->driving(engine);
     if (button == SDL_CONTROLLER_BUTTON_START) {
         ui.focusCancel(engine);
         return;
