@@ -5,7 +5,7 @@ that ride on each car (sensors at its nose and tail, a camera and a HUD
 frame for each), the action shot's wind overlay and sound, and the loading
 overlay's dots and turning car."""
 from .kit import comp, r3
-from .ui import click, icon, label, ui
+from .ui import click, icon, label, plate_caption, ui
 
 CONTROLS = "DrivingUI/Controls"
 SECOND_VIEW = "TopDownCamera"
@@ -53,10 +53,8 @@ def camera_button():
     o = icon("CameraButton", "\u25c9", 90, 340, [click("camerabtn", "DrivingUI/CameraButton", "camerascript")], [0, 0],
              caption="CAMERA")
     o["components"].append(comp("camerascript", Allcameras=["DriveCamera", SECOND_VIEW]))
-    # Down here the caption may stand on snow or a pale road: give it a plate.
-    o["patch"]["Caption"]["components"] += [comp("UiRect", anchorMin=[1, 0.5], anchorMax=[1, 0.5],
-                                                 offsetMin=[8, -16], offsetMax=[120, 16]),
-                                            comp("Image", color=[0.06, 0.09, 0.16, 0.7], cornerRadius=10)]
+    # Beside the button, level with it: under it would be the wheel's rim.
+    plate_caption(o, (8, -16), (120, 16), anchor=(1, 0.5))
     return o
 
 

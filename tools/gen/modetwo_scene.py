@@ -7,7 +7,7 @@ from .modetwo_levels import level_path, level_vehicles
 from .driving_aids import MIRROR_BOTTOM, MIRROR_TOP, MIRROR_WIDTH, camera_button, loading_indicator, mirror_frame, second_view
 from .driving_scene import driving_controls, scene_basics
 from .level_props import prop_materials
-from .ui import button, click, icon, label, panel, promo_row, ui
+from .ui import button, click, icon, label, panel, plate_caption, promo_row, ui
 from .vehicles import VEHICLES, vehicle_prefab
 
 MC = "ModeTwoController"
@@ -96,8 +96,8 @@ def driving_ui():
     gear_down = [click("Switch", "DrivingUI/Controls/GearUp", "PanelSwitch"), mc("gerarchanger")] + [click("gearDown", VEH % i, "CarController") for i in range(len(VEHICLES))] + [mc("reveralaram")]
     gear_up = [click("Switch", "DrivingUI/Controls/GearDown", "PanelSwitch"), mc("gerarchanger")] + [click("gearUp", VEH % i, "CarController") for i in range(len(VEHICLES))] + [mc("reveralaramoff")]
     return {"prefab": "prefabs/ui/canvas", "name": "DrivingUI", "components": [comp("Canvas", order=2)], "children": [
-        icon("PauseButton", "II", -76, -128, [mc("puasebtn")], [1, 1], caption="PAUSE", cancel=True),
-        icon("ControlToggle", "\u21c4", -210, -128, [mc("changecontrol", "toggle")], [1, 1], caption="CONTROLS"),
+        plate_caption(icon("PauseButton", "II", -76, -128, [mc("puasebtn")], [1, 1], caption="PAUSE", cancel=True)),
+        plate_caption(icon("ControlToggle", "\u21c4", -210, -128, [mc("changecontrol", "toggle")], [1, 1], caption="CONTROLS")),
         camera_button(),
         with_rear_view(driving_controls(gear_down, gear_up))]}
 
