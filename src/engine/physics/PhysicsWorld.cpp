@@ -37,6 +37,7 @@ bool PhysicsWorld::Filter::needBroadphaseCollision(btBroadphaseProxy* a, btBroad
 
 PhysicsWorld::PhysicsWorld(Engine& engine)
     : engine_(engine),
+      registry_(engine.bodyRegistry()),
       config_(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
@@ -46,10 +47,14 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
     // Static colliders sleep; only what moves has its bounds refreshed.
     world_->setForceUpdateAllAabbs(false);
     world_->getPairCache()->setOverlapFilterCallback(&filter_);
+    // Survivors of earlier loads and objects built before the world join first.
+    joiners_ = registry_.members();
+    registry_.setListener(this);
     prepare();
 }
 
 PhysicsWorld::~PhysicsWorld() {
+    registry_.setListener(nullptr);
     for (auto& b : bodies_) b->attachment.reset();
     for (auto& c : colliders_)
         if (c->inWorld) world_->removeCollisionObject(c->object3d.get());
@@ -64,18 +69,36 @@ PhysicsWorld::~PhysicsWorld() {
 
 // ---------------------------------------------------------------- joining
 
-void PhysicsWorld::scanComponents() {
-    const auto& live = engine_.graph().liveComponents();
-    std::size_t from = fullScan_ || live.size() < scannedLive_ ? 0 : scannedLive_;
-    for (std::size_t i = from; i < live.size(); ++i)
-        if (live[i] && !known_.count(live[i])) adopt(*live[i]);
-    scannedLive_ = live.size();
-    fullScan_ = false;
+void PhysicsWorld::joined(const PhysicsMember& member) { joiners_.push_back(member); }
+
+void PhysicsWorld::left(const PhysicsMember& member) {
+    const Component* gone = member.component();
+    std::erase_if(joiners_, [gone](const PhysicsMember& m) { return m.component() == gone; });
+    const auto it = known_.find(gone);
+    if (it == known_.end()) return;  // already forgotten with its object
+    const RecordEntry entry = byId_[static_cast<std::size_t>(it->second)];
+    if (entry.collider) {
+        forget(*entry.collider);
+        std::erase_if(colliders_, [&](const auto& c) { return c.get() == entry.collider; });
+    } else if (entry.body) {
+        forget(*entry.body);
+        std::erase_if(bodies_, [&](const auto& b) { return b.get() == entry.body; });
+        for (auto& c : colliders_)
+            if (!c->body) c->seenChanges = ~std::uint64_t{0};
+    }
+    ownersDirty_ = true;
 }
 
-void PhysicsWorld::adopt(Component& c) {
-    if (c.object().destroyPending()) return;
-    if (auto* rb = dynamic_cast<RigidBody*>(&c)) {
+void PhysicsWorld::adoptJoiners() {
+    std::vector<PhysicsMember> joining;
+    joining.swap(joiners_);
+    for (const PhysicsMember& m : joining) adopt(m);
+}
+
+void PhysicsWorld::adopt(const PhysicsMember& member) {
+    const Component& c = *member.component();
+    if (c.object().destroyPending() || known_.count(&c)) return;
+    if (RigidBody* rb = member.body) {
         auto rec = std::make_unique<BodyRec>();
         rec->id = nextId_++;
         rec->component = rb;
@@ -89,7 +112,7 @@ void PhysicsWorld::adopt(Component& c) {
         bodies_.push_back(std::move(rec));
         ownersDirty_ = true;
         newBodies_ = true;
-    } else if (auto* bc = dynamic_cast<BoxCollider*>(&c)) {
+    } else if (BoxCollider* bc = member.collider) {
         auto rec = std::make_unique<ColliderRec>();
         rec->id = nextId_++;
         rec->component = bc;
@@ -397,7 +420,7 @@ btBoxShape* PhysicsWorld::boxShape(const Vec3& half) {
 // ------------------------------------------------------------------ step
 
 void PhysicsWorld::prepare() {
-    scanComponents();
+    adoptJoiners();
     if (ownersDirty_) resolveOwners();
     syncColliders();
     syncBodies();
@@ -464,7 +487,6 @@ void PhysicsWorld::forget(BodyRec& b) {
 }
 
 void PhysicsWorld::objectRemoving(SceneObject& object) {
-    fullScan_ = true;
     for (auto& c : colliders_)
         if (isSelfOrBelow(c->object, &object)) forget(*c);
     std::erase_if(colliders_, [&](const auto& c) { return !byId_[static_cast<std::size_t>(c->id)].collider; });
