@@ -14,7 +14,8 @@ yaw in degrees about the vertical (0 faces +Z, 90 faces +X).
      "park": "nose-in",                 (or "reverse-in", "either": which way
                                         round the car must stand in the bay)
      "layout": [ pieces, in the order they are laid ],
-     "route": [ waypoints and manoeuvres of the reference drive ]
+     "route": [ waypoints and manoeuvres of the reference drive ],
+     "props": [ optional: what livens the level up, see level_props.py ]
     }
 
 Layout pieces: each is an object whose first key names the piece and holds
@@ -63,6 +64,7 @@ only once it stands wholly inside the lines, the right way round, within
 from .kit import SourceError, asset_exists, level_count, read_asset, write
 from .level_kit import Level
 from .level_pieces import corner, parallel_reverse, reverse_arc, row_forward, side_bays
+from .level_props import lay_props
 from .level_sources import (REQUIRED, Spec, array, axis, count, model_check, number, numbers,
                             pair, parked_check, read_piece, read_waypoint, side, speed, style, triple)
 from .vehicles import VEHICLES
@@ -131,7 +133,7 @@ def build_level(n, data, label):
     """Expands one parsed source into a Level; label names the file in messages."""
     if not isinstance(data, dict):
         raise SourceError(label, "a level source must be one JSON object")
-    unknown = sorted(set(data) - {"title", "comment", "start", "edges", "park", "layout", "route"})
+    unknown = sorted(set(data) - {"title", "comment", "start", "edges", "park", "layout", "route", "props"})
     if unknown:
         raise SourceError(label, "unknown key \"%s\"" % unknown[0])
     title = data.get("title")
@@ -157,6 +159,7 @@ def build_level(n, data, label):
             spec, place, options = read_piece(entry, ROUTE, label, where)
             spec.lay(lv, place, options)
     check_complete(lv, label)
+    lv.dress = lay_props(lv, data.get("props", []), label)
     return lv
 
 
@@ -176,7 +179,7 @@ def write_levels():
     for n in range(1, level_count("GamePlay") + 1):
         rel = source_name(n)
         lv = build_level(n, load_source(n), "assets/" + rel)
-        write("levels/mission/level%02d.json" % n, lv.build(), "assets/" + rel)
+        write("levels/mission/level%02d.json" % n, lv.dress(lv.build()), "assets/" + rel)
         fx, fz, fyaw, fy = lv.finish_pose
         write("levels/mission/routes/level%02d.json" % n, {
             "level": n, "title": lv.title,

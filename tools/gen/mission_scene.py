@@ -1,7 +1,9 @@
 """The scene "GamePlay": the game controller, cameras, the levels and
 vehicles it switches between, the HUD, the driving controls and the panels."""
 from .kit import comp, level_count, look_rot, read_asset, repo_path, write
+from .driving_aids import action_wind, aid_controls, aid_sounds, camera_button, loading_indicator, mirrors, second_view
 from .driving_scene import driving_controls, scene_basics
+from .level_props import prop_materials
 from .ui import GM, VEH, button, choice, choice_marks, click, icon, label, panel, promo_row, ui
 from .vehicles import VEHICLES
 
@@ -51,7 +53,8 @@ def write_scene():
     vehicles = []
     for i in range(len(VEHICLES)):
         vehicles.append({"prefab": "prefabs/vehicles/vehicle%d" % i, "components": [
-            comp("PlayerScript", drivecamera="DriveCamera", particleeffect="./Exhaust", controlpannel="DrivingUI/Controls")]})
+            comp("PlayerScript", drivecamera="DriveCamera", particleeffect="./Exhaust", controlpannel="DrivingUI/Controls")],
+            "children": mirrors(VEH % i, VEHICLES[i])})
     gear_down = [click("gerarchanger")] + [click("gearDown", VEH % i, "CarController") for i in range(len(VEHICLES))] + [click("reveralaram")]
     gear_up = [click("gerarchanger")] + [click("gearUp", VEH % i, "CarController") for i in range(len(VEHICLES))] + [click("reveralaramoff")]
     dark = (0.06, 0.09, 0.16, 0.78)
@@ -81,7 +84,7 @@ def write_scene():
     sounds = [{"name": n, "components": [comp("AudioSource", clip=c, loop=lp)]} for n, c, lp in (
         ("Countdown", "countdown", False), ("Go", "go", False), ("Complete", "complete", False),
         ("ReverseAlarm", "reverse_alarm", True), ("Click", "click", False), ("Collision", "collision", False),
-        ("SensorBeep", "sensor_beep", False))]
+        ("SensorBeep", "sensor_beep", False))] + aid_sounds()
 
     cut_pos, cut_look = [0, 34, -40], [0, 0, 20]
     objects = [
@@ -101,9 +104,7 @@ def write_scene():
         # Over the driving camera while the opening countdown flies from the start to the bay.
         {"name": "FlyoverCamera", "active": False,
          "components": [comp("Camera", fieldOfView=55, depth=4), comp("CountdownFlyover", height=16, behind=12, lead=8)]},
-        # Straight down over the car, nose up the screen: the second view to the chase camera.
-        {"name": "TopDownCamera", "active": False,
-         "components": [comp("Camera", fieldOfView=50, depth=1), comp("TopDownCamera", height=18, smoothing=6)]},
+        second_view(),
         {"name": "Cutscene", "active": False, "comment": "the overlay view behind the panels",
          "components": [comp("Animator", defaultState="orbit", states=[{
              "name": "orbit", "loop": True, "tracks": [{"position": False, "keys": [
@@ -135,7 +136,8 @@ def write_scene():
                [comp("Image", color=[0.02, 0.04, 0.08, 0.6], cornerRadius=24)],
                [label("Text", "", [0, 0], [1, 1], [0, 0], [0, 0], size=40, color=(1, 0.8, 0.25, 1))], active=False),
             gauges(dark),
-            driving_controls(gear_down, gear_up)]},
+            camera_button(),
+            driving_controls(gear_down, gear_up)] + aid_controls(GM)},
         {"prefab": "prefabs/ui/canvas", "name": "Panels", "components": [comp("Canvas", order=5)], "children": [
             # Each notice has a place of its own: the checkpoint banner in the
             # top band, the countdown in the middle, "please wait" below it,
@@ -184,7 +186,8 @@ def write_scene():
                        w=200, size=30, color=(0.30, 0.22, 0.60, 1)),
                 promo_row(promos)]),
             ui("LoadingPanel", [0, 0], [1, 1], [0, 0], [0, 0], [comp("Image", color=[0.03, 0.05, 0.10, 1])], [
-                label("Text", "LOADING...", [0.5, 0.5], [0.5, 0.5], [-300, -40], [300, 40], size=54)], active=False),
+                label("Text", "LOADING...", [0.5, 0.5], [0.5, 0.5], [-300, -40], [300, 40], size=54)] + loading_indicator(),
+               active=False),
             ui("AdLoading", [0, 0], [1, 1], [0, 0], [0, 0], [comp("Image", color=[0.0, 0.0, 0.0, 0.55])], [
                 label("Text", "PLEASE WAIT...", [0.5, 0.5], [0.5, 0.5], [-300, -190], [300, -130], size=40)], active=False),
             panel("Tutorial", "HOW TO PARK", [
@@ -192,13 +195,14 @@ def write_scene():
                 label("Line2", "Tap D / R to change gear. Stop inside the green bay.", [0.5, 0.5], [0.5, 0.5], [-400, 0], [400, 50], size=28, bold=False),
                 label("Line3", "Touching a cone, car or barrier costs a try.", [0.5, 0.5], [0.5, 0.5], [-400, -60], [400, -10], size=28, bold=False)]),
         ] + [ui("Wind%d" % k, [0, 0.3 + 0.15 * k], [1, 0.3 + 0.15 * k], [0, -3], [0, 3],
-                [comp("Image", color=[1, 1, 1, 0.35])], active=False) for k in (1, 2, 3)]},
+                [comp("Image", color=[1, 1, 1, 0.35])], active=False) for k in (1, 2, 3)] + [action_wind()]},
     ]
     scene = {
         "comment": "The parking mission: one level per load, chosen by CurrentLevel, with the vehicle chosen by vehicle.",
         "materials": {
             "SkyDriving": {"shader": "sky", "color": [0.45, 0.68, 0.95, 1], "floats": {"_Rotation": 0}},
             "SkyPanels": {"shader": "sky", "color": [0.16, 0.20, 0.38, 1], "floats": {"_Rotation": 0}},
+            **prop_materials(),
         },
         "settings": {"sky": "SkyDriving", "ambientMode": "gradient", "ambientColor": [0.55, 0.58, 0.65, 1],
                      "lightDirection": [-0.4, -1.0, 0.5]},

@@ -46,7 +46,7 @@ def write_props():
         "children": [{"name": "Stripe", "position": [0, 0.9, 0],
                       "components": [comp("MeshRenderer", mesh="box", size=[0.42, 0.12, 2.0], color=YELLOW)]}]}, HERE)
     write("prefabs/mission/cone.json", {
-        "name": "Cone", "comment": "a traffic cone with its crash volume",
+        "name": "Cone", "tag": "hurdle", "comment": "a traffic cone with its crash volume; close by, it shows in the car's mirrors",
         "components": [comp("MeshRenderer", mesh="cone", size=[0.45, 0.75, 0.45], offset=[0, 0.375, 0], color=ORANGE),
                        comp("BoxCollider", size=[0.4, 0.75, 0.4], center=[0, 0.375, 0])],
         "children": [
@@ -56,7 +56,7 @@ def write_props():
              "components": [comp("MeshRenderer", mesh="box", size=[0.5, 0.04, 0.5], color=[0.15, 0.15, 0.15, 1])]},
             failzone([0.9, 1.2, 0.9])]}, HERE)
     write("prefabs/mission/pillar.json", {
-        "name": "Pillar", "comment": "a car-park column with its crash volume",
+        "name": "Pillar", "tag": "hurdle", "comment": "a car-park column with its crash volume; close by, it shows in the car's mirrors",
         "components": [comp("MeshRenderer", mesh="box", size=[0.6, 3.0, 0.6], offset=[0, 1.5, 0], color=CONCRETE),
                        comp("BoxCollider", size=[0.6, 3.0, 0.6], center=[0, 1.5, 0])],
         "children": [{"name": "Stripe", "position": [0, 0.6, 0],
@@ -87,7 +87,7 @@ def write_props():
         clear = r * 0.55
         h = v["body"] + v["cabin"]
         write("prefabs/mission/parked_car%d.json" % i, {
-            "prefab": "prefabs/vehicles/model%d" % i, "name": "ParkedCar",
+            "prefab": "prefabs/vehicles/model%d" % i, "name": "ParkedCar", "tag": "hurdle",
             "comment": "a parked " + v["desc"] + ": solid, with its crash volume",
             "components": [comp("BoxCollider", size=r3([W, h, L]), center=r3([0, clear + h / 2, 0]))],
             "children": [failzone([W + 0.5, 1.8, L + 0.5])]}, HERE)
