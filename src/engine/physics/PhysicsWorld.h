@@ -56,6 +56,7 @@ public:
     const BodyRec* bodyOf(const SceneObject& object) const;
     std::uint64_t steps() const { return steps_; }
 
+    static constexpr float kGravity = 9.81f;  // m/s², straight down
     static constexpr int kMovingGroup = btBroadphaseProxy::DefaultFilter;
     static constexpr int kStaticGroup = btBroadphaseProxy::StaticFilter;
 
