@@ -4,6 +4,7 @@
 // light are chosen by depth and scene order, not by the order they were
 // shown in; particle bursts are worked out by their emitter, only when a
 // window draws them.
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -180,6 +181,28 @@ TEST(ParticleBurst, TheSameSeedFliesTheSameAndAnotherDoesNot) {
     EXPECT_NE(a.front().local, c.front().local);
     // A coloured burst stays near its colour (a white one would be confetti).
     for (const cs::Particle& p : a) EXPECT_NEAR(p.color.r, 0.6f, 0.6f * 0.2f + 1e-5f);
+}
+
+// Smoke (a see-through colour) drifts back out of the exhaust and up,
+// swells and fades over its life: one puff seen through a whole life, in
+// the order of its size, moves back, rises and fades all the way.
+TEST(ParticleBurst, SmokePuffsDriftBackRiseSwellAndFade) {
+    const cs::BurstSettings smoke{cs::Vec4(0.55f, 0.56f, 0.58f, 0.45f), 1, 0.9f, 1.4f};
+    std::vector<cs::Particle> life, one;
+    for (double age = 10.0; age < 11.4; age += 0.05) {
+        cs::simulateBurst(smoke, age, 3, one);
+        ASSERT_EQ(one.size(), 1u);
+        life.push_back(one[0]);
+    }
+    auto size = [](const cs::Particle& p) { return glm::length(cs::Vec3(p.local[0])); };
+    std::sort(life.begin(), life.end(), [&](const cs::Particle& a, const cs::Particle& b) { return size(a) < size(b); });
+    EXPECT_GT(size(life.back()), 3.0f * size(life.front())) << "swells";
+    for (std::size_t i = 1; i < life.size(); ++i) {
+        const cs::Vec3 before(life[i - 1].local[3]), after(life[i].local[3]);
+        EXPECT_LE(after.z, before.z) << "drifts out behind, step " << i;
+        EXPECT_GE(after.y, before.y) << "rises, step " << i;
+        EXPECT_LE(life[i].color.a, life[i - 1].color.a) << "fades, step " << i;
+    }
 }
 
 }  // namespace

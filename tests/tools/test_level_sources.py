@@ -76,6 +76,7 @@ BROKEN = [
     ("no title", with_changes(title=""), '"title"'),
     ("start without yaw", with_changes(start=[0, 0]), '"start" [x, z, yaw] expects 3 numbers'),
     ("unknown edge style", with_changes(edges="fence"), '"edges": expected "barrier" or "wall"'),
+    ("unknown theme", with_changes(theme="beach"), "\"theme\" must be one of \"city\""),
     ("unknown way to park", with_changes(park="sideways"), '"park" must be one of "nose-in", "reverse-in", "either"'),
     ("restart point short of a yaw", with_piece({"checkpoint": [0, 16, 0], "width": 8, "restart": [0, 18]}),
      'option "restart": expected three numbers [x, z, yaw]'),

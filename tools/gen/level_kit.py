@@ -3,20 +3,25 @@ the pieces a parking level is laid out from, in level-local metres."""
 import math
 
 from .kit import comp, r3
-from .props import ASPHALT, CONCRETE, GRASS, WHITE, failzone
+from .props import ASPHALT, CONCRETE, WHITE, failzone
+from .scenery import dress, theme_of
 from .vehicles import VEHICLES
 
 CELL = 0.5
 GATE_HALF_DEPTH = 0.6             # a checkpoint's trigger is 1.2 m deep
 LONGEST_HALF_LENGTH = max(v["L"] for v in VEHICLES) / 2
+PARKED_PAINTS = [[0.72, 0.73, 0.75, 1], [0.92, 0.92, 0.90, 1], [0.22, 0.23, 0.25, 1], [0.12, 0.18, 0.38, 1],
+                 [0.45, 0.08, 0.10, 1], [0.70, 0.62, 0.48, 1], [0.18, 0.32, 0.24, 1], [0.55, 0.12, 0.05, 1],
+                 [0.30, 0.45, 0.60, 1]]
 
 
 class Level:
     """One level's content in level-local metres (+Z forward from the start)."""
 
-    def __init__(self, n, title, start, style="barrier", park="either"):
+    def __init__(self, n, title, start, style="barrier", park="either", theme=None):
         self.n = n
         self.park = park                 # which way round the car must stand in the bay
+        self.theme = theme               # None: one in turn (tools/gen/scenery.py)
         self.title = title
         self.start = start               # (x, z, yaw)
         self.style = style
@@ -57,8 +62,13 @@ class Level:
         self.add({"prefab": "prefabs/mission/pillar", "name": self.uid("Pillar"), "position": r3([x, y, z])})
 
     def parked(self, model, x, z, yaw, y=0.0):
-        self.add({"prefab": "prefabs/mission/parked_car%d" % model, "name": self.uid("ParkedCar"),
-                  "position": r3([x, y, z]), "rotation": [0, yaw, 0]})
+        name = self.uid("ParkedCar")
+        # Parked cars are the garage's models in everyday paints, varied
+        # along the level so two neighbours rarely match.
+        paint = PARKED_PAINTS[(self.n * 5 + self.counter["ParkedCar"] * 3) % len(PARKED_PAINTS)]
+        self.add({"prefab": "prefabs/mission/parked_car%d" % model, "name": name,
+                  "position": r3([x, y, z]), "rotation": [0, yaw, 0],
+                  "patch": {"Chassis/Body": {"components": [comp("MeshRenderer", color=paint)]}}})
 
     def bay(self, x, z, yaw, y=0.0):
         self.add({"prefab": "prefabs/mission/bay_lines", "name": self.uid("Bay"),
@@ -226,9 +236,10 @@ class Level:
         xs = [c for rects in self.roads.values() for r in rects for c in (r[0], r[2])]
         zs = [c for rects in self.roads.values() for r in rects for c in (r[1], r[3])]
         gx0, gx1, gz0, gz1 = min(xs) - 30, max(xs) + 30, min(zs) - 30, max(zs) + 30
+        scenery, ground_color = dress(self, theme_of(self, self.theme))
         ground = {"prefab": "prefabs/mission/slab", "name": "Ground",
                   "position": r3([(gx0 + gx1) / 2, 0, (gz0 + gz1) / 2]),
-                  "components": [comp("MeshRenderer", size=r3([gx1 - gx0, 1.0, gz1 - gz0]), offset=[0, -0.5, 0], color=GRASS),
+                  "components": [comp("MeshRenderer", size=r3([gx1 - gx0, 1.0, gz1 - gz0]), offset=[0, -0.5, 0], color=ground_color),
                                  comp("BoxCollider", size=r3([gx1 - gx0, 1.0, gz1 - gz0]), center=[0, -0.5, 0])]}
         self.surfaces()
         self.edges()
@@ -249,7 +260,7 @@ class Level:
                          {"name": "Start", "position": r3([sx, 0.05, sz]), "rotation": [0, syaw, 0]},
                          {"name": "RestartPoints",
                           "components": [comp("CheckPointScript", AllCheckpoints=["./RestartPoints/Restart1", "./RestartPoints/Restart2", "./RestartPoints/Restart3"])],
-                          "children": restart}] + self.kids,
+                          "children": restart}] + self.kids + [scenery],
         }
         return root
 

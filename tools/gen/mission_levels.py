@@ -11,6 +11,10 @@ yaw in degrees about the vertical (0 faces +Z, 90 faces +X).
      "comment": "optional, anywhere: notes for the next designer",
      "start": [x, z, yaw],
      "edges": "barrier",                (or "wall": what lines the roads)
+     "theme": "city",                   (optional: "shopping", "industrial",
+                                         "multistorey" or "winter"; the
+                                         setting around the roads, see
+                                         tools/gen/scenery.py)
      "park": "nose-in",                 (or "reverse-in", "either": which way
                                         round the car must stand in the bay)
      "layout": [ pieces, in the order they are laid ],
@@ -67,6 +71,7 @@ from .level_pieces import corner, parallel_reverse, reverse_arc, row_forward, si
 from .level_props import lay_props
 from .level_sources import (REQUIRED, Spec, array, axis, count, model_check, number, numbers,
                             pair, parked_check, read_piece, read_waypoint, side, speed, style, triple)
+from .scenery import THEMES
 from .vehicles import VEHICLES
 
 SOURCE_DIR = "levels/mission/source"
@@ -133,7 +138,7 @@ def build_level(n, data, label):
     """Expands one parsed source into a Level; label names the file in messages."""
     if not isinstance(data, dict):
         raise SourceError(label, "a level source must be one JSON object")
-    unknown = sorted(set(data) - {"title", "comment", "start", "edges", "park", "layout", "route", "props"})
+    unknown = sorted(set(data) - {"title", "comment", "start", "edges", "park", "theme", "layout", "route", "props"})
     if unknown:
         raise SourceError(label, "unknown key \"%s\"" % unknown[0])
     title = data.get("title")
@@ -147,7 +152,10 @@ def build_level(n, data, label):
     park = data.get("park", "either")
     if park not in PARK_WAYS:
         raise SourceError(label, "\"park\" must be one of %s" % ", ".join('"%s"' % w for w in PARK_WAYS))
-    lv = Level(n, title, tuple(start), style=edges, park=park)
+    theme = data.get("theme")
+    if theme is not None and theme not in THEMES:
+        raise SourceError(label, "\"theme\" must be one of %s" % ", ".join('"%s"' % t for t in THEMES))
+    lv = Level(n, title, tuple(start), style=edges, park=park, theme=theme)
     for k, entry in enumerate(array(data, "layout", label)):
         spec, place, options = read_piece(entry, LAYOUT, label, "layout[%d]" % k)
         spec.lay(lv, place, options)

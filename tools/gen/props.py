@@ -37,7 +37,7 @@ def write_props():
     for name, col, w, h in (("barrier_red", RED, 0.52, 0.82), ("barrier_white", WHITE, 0.50, 0.80)):
         write("prefabs/mission/%s.json" % name, {
             "name": "Barrier", "comment": "a 2 m road barrier piece, solid; its run carries the crash volume",
-            "components": [comp("MeshRenderer", mesh="box", size=[w, h, 2.0], offset=[0, h / 2, 0], color=col),
+            "components": [comp("MeshRenderer", mesh="models/barrier.glb", color=col),
                            comp("BoxCollider", size=[w, h, 2.0], center=[0, h / 2, 0])]}, HERE)
     write("prefabs/mission/wall.json", {
         "name": "Wall", "comment": "a concrete wall; size it with the MeshRenderer and BoxCollider",
@@ -47,14 +47,9 @@ def write_props():
                       "components": [comp("MeshRenderer", mesh="box", size=[0.42, 0.12, 2.0], color=YELLOW)]}]}, HERE)
     write("prefabs/mission/cone.json", {
         "name": "Cone", "tag": "hurdle", "comment": "a traffic cone with its crash volume; close by, it shows in the car's mirrors",
-        "components": [comp("MeshRenderer", mesh="cone", size=[0.45, 0.75, 0.45], offset=[0, 0.375, 0], color=ORANGE),
+        "components": [comp("MeshRenderer", mesh="models/cone.glb"),
                        comp("BoxCollider", size=[0.4, 0.75, 0.4], center=[0, 0.375, 0])],
-        "children": [
-            {"name": "Band", "position": [0, 0.42, 0],
-             "components": [comp("MeshRenderer", mesh="cylinder", size=[0.29, 0.1, 0.29], color=WHITE)]},
-            {"name": "Foot", "position": [0, 0.02, 0],
-             "components": [comp("MeshRenderer", mesh="box", size=[0.5, 0.04, 0.5], color=[0.15, 0.15, 0.15, 1])]},
-            failzone([0.9, 1.2, 0.9])]}, HERE)
+        "children": [failzone([0.9, 1.2, 0.9])]}, HERE)
     write("prefabs/mission/pillar.json", {
         "name": "Pillar", "tag": "hurdle", "comment": "a car-park column with its crash volume; close by, it shows in the car's mirrors",
         "components": [comp("MeshRenderer", mesh="box", size=[0.6, 3.0, 0.6], offset=[0, 1.5, 0], color=CONCRETE),

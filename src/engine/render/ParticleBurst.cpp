@@ -21,6 +21,27 @@ const Vec3 kConfetti[] = {{0.95f, 0.25f, 0.3f}, {0.2f, 0.7f, 0.95f}, {1.0f, 0.82
 
 constexpr float kGravity = 4.0f;  // gentler than the real one: confetti drifts
 
+// A see-through colour is smoke or dust: soft puffs that leave the emitter
+// backwards (its -Z, out of an exhaust), rise, swell and fade, instead of
+// falling and tumbling like confetti.
+void simulatePuffs(const BurstSettings& settings, double age, unsigned seed, std::vector<Particle>& out) {
+    const Vec4& c = settings.color;
+    const int count = std::min(settings.count, kMaxBurstParticles);
+    for (int i = 0; i < count; ++i) {
+        const unsigned s = seed * 7919u + static_cast<unsigned>(i) * 104729u;
+        const float delay = hash01(s) * settings.lifetime;
+        if (age < delay) continue;
+        const float t = static_cast<float>(std::fmod(age - delay, static_cast<double>(settings.lifetime)));
+        const float f = t / settings.lifetime;
+        const Vec3 drift((hash01(s + 1) - 0.5f) * 0.6f, 0.35f + 0.3f * hash01(s + 2), -1.0f);
+        const Vec3 at = drift * settings.speed * t + Vec3(0.0f, 0.25f, 0.0f) * (f * f);
+        const float size = 0.10f + 0.45f * f * (0.8f + 0.4f * hash01(s + 3));
+        const Mat4 local = glm::scale(glm::translate(Mat4(1.0f), at), Vec3(size));
+        const float shade = 0.9f + 0.2f * hash01(s + 4);
+        out.push_back({local, Vec4(Vec3(c) * shade, c.a * (1.0f - f) * (1.0f - f))});
+    }
+}
+
 }  // namespace
 
 void simulateBurst(const BurstSettings& settings, double age, unsigned seed, std::vector<Particle>& out) {
@@ -28,6 +49,10 @@ void simulateBurst(const BurstSettings& settings, double age, unsigned seed, std
     if (settings.count <= 0 || settings.lifetime <= 0.0f || age < 0.0) return;
     const Vec4& c = settings.color;
     const bool multicolour = c.r > 0.99f && c.g > 0.99f && c.b > 0.99f;
+    if (!multicolour && c.a < 0.999f) {
+        simulatePuffs(settings, age, seed, out);
+        return;
+    }
     const int count = std::min(settings.count, kMaxBurstParticles);
     for (int i = 0; i < count; ++i) {
         const unsigned s = seed * 7919u + static_cast<unsigned>(i) * 104729u;

@@ -29,6 +29,20 @@ bool outside(const std::array<Vec4, 6>& planes, const Vec3& centre, float radius
     return false;
 }
 
+// Model pieces whose outline is under this many pixels across its radius
+// (a distant car's lamps, its steering wheel) are not drawn; models under
+// the second figure across theirs are drawn from their coarse copies.
+constexpr float kSmallestPiecePixels = 1.0f;
+constexpr float kCoarseModelPixels = 60.0f;
+
+// The mesh of a model's piece at the detail the view needs, or null when it
+// is too small to draw.
+const MeshData* pieceFor(const Item& item, const View& v) {
+    const float distance = v.orthographic ? 1.0f : std::max(glm::length(item.centre - v.position), 0.01f);
+    if (item.round * v.pixelsPerUnit / distance < kSmallestPiecePixels) return nullptr;
+    return item.modelRound * v.pixelsPerUnit / distance < kCoarseModelPixels ? item.coarse : item.mesh;
+}
+
 int detailFor(const Item& item, const View& v) {
     if (item.shape == MeshShape::Box || item.shape == MeshShape::Plane) return 0;
     const float distance = v.orthographic ? 1.0f : std::max(glm::length(item.centre - v.position), 0.01f);
@@ -69,12 +83,14 @@ void DrawListCache::pick(const std::vector<Item>& items, const View& v, bool sha
         const Item& item = items[i];
         if (shadowCasters && !item.castsShadow) continue;
         if (outside(planes, item.centre, item.bound)) continue;
+        const MeshData* piece = item.mesh ? pieceFor(item, v) : nullptr;
+        if (item.mesh && !piece) continue;
         if (last >= pending_.size() || !(pending_[last].key == item.key)) {
             last = 0;
             while (last < pending_.size() && !(pending_[last].key == item.key)) ++last;
             if (last == pending_.size()) pending_.push_back({item.key, 0, 0});
         }
-        picks_.push_back({static_cast<std::uint32_t>(i), static_cast<std::uint16_t>(last),
+        picks_.push_back({piece, static_cast<std::uint32_t>(i), static_cast<std::uint16_t>(last),
                           static_cast<std::uint8_t>(item.shape), static_cast<std::uint8_t>(detailFor(item, v))});
         instances_.push_back(item.instance);
         showsLive_ = showsLive_ || item.live;
@@ -82,7 +98,9 @@ void DrawListCache::pick(const std::vector<Item>& items, const View& v, bool sha
 }
 
 bool DrawListCache::samePicks() const {
-    auto samePick = [](const Pick& a, const Pick& b) { return a.batch == b.batch && a.shape == b.shape && a.detail == b.detail; };
+    auto samePick = [](const Pick& a, const Pick& b) {
+        return a.mesh == b.mesh && a.batch == b.batch && a.shape == b.shape && a.detail == b.detail;
+    };
     auto sameKey = [](const Batch& a, const BatchKey& b) { return a.key == b; };
     return valid_ && pending_.size() == drawnKeys_.size() &&
            std::equal(pending_.begin(), pending_.end(), drawnKeys_.begin(), sameKey) &&
@@ -112,7 +130,7 @@ void DrawListCache::fill(const std::vector<Item>& items, const MeshSet& meshes) 
     counts.assign(batches_.size(), 0);
     std::size_t vertexCount = 0;
     for (const Pick& p : picks_) {
-        const MeshData& mesh = meshes[p.shape][p.detail];
+        const MeshData& mesh = p.mesh ? *p.mesh : meshes[p.shape][p.detail];
         counts[p.batch] += mesh.indices.size();
         vertexCount += mesh.vertices.size();
     }
@@ -136,7 +154,7 @@ void DrawListCache::fill(const std::vector<Item>& items, const MeshSet& meshes) 
     std::uint32_t base = 0;
     for (const Pick& p : picks_) {
         const Instance& inst = items[p.item].instance;
-        const MeshData& mesh = meshes[p.shape][p.detail];
+        const MeshData& mesh = p.mesh ? *p.mesh : meshes[p.shape][p.detail];
         const Mat4& m = inst.model;
         const glm::mat3 turn(m);
         const Vec3 squared(glm::dot(turn[0], turn[0]), glm::dot(turn[1], turn[1]), glm::dot(turn[2], turn[2]));

@@ -36,6 +36,7 @@ public:
 
 private:
     struct Pick {
+        const MeshData* mesh;  // a model's piece at its detail; null for a shape
         std::uint32_t item;
         std::uint16_t batch;
         std::uint8_t shape;

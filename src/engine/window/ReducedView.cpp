@@ -51,11 +51,16 @@ bool ReducedView::prepare(int width, int height) {
     // rasterisers then copy it to the screen on a faster path.
     const bool complete = bgraTargets_ ? makeRenderTarget(target_, width, height, kBgra, kBgra)
                                        : makeRenderTarget(target_, width, height, GL_RGBA8, GL_RGBA);
+    image_ = target_.color.id();
     if (!complete && !warned_) {
         logError("the 3D view's own target cannot be made: it is drawn straight into the window, without depth");
         warned_ = true;
     }
     return complete;
+}
+
+void ReducedView::smoothEdges(EdgeSmoothing& smoothing) {
+    image_ = smoothing.apply(target_.color.id(), target_.width, target_.height);
 }
 
 void ReducedView::present(int width, int height, GLuint overlay) const {
@@ -66,7 +71,7 @@ void ReducedView::present(int width, int height, GLuint overlay) const {
     const gl::Program& copy = overlay ? upscaleOverlay_ : upscale_;
     gl::api.UseProgram(copy.id());
     gl::setSampler(copy, "uTexture", 0);
-    gl::bindTexture(0, target_.color.id());
+    gl::bindTexture(0, image_);
     if (overlay) {
         gl::setSampler(copy, "uOverlay", 1);
         gl::bindTexture(1, overlay);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/window/ClipSpaceMesh.h"
+#include "engine/window/EdgeSmoothing.h"
 #include "engine/window/GlObjects.h"
 #include "engine/window/RenderItems.h"
 #include "engine/window/Shaders.h"
@@ -46,6 +47,9 @@ public:
     // Whether the target already shows this.
     bool shows(const ShownView& view) const { return shown_ && *shown_ == view; }
     void setShown(std::optional<ShownView> view) { shown_ = std::move(view); }
+    // After the view is drawn anew: its stair-stepped edges smoothed for
+    // the stretch.
+    void smoothEdges(EdgeSmoothing& smoothing);
     // Stretches the target over the window, with the overlay on top when
     // one is given (window-sized, premultiplied alpha).
     void present(int width, int height, GLuint overlay) const;
@@ -54,6 +58,7 @@ private:
     gl::Program upscale_, upscaleOverlay_;
     ClipSpaceMesh screen_;
     RenderTarget target_;
+    GLuint image_ = 0;  // what is stretched: the target's colour, or its smoothed copy
     std::optional<ShownView> shown_;
     bool bgraTargets_ = false;
     bool warned_ = false;

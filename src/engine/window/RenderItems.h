@@ -33,6 +33,9 @@ struct Item {
     float round;   // radius of its round outline, for the level of detail
     bool castsShadow;
     bool live = false;  // shows a camera's texture
+    const MeshData* mesh = nullptr;    // a model's piece, drawn instead of the shape
+    const MeshData* coarse = nullptr;  // and its coarse copy
+    float modelRound = 0.0f;           // radius of its whole model, for the level of detail
 };
 
 struct View {

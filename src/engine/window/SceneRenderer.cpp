@@ -38,7 +38,8 @@ bool shown(const SceneObject& owner) { return !owner.destroyPending(); }
 
 }  // namespace
 
-SceneRenderer::SceneRenderer(ShaderDialect dialect, TextureLibrary& textures) : textures_(textures) {
+SceneRenderer::SceneRenderer(ShaderDialect dialect, TextureLibrary& textures, const std::filesystem::path& assetDir)
+    : textures_(textures), models_(assetDir) {
     // CURBSIDE_SOFTWARE_PROFILE=0 or 1 turns the cheap software profile off
     // or on whatever the GPU, to compare the two looks.
     software_ = isSoftwareRenderer();
@@ -47,6 +48,7 @@ SceneRenderer::SceneRenderer(ShaderDialect dialect, TextureLibrary& textures) : 
     shadow_ = std::make_unique<ShadowPass>(dialect, !software_, error_);
     sky_ = std::make_unique<SkyPass>(dialect, software_, error_);
     view_ = std::make_unique<ReducedView>(dialect, error_);
+    smoothing_ = std::make_unique<EdgeSmoothing>(dialect, error_);
     if (!error_.empty()) return;
     for (int i = 0; i < kMeshShapeCount; ++i)
         for (int d = 0; d < kMeshDetailCount; ++d)
@@ -75,7 +77,14 @@ Mat4 SceneRenderer::drawMatrix(const SceneObject& object) const {
 
 void SceneRenderer::addSurface(const SurfaceProxy& surface) {
     const SurfaceLook& look = surface.look;
-    if (!look.shape && std::find(warnedMeshes_.begin(), warnedMeshes_.end(), look.mesh) == warnedMeshes_.end()) {
+    const bool isModel = !look.shape && ModelLibrary::namesModel(look.mesh);
+    if (const std::vector<ModelPiece>* pieces = isModel ? models_.pieces(look.mesh) : nullptr) {
+        addModel(surface, *pieces);
+        return;
+    }
+    // A model that cannot be read was reported by the library, naming the
+    // file; it stands as a box like an unknown shape.
+    if (!look.shape && !isModel && std::find(warnedMeshes_.begin(), warnedMeshes_.end(), look.mesh) == warnedMeshes_.end()) {
         warnedMeshes_.push_back(look.mesh);
         logWarning("mesh '" + look.mesh + "' of '" + surface.owner->path() + "' is not a known shape; drawn as a box");
     }
@@ -99,16 +108,47 @@ void SceneRenderer::addSurface(const SurfaceProxy& surface) {
     items_.push_back(item);
 }
 
+void SceneRenderer::addModel(const SurfaceProxy& surface, const std::vector<ModelPiece>& pieces) {
+    const SurfaceLook& look = surface.look;
+    const Mat4 placed = glm::scale(glm::translate(drawMatrix(*surface.owner), look.offset), look.size);
+    const float scale = std::max({glm::length(Vec3(placed[0])), glm::length(Vec3(placed[1])), glm::length(Vec3(placed[2]))});
+    const bool oneNode = look.mesh.find('#') != std::string::npos;
+    for (const ModelPiece& piece : pieces) {
+        const ModelMaterial& pm = piece.material;
+        Item item;
+        item.instance.model = placed;
+        // The paint takes the surface's colour, so one model serves every
+        // colour of car. Lamps glow unlit; an object showing one node of a
+        // model (a lamp of its own) tints the glow with its colour, so the
+        // game can switch it.
+        const Vec4 glow(pm.emissive * (oneNode ? Vec3(look.color) : Vec3(1.0f)), 1.0f);
+        item.instance.color = pm.glows() ? glow : pm.name == "Paint" ? look.color : pm.baseColor;
+        item.instance.params = {look.snow, 0.0f, pm.glows() || look.unlit ? 1.0f : 0.0f, 0.0f};
+        item.shape = MeshShape::Box;
+        item.mesh = &piece.mesh;
+        item.coarse = &piece.coarse;
+        item.modelRound = piece.modelRadius * scale;
+        item.key = {0, item.instance.color.a < 0.999f, false, false};
+        item.castsShadow = look.castShadow && !item.key.transparent;
+        item.centre = Vec3(placed * Vec4(piece.centre, 1.0f));
+        item.bound = piece.radius * scale;
+        item.round = item.bound;
+        items_.push_back(item);
+    }
+}
+
 void SceneRenderer::addParticles(const ParticleProxy& emitter) {
     if (emitter.particles.empty()) return;
     const Mat4 origin = drawMatrix(*emitter.owner);
     for (const Particle& p : emitter.particles) {
+        // Confetti: unlit flat boxes. Smoke: lit, see-through round puffs.
+        const bool puff = p.color.a < 0.999f;
         Item item;
-        item.instance = {origin * p.local, p.color, Vec4(0.0f, 0.0f, 1.0f, 0.0f)};  // unlit
-        item.shape = MeshShape::Box;
-        item.key = {0, false, false, false};
+        item.instance = {origin * p.local, p.color, Vec4(0.0f, 0.0f, puff ? 0.0f : 1.0f, 0.0f)};
+        item.shape = puff ? MeshShape::Sphere : MeshShape::Box;
+        item.key = {0, puff, false, false};
         item.centre = Vec3(item.instance.model[3]);
-        // A particle is a flat box as wide as its size.
+        // A particle is as wide as its size.
         const float size = glm::length(Vec3(item.instance.model[0]));
         item.bound = size;
         item.round = size * 0.5f;
@@ -249,6 +289,7 @@ bool SceneRenderer::drawScreen(Engine&, int width, int height, GLuint overlay) {
     if (!keep) {
         if (own) gl::api.BindFramebuffer(GL_FRAMEBUFFER, view_->framebuffer());
         drawView(v, drawnWidth, drawnHeight, *screenList_);
+        if (own) view_->smoothEdges(*smoothing_);
         view_->setShown(own ? std::optional<ShownView>(shownView) : std::nullopt);
         ++viewRenders_;
     }

@@ -15,11 +15,14 @@
 // Moving physics bodies, and whatever rides on them, are drawn between their
 // last two physics poses so that a 50 Hz simulation moves smoothly on a
 // 60 Hz display; game code keeps seeing the physics pose.
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/models/ModelLibrary.h"
 #include "engine/window/DrawListCache.h"
+#include "engine/window/EdgeSmoothing.h"
 #include "engine/window/ReducedView.h"
 #include "engine/window/RenderItems.h"
 #include "engine/window/ScenePrograms.h"
@@ -43,7 +46,7 @@ struct BlobProxy;
 
 class SceneRenderer {
 public:
-    SceneRenderer(ShaderDialect dialect, TextureLibrary& textures);
+    SceneRenderer(ShaderDialect dialect, TextureLibrary& textures, const std::filesystem::path& assetDir);
     // Empty when the renderer is ready; otherwise what failed.
     const std::string& error() const { return error_; }
 
@@ -77,6 +80,7 @@ public:
 private:
     void collect(Engine& engine);
     void addSurface(const SurfaceProxy& surface);
+    void addModel(const SurfaceProxy& surface, const std::vector<ModelPiece>& pieces);
     void addParticles(const ParticleProxy& emitter);
     void addBlob(const BlobProxy& blob);
     Mat4 drawMatrix(const SceneObject& object) const;
@@ -91,6 +95,8 @@ private:
     std::unique_ptr<ShadowPass> shadow_;
     std::unique_ptr<SkyPass> sky_;
     std::unique_ptr<ReducedView> view_;
+    std::unique_ptr<EdgeSmoothing> smoothing_;
+    ModelLibrary models_;
     std::unique_ptr<DrawListCache> screenList_, targetList_;
     MeshSet meshes_;
     std::size_t viewRenders_ = 0;

@@ -104,7 +104,7 @@ std::unique_ptr<WindowSystem> WindowSystem::open(Engine& engine, const WindowOpt
     if (SDL_GL_SetSwapInterval(1) != 0) logInfo("no vsync here; frames are capped at 60 per second");
     impl->text = std::make_unique<TextCache>(std::vector<std::filesystem::path>{
         engine.assetDir() / "fonts", std::filesystem::path(CURBSIDE_ASSET_DIR) / "fonts"});
-    impl->scene = std::make_unique<SceneRenderer>(impl->dialect, *impl->textures);
+    impl->scene = std::make_unique<SceneRenderer>(impl->dialect, *impl->textures, engine.assetDir());
     impl->ui = std::make_unique<UiRenderer>(impl->dialect, *impl->textures, *impl->text);
     for (const std::string* error : {&impl->scene->error(), &impl->ui->error()})
         if (!error->empty()) {
