@@ -6,6 +6,7 @@
 
 #include "engine/RegisterEngine.h"
 #include "engine/core/Engine.h"
+#include "engine/vehicle/DrivingAccess.h"
 #include "game/RegisterGame.h"
 #include "game/core/SavedKeys.h"
 #include "platform/ComponentRegistry.h"
@@ -50,9 +51,10 @@ void loadScene(benchmark::State& state, const char* scene) {
 void driveScene(benchmark::State& state, const char* scene) {
     auto engine = makeEngine();
     if (const std::string error = engine->loadSceneNow(scene); !error.empty()) state.SkipWithError(error.c_str());
-    cs::DrivingControlSettings& controls = engine->drivingControls();
-    controls.scripted = true;
-    controls.scriptedInput.gas = 0.4f;
+    cs::DriveInput gas;
+    gas.gas = 0.4f;
+    cs::DrivingAccess::setScripted(engine->drivingControls(), true);
+    cs::DrivingAccess::setScriptedInput(engine->drivingControls(), gas);
     for (int i = 0; i < 120; ++i) engine->runFrame();
     for (auto _ : state) engine->runFrame();
 }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "PrefsTestSupport.h"
+#include "engine/prefs/PreferencesInstall.h"
 #include "engine/prefs/SqlitePreferences.h"
 #include "game/core/DateTimeExtension.h"
 #include "platform/Clock.h"
@@ -206,13 +207,13 @@ TEST_F(DateTimeExtensionTest, KeyOfAnotherTypeIsBadText) {
 TEST_F(DateTimeExtensionTest, StaticFormUsesTheInstalledStore) {
     ScopedTimeZone tz("UTC0");
     cs::MemoryPreferences installed;
-    cs::installPreferences(&installed);
+    cs::PreferencesInstall::install(&installed);
     DateTimeExtension::SaveDate(utc(2025, 7, 4, 1, 2, 3), "SavedDate");
     EXPECT_EQ(installed.getText("SavedDate"), "07/04/2025 01:02:03");
     EXPECT_EQ(DateTimeExtension::GetSavedDate("SavedDate"), utc(2025, 7, 4, 1, 2, 3));
     cs::ScopedClockOverride clock(utc(2031, 1, 1, 0, 0, 0));
     EXPECT_EQ(DateTimeExtension::GetSavedDate("Other"), clock.now());
-    cs::installPreferences(nullptr);
+    cs::PreferencesInstall::uninstall();
 }
 
 }  // namespace

@@ -123,7 +123,7 @@ void UiLayout::place(const CanvasRoot& root, Vec2 screen) {
     const float scale = canvasScale(root.canvas->referenceSize, screen);
     const RefRect whole{{0.0f, 0.0f}, screen / scale};
     const Vec4 rect{0.0f, 0.0f, screen.x, screen.y};
-    if (root.rect) root.rect->screenRect = rect;
+    if (root.rect) root.rect->screenRect_ = rect;
     const int rootIndex = static_cast<int>(nodes_.size());
     nodes_.push_back({root.object, rect, scale, false, rootIndex});
     placed_.resize(root.tree.size());
@@ -132,7 +132,7 @@ void UiLayout::place(const CanvasRoot& root, Vec2 screen) {
         const RefRect& parentRef = entry.parent < 0 ? whole : placed_[static_cast<std::size_t>(entry.parent)];
         placed_[i] = entry.rect ? placeRect(parentRef, *entry.rect) : parentRef;
         const Vec4 windowRect = toWindow(placed_[i], scale, screen.y);
-        if (entry.rect) entry.rect->screenRect = windowRect;
+        if (entry.rect) entry.rect->screenRect_ = windowRect;
         nodes_.push_back({entry.object, windowRect, scale, entry.control, rootIndex});
     }
 }
