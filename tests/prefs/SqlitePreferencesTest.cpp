@@ -235,6 +235,35 @@ TEST_F(SqliteRecovery, TruncatedDatabase) {
     expectFreshFileWorks(s, file);
 }
 
+// A damaged page costs the keys on it, not the ones SQLite can still reach.
+TEST_F(SqliteRecovery, ReadableKeysOfADamagedFileAreKept) {
+    TempDir dir;
+    const auto file = dir / "prefs.sqlite";
+    constexpr int kKeys = 3000;
+    {
+        SqlitePreferences s(file, {SqlitePreferences::Durability::ProcessCrash});
+        for (int i = 0; i < kKeys; ++i) s.setText(prefs_test::numbered("key", i), prefs_test::numbered("value", i));
+    }
+    std::string bytes = prefs_test::readFile(file);
+    const std::size_t page = 4096;
+    ASSERT_GT(bytes.size(), 20 * page);
+    for (std::size_t i = 10 * page; i < 11 * page; ++i) bytes[i] = static_cast<char>(0xA5);
+    prefs_test::writeFile(file, bytes);
+    SqlitePreferences s(file);
+    EXPECT_TRUE(s.isPersistent());
+    ASSERT_TRUE(s.movedAsidePath().has_value());
+    ASSERT_EQ(s.warnings().size(), 1u);
+    EXPECT_NE(s.warnings()[0].find("still readable"), std::string::npos) << s.warnings()[0];
+    EXPECT_GT(s.size(), 0u);
+    EXPECT_LT(s.size(), static_cast<std::size_t>(kKeys));
+    for (int i = 0; i < kKeys; ++i) {
+        const std::string key = prefs_test::numbered("key", i);
+        if (s.hasKey(key)) {
+            EXPECT_EQ(s.getText(key), prefs_test::numbered("value", i));
+        }
+    }
+}
+
 TEST_F(SqliteRecovery, HeaderOnlyTruncation) {
     TempDir dir;
     const auto file = dir / "prefs.sqlite";
@@ -272,48 +301,62 @@ TEST_F(SqliteRecovery, KeyNotPrimaryKey) {
     expectRecovered(*s, file, "bad schema", {});
 }
 
-TEST_F(SqliteRecovery, SomeoneElsesDatabase) {
+TEST_F(SqliteRecovery, SomeoneElsesDatabaseIsLeftAlone) {
     TempDir dir;
     const auto file = dir / "prefs.sqlite";
     prefs_test::rawExec(file, "CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores VALUES('a', 1);");
-    auto s = std::make_unique<SqlitePreferences>(file);
-    expectRecovered(*s, file, "unexpected table \"scores\"", {});
-    EXPECT_EQ(prefs_test::rawQuery(*s->movedAsidePath(), "SELECT points FROM scores"), "1");
+    const std::string bytes = prefs_test::readFile(file);
+    SqlitePreferences s(file);
+    EXPECT_EQ(s.mode(), SqlitePreferences::Mode::MemoryOnly);
+    ASSERT_EQ(s.warnings().size(), 1u);
+    EXPECT_NE(s.warnings()[0].find("another program's database"), std::string::npos) << s.warnings()[0];
+    EXPECT_FALSE(s.movedAsidePath().has_value());
+    s.setInt("Total_Cash", 5);
+    EXPECT_TRUE(prefs_test::readFile(file) == bytes);
+    EXPECT_EQ(prefs_test::filesIn(dir.path()).size(), 1u);
 }
 
-TEST_F(SqliteRecovery, ExtraTrigger) {
+TEST_F(SqliteRecovery, NewerSchemaVersionOpensReadOnly) {
     TempDir dir;
     const auto file = dir / "prefs.sqlite";
     {
         SqlitePreferences s(file);
-        s.setInt("a", 1);
-    }
-    prefs_test::rawExec(file, "CREATE TRIGGER t AFTER INSERT ON prefs BEGIN DELETE FROM prefs; END;");
-    auto s = std::make_unique<SqlitePreferences>(file);
-    expectRecovered(*s, file, "unexpected trigger", {});
-}
-
-TEST_F(SqliteRecovery, NewerSchemaVersion) {
-    TempDir dir;
-    const auto file = dir / "prefs.sqlite";
-    {
-        SqlitePreferences s(file);
-        s.setInt("a", 1);
+        s.setInt("Total_Cash", 900);
+        s.setText("SavedDate", "01/02/2025 03:04:05");
     }
     prefs_test::rawExec(file, "PRAGMA user_version = 2;");
-    auto s = std::make_unique<SqlitePreferences>(file);
-    expectRecovered(*s, file, "version 2", {});
+    const std::string bytes = prefs_test::readFile(file);
+    {
+        SqlitePreferences s(file);
+        EXPECT_EQ(s.mode(), SqlitePreferences::Mode::ReadOnly);
+        ASSERT_EQ(s.warnings().size(), 1u);
+        EXPECT_NE(s.warnings()[0].find("newer version"), std::string::npos) << s.warnings()[0];
+        EXPECT_NE(s.warnings()[0].find("read-only"), std::string::npos) << s.warnings()[0];
+        EXPECT_EQ(s.getInt("Total_Cash"), 900);
+        EXPECT_EQ(s.getText("SavedDate"), "01/02/2025 03:04:05");
+        s.setInt("Total_Cash", 1);  // in memory only
+        EXPECT_EQ(s.getInt("Total_Cash"), 1);
+        EXPECT_FALSE(s.movedAsidePath().has_value());
+    }
+    EXPECT_TRUE(prefs_test::readFile(file) == bytes);
+    EXPECT_EQ(prefs_test::rawQuery(file, "SELECT int_value FROM prefs WHERE key = 'Total_Cash'"), "900");
 }
 
 struct BadRow {
     const char* name;
     const char* values;  // SQL of one row of (key, type, int_value, float_value, text_value)
     const char* what;
+    PrefType keptAs;     // Absent: the row is dropped
+    std::int32_t keptInt = 0;
+    float keptFloat = 0.0f;
 };
 
 class SqliteBadRows : public QuietLog, public ::testing::WithParamInterface<BadRow> {};
 
-TEST_P(SqliteBadRows, FileIsMovedAside) {
+// One bad row costs no other key: it is mended or dropped, the original
+// file is kept as a copy, and the mended file reopens without a warning.
+TEST_P(SqliteBadRows, OnlyTheBadRowIsMendedOrDropped) {
+    const BadRow& row = GetParam();
     TempDir dir;
     const auto file = dir / "prefs.sqlite";
     // The right columns, but no STRICT typing: any value fits.
@@ -321,26 +364,105 @@ TEST_P(SqliteBadRows, FileIsMovedAside) {
                                           "float_value, text_value) WITHOUT ROWID;"
                                           "PRAGMA user_version = 1;"
                                           "INSERT INTO prefs VALUES('good', 'int', 5, NULL, NULL);"
+                                          "INSERT INTO prefs VALUES('SavedDate', 'text', NULL, NULL, 'x');"
                                           "INSERT INTO prefs VALUES ") +
-                                  GetParam().values + ";");
-    auto s = std::make_unique<SqlitePreferences>(file);
-    expectRecovered(*s, file, "wrong types in row", {});
-    EXPECT_NE(s->warnings()[0].find(GetParam().what), std::string::npos) << s->warnings()[0];
-    EXPECT_FALSE(s->hasKey("good"));
+                                  row.values + ";");
+    const std::string original = prefs_test::readFile(file);
+    {
+        SqlitePreferences s(file);
+        EXPECT_TRUE(s.isPersistent()) << cs::modeName(s.mode());
+        ASSERT_EQ(s.warnings().size(), 1u);
+        EXPECT_NE(s.warnings()[0].find(row.what), std::string::npos) << s.warnings()[0];
+        EXPECT_FALSE(s.movedAsidePath().has_value());
+        ASSERT_TRUE(s.originalCopyPath().has_value());
+        EXPECT_NE(s.warnings()[0].find(s.originalCopyPath()->string()), std::string::npos) << s.warnings()[0];
+        EXPECT_TRUE(prefs_test::readFile(*s.originalCopyPath()) == original);
+        EXPECT_EQ(s.getInt("good"), 5);
+        EXPECT_EQ(s.getText("SavedDate"), "x");
+    }
+    SqlitePreferences again(file);
+    EXPECT_TRUE(again.warnings().empty()) << again.warnings()[0];
+    EXPECT_EQ(again.getInt("good"), 5);
+    EXPECT_EQ(again.getText("SavedDate"), "x");
+    const std::size_t expected = row.keptAs == PrefType::Absent ? 2u : 3u;
+    EXPECT_EQ(again.size(), expected);
+    if (row.keptAs == PrefType::Int) {
+        EXPECT_EQ(again.getInt("Total_Cash"), row.keptInt);
+    } else if (row.keptAs == PrefType::Float) {
+        EXPECT_EQ(again.getFloat("music"), row.keptFloat);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, SqliteBadRows,
-    ::testing::Values(BadRow{"IntAsText", "('Total_Cash', 'int', 'lots', NULL, NULL)", "int_value is not an integer"},
-                      BadRow{"IntTooBig", "('Total_Cash', 'int', 3000000000, NULL, NULL)", "does not fit 32 bits"},
-                      BadRow{"IntMissing", "('Total_Cash', 'int', NULL, NULL, NULL)", "int_value is not an integer"},
-                      BadRow{"FloatAsText", "('music', 'float', NULL, 'one', NULL)", "not a real number"},
-                      BadRow{"FloatNotSingle", "('music', 'float', NULL, 0.1, NULL)", "not a 32-bit float"},
-                      BadRow{"TextAsBlob", "('SavedDate', 'text', NULL, NULL, x'0102')", "text_value is not text"},
-                      BadRow{"UnknownType", "('x', 'bool', 1, NULL, NULL)", "unknown type \"bool\""},
-                      BadRow{"TypeNotText", "('x', 1, 1, NULL, NULL)", "the type is not text"},
-                      BadRow{"KeyNotText", "(42, 'int', 1, NULL, NULL)", "the key is not text"}),
+    ::testing::Values(
+        BadRow{"IntAsText", "('Total_Cash', 'int', 'lots', NULL, NULL)", "int_value is not an integer", PrefType::Absent},
+        BadRow{"IntTooBig", "('Total_Cash', 'int', 1099511627776, NULL, NULL)", "does not fit 32 bits", PrefType::Int,
+               2147483647},
+        BadRow{"IntTooSmall", "('Total_Cash', 'int', -3000000000, NULL, NULL)", "does not fit 32 bits", PrefType::Int,
+               -2147483647 - 1},
+        BadRow{"IntMissing", "('Total_Cash', 'int', NULL, NULL, NULL)", "int_value is not an integer", PrefType::Absent},
+        BadRow{"FloatAsText", "('music', 'float', NULL, 'one', NULL)", "not a real number", PrefType::Absent},
+        BadRow{"FloatNotSingle", "('music', 'float', NULL, 0.1, NULL)", "not a 32-bit float", PrefType::Float, 0, 0.1f},
+        BadRow{"FloatBeyondSingle", "('music', 'float', NULL, 1e300, NULL)", "does not fit", PrefType::Absent},
+        BadRow{"TextAsBlob", "('SavedText', 'text', NULL, NULL, x'0102')", "text_value is not text", PrefType::Absent},
+        BadRow{"UnknownType", "('x', 'bool', 1, NULL, NULL)", "unknown type \"bool\"", PrefType::Absent},
+        BadRow{"TypeNotText", "('x', 1, 1, NULL, NULL)", "the type is not text", PrefType::Absent},
+        BadRow{"KeyNotText", "(42, 'int', 1, NULL, NULL)", "the key is not text", PrefType::Absent}),
     [](const ::testing::TestParamInfo<BadRow>& info) { return std::string(info.param.name); });
+
+// Tables, views and triggers beside ours are dropped; the keys stay.
+TEST_F(SqliteRecovery, ForeignObjectsBesideOurTableAreDropped) {
+    for (const char* extra : {"CREATE TABLE notes(t TEXT); INSERT INTO notes VALUES('n');",
+                              "CREATE TRIGGER t AFTER INSERT ON prefs BEGIN DELETE FROM prefs; END;",
+                              "CREATE VIEW v AS SELECT key FROM prefs;"}) {
+        SCOPED_TRACE(extra);
+        TempDir dir;
+        const auto file = dir / "prefs.sqlite";
+        {
+            SqlitePreferences s(file);
+            s.setInt("Total_Cash", 700);
+        }
+        prefs_test::rawExec(file, extra);
+        {
+            SqlitePreferences s(file);
+            EXPECT_TRUE(s.isPersistent());
+            ASSERT_EQ(s.warnings().size(), 1u);
+            EXPECT_NE(s.warnings()[0].find("unexpected"), std::string::npos) << s.warnings()[0];
+            EXPECT_TRUE(s.originalCopyPath().has_value());
+            EXPECT_EQ(s.getInt("Total_Cash"), 700);
+            s.setInt("vehicle", 2);
+        }
+        {
+            SqlitePreferences again(file);
+            EXPECT_TRUE(again.warnings().empty());
+            EXPECT_EQ(again.getInt("Total_Cash"), 700);
+            EXPECT_EQ(again.getInt("vehicle"), 2);
+        }
+        EXPECT_EQ(prefs_test::rawQuery(file, "SELECT count(*) FROM sqlite_schema WHERE name != 'prefs' AND name NOT LIKE 'sqlite_%'"), "0");
+    }
+}
+
+// A header whose write version forbids writing: reads work, writes would
+// all fail. The store says so at open and keeps the values.
+TEST_F(SqliteRecovery, AFileWhoseWritesFailSaysSoAtOpen) {
+    TempDir dir;
+    const auto file = dir / "prefs.sqlite";
+    {
+        SqlitePreferences s(file);
+        s.setInt("Total_Cash", 300);
+    }
+    std::string bytes = prefs_test::readFile(file);
+    ASSERT_GT(bytes.size(), 100u);
+    bytes[18] = 3;  // file format write version: unknown to SQLite
+    prefs_test::writeFile(file, bytes);
+    SqlitePreferences s(file);
+    EXPECT_EQ(s.mode(), SqlitePreferences::Mode::ReadOnly) << cs::modeName(s.mode());
+    ASSERT_EQ(s.warnings().size(), 1u);
+    EXPECT_NE(s.warnings()[0].find("cannot be written"), std::string::npos) << s.warnings()[0];
+    EXPECT_EQ(s.getInt("Total_Cash"), 300);
+    EXPECT_FALSE(s.movedAsidePath().has_value());
+}
 
 TEST_F(SqliteRecovery, EmptyFileIsAnEmptyDatabase) {
     TempDir dir;
@@ -353,14 +475,23 @@ TEST_F(SqliteRecovery, EmptyFileIsAnEmptyDatabase) {
     expectFreshFileWorks(s, file);
 }
 
-TEST_F(SqliteRecovery, DirectoryInThePlaceOfTheFile) {
+TEST_F(SqliteRecovery, ANonRegularFileIsNeverMovedOrReplaced) {
     TempDir dir;
-    const auto file = dir / "prefs.sqlite";
-    fs::create_directories(file / "inside");
-    auto s = std::make_unique<SqlitePreferences>(file);
-    expectRecovered(*s, file, "cannot be read", {});
-    EXPECT_TRUE(fs::is_directory(*s->movedAsidePath() / "inside"));
-    expectFreshFileWorks(s, file);
+    const auto folder = dir / "prefs.sqlite";
+    fs::create_directories(folder / "inside");
+    const auto fifo = dir / "fifo.sqlite";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const auto& file : {folder, fifo}) {
+        SCOPED_TRACE(file.string());
+        SqlitePreferences s(file);
+        EXPECT_EQ(s.mode(), SqlitePreferences::Mode::MemoryOnly);
+        ASSERT_EQ(s.warnings().size(), 1u);
+        EXPECT_NE(s.warnings()[0].find("not a regular file"), std::string::npos) << s.warnings()[0];
+        EXPECT_FALSE(s.movedAsidePath().has_value());
+    }
+    EXPECT_TRUE(fs::is_directory(folder / "inside"));
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_EQ(prefs_test::filesIn(dir.path()).size(), 2u);
 }
 
 TEST_F(SqliteRecovery, TwoRecoveriesInOneSecondKeepBothFiles) {
