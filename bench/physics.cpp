@@ -6,8 +6,10 @@
 #include <fstream>
 #include <string>
 
+#include "engine/RegisterEngine.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "platform/ComponentRegistry.h"
 #include "platform/Physics.h"
 #include "platform/SceneObject.h"
 #include "platform/Vehicle.h"
@@ -35,6 +37,7 @@ std::filesystem::path writeLevel() {
 
 std::unique_ptr<cs::Engine> startLevel() {
     static const auto dir = writeLevel();
+    cs::registerEngineComponents(cs::ComponentRegistry::process());
     cs::EngineOptions options;
     options.assetDir = dir;
     auto engine = std::make_unique<cs::Engine>(std::move(options));

@@ -18,9 +18,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/RegisterEngine.h"
 #include "engine/core/Engine.h"
 #include "platform/SceneObject.h"
 #include "engine/window/WindowSystem.h"
+#include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
 
 namespace {
@@ -95,6 +97,7 @@ int main() {
     std::ofstream(dir / "scenes" / "Bench.json") << benchScene().dump();
 
     cs::setLogEcho(false);
+    cs::registerEngineComponents(cs::ComponentRegistry::process());
     cs::EngineOptions options;
     options.headless = false;
     options.assetDir = dir;

@@ -6,8 +6,10 @@
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/RegisterEngine.h"
 #include "engine/core/Engine.h"
 #include "platform/Component.h"
+#include "platform/ComponentRegistry.h"
 #include "platform/Fields.h"
 #include "platform/Log.h"
 
@@ -37,7 +39,13 @@ public:
     bool withSequence = true;
     cs::SceneObject* target = nullptr;
 };
-CS_REGISTER_COMPONENT(BenchBlinker)
+
+// The scene names built-in types and the blinker.
+void registerComponents() {
+    cs::ComponentRegistry& registry = cs::ComponentRegistry::process();
+    cs::registerEngineComponents(registry);
+    registry.add<BenchBlinker>("BenchBlinker");
+}
 
 std::filesystem::path writeScene(int objects) {
     const auto dir = std::filesystem::temp_directory_path() / "curbside-bench-assets";
@@ -62,6 +70,7 @@ std::filesystem::path writeScene(int objects) {
 
 void BM_LoadScene2000Objects(benchmark::State& state) {
     cs::setLogEcho(false);
+    registerComponents();
     const auto dir = writeScene(2000);
     cs::EngineOptions options;
     options.assetDir = dir;

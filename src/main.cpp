@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/RegisterEngine.h"
 #include "engine/app/DesktopApp.h"
 #include "engine/audio/SdlMixerAudio.h"
 #include "engine/automation/Automation.h"
@@ -15,6 +16,8 @@
 #include "engine/prefs/SqlitePreferences.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/window/WindowSystem.h"
+#include "game/RegisterGame.h"
+#include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
 
 namespace {
@@ -147,6 +150,9 @@ int main(int argc, char** argv) {
         printUsage();
         return 2;
     }
+    cs::ComponentRegistry& components = cs::ComponentRegistry::process();
+    cs::registerEngineComponents(components);
+    registerGameComponents(components);
     cs::EngineOptions options;
     options.headless = args->headless;
     if (args->assets) options.assetDir = *args->assets;

@@ -17,6 +17,7 @@ packages=(
   libgl-dev libgles-dev libegl-dev libgl1-mesa-dri
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdg-utils
+  python3
 )
 
 missing=()

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <string>
 
-#include "engine/app/LinkRules.h"
+#include "platform/LinkRules.h"
 
 namespace cs {
 

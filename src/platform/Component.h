@@ -1,7 +1,6 @@
 #pragma once
 // A component: one behaviour attached to a scene object. The runtime calls
 // the lifecycle hooks; scene data sets the fields a component declares.
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -91,19 +90,5 @@ private:
     bool enableNotified_ = false;
     std::unique_ptr<Fields> fields_;
 };
-
-// Registration of component types by name:
-//   CS_REGISTER_COMPONENT(GameManager)
-using ComponentFactory = std::function<std::unique_ptr<Component>()>;
-bool registerComponentType(std::string_view name, ComponentFactory factory);
-std::unique_ptr<Component> createComponent(std::string_view name);
-bool isComponentTypeRegistered(std::string_view name);
-std::vector<std::string> registeredComponentTypes();
-
-#define CS_REGISTER_COMPONENT(Type)                                              \
-    namespace {                                                                  \
-    [[maybe_unused]] const bool registered_##Type = ::cs::registerComponentType( \
-        #Type, [] { return std::make_unique<Type>(); });                         \
-    }
 
 }  // namespace cs

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "audio/EngineTestSupport.h"
+#include "engine/RegisterEngine.h"
 #include "engine/ads/LocalAdService.h"
 #include "engine/automation/Automation.h"
 #include "platform/Component.h"
@@ -119,5 +120,3 @@ TEST_F(AdServiceInGame, ASkippedOrFailedVideoPaysNothing) {
 }
 
 }  // namespace
-
-CS_REGISTER_COMPONENT(PauseListener)

@@ -127,12 +127,15 @@ TEST(DeviceAudio, SourceVolumeScalesWhatIsHeard) {
 // The engine hum played at twice the pitch crosses zero about twice as often.
 TEST(DeviceAudio, PitchRaisesTheHum) {
     const auto rate = [](float pitch) {
-        const Samples out = recordDevice(0.6, [pitch](cs::Engine& e) {
+        const Samples out = recordDevice(0.8, [pitch](cs::Engine& e) {
             auto& hum = addSource(e, "engine", true);
             hum.play();
             hum.setPitch(pitch);
         });
-        return crossingsPerSecond(out, 4410);
+        // Only the second half: on a loaded machine the first frames (which
+        // hand the new pitch to the mixer) can come late, and the driver
+        // keeps writing at the old pitch until they do.
+        return crossingsPerSecond(out, out.size() / 4);
     };
     const double normal = rate(1.0f);
     const double raised = rate(2.0f);

@@ -11,7 +11,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/loader/SceneLoader.h"
+#include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
+#include "test_components.h"
 #include "support/ChildProcess.h"
 
 namespace fs = std::filesystem;
@@ -22,6 +24,7 @@ namespace {
 class LoaderSafetyTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        addTestComponents(cs::ComponentRegistry::process());
         cs::setLogEcho(false);
         dir = fs::temp_directory_path() /
               ("curbside-loader-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));

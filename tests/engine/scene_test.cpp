@@ -15,6 +15,7 @@ class SceneTest : public EngineFixture {
 protected:
     void SetUp() override {
         Journal::lines().clear();
+        addTestComponents(cs::ComponentRegistry::process());
         startEngine("engine");
     }
     bool logged(const std::string& entry) const {
@@ -159,6 +160,20 @@ TEST_F(SceneTest, HandlersAreCalledByName) {
     EXPECT_TRUE(logged("a:ping 4"));
 }
 
+// Generated files carry a note at their root saying where they come from;
+// the note is about the file, so it must neither fail the load nor travel
+// into the objects built from a prefab.
+TEST_F(SceneTest, GeneratorNoteIsAcceptedAtTheRootOfSceneAndPrefab) {
+    cs::SceneLoader loader(engine->assetDir(), engine->graph());
+    std::string error;
+    auto scene = loader.loadFromText(
+        R"({"generated": "from a source", "objects": [{"name": "S", "prefab": "prefabs/stamped"}]})",
+        "assets/scenes/T.json", error);
+    ASSERT_TRUE(scene.has_value()) << error;
+    ASSERT_EQ(scene->roots.size(), 1u);
+    EXPECT_EQ(scene->roots[0]->tag(), "stamped");
+}
+
 struct BrokenCase {
     const char* label;
     const char* text;
@@ -193,6 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"field 'targets'", "[1]", "'Z'"}},
         BrokenCase{"missingPrefab", R"({"objects": [{"name": "A", "prefab": "prefabs/none"}]})", {"object 'A'", "prefabs/none"}},
         BrokenCase{"unknownObjectKey", R"({"objects": [{"name": "A", "colour": [1,0,0]}]})", {"object 'A'", "'colour'"}},
+        BrokenCase{"generatorNoteOnAnObject", R"({"objects": [{"name": "A", "generated": "x"}]})", {"object 'A'", "'generated'"}},
         BrokenCase{"settingsNotNumbers", R"({"settings": {"ambientColor": ["dark", 0, 0]}})", {"settings", "'ambientColor'"}},
         BrokenCase{"settingsUnknownMode", R"({"settings": {"ambientMode": "moody"}})", {"settings", "'ambientMode'"}},
         BrokenCase{"settingsUnknownSky", R"({"settings": {"sky": "Nope"}})", {"settings", "'sky'", "Nope"}},

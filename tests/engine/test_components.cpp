@@ -1,5 +1,6 @@
 #include "test_components.h"
 
+#include "platform/ComponentRegistry.h"
 #include "platform/Fields.h"
 
 int Recorder::sharedCount = 0;
@@ -39,5 +40,7 @@ cs::Sequence Ticker::run() {
     }
 }
 
-CS_REGISTER_COMPONENT(Recorder)
-CS_REGISTER_COMPONENT(Ticker)
+void addTestComponents(cs::ComponentRegistry& registry) {
+    registry.add<Recorder>("Recorder");
+    registry.add<Ticker>("Ticker");
+}

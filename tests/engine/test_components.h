@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/ComponentRegistry.h"
 #include "platform/SceneObject.h"
 
 struct Journal {
@@ -49,3 +50,6 @@ public:
     int invoked = 0;
     void bump() { ++invoked; }
 };
+
+// The test scenes name these types; fixtures add them before loading one.
+void addTestComponents(cs::ComponentRegistry& registry);

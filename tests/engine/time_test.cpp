@@ -10,6 +10,7 @@ namespace {
 class TimeTest : public EngineFixture {
 protected:
     void SetUp() override {
+        addTestComponents(cs::ComponentRegistry::process());
         startEngine("engine");
         load("Ticks");
         ticker = engine->find("T")->get<Ticker>();

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "FrontendFixture.h"
+#include "engine/RegisterEngine.h"
 #include "engine/prefs/SqlitePreferences.h"
 #include "game/frontend/Timer24hrs.h"
 #include "platform/Clock.h"

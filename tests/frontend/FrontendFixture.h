@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/RegisterEngine.h"
 #include "engine/core/Engine.h"
 #include "platform/Ads.h"
 #include "platform/Audio.h"

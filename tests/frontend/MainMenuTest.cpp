@@ -163,6 +163,18 @@ TEST_F(MainMenuTest, GiftsAreIndependent) {
     EXPECT_TRUE(object(Gifts + "Gift3").activeSelf());
 }
 
+// The pay-outs used to add unchecked, so a full purse wrapped round to a
+// debt of about two billion.
+TEST_F(MainMenuTest, AGiftOnAFullPurseKeepsItFull) {
+    prefs().setInt("Total_Cash", 2147483647);
+    load("MainMenu");
+    ASSERT_TRUE(press(Main + "FreeCash"));
+    ASSERT_TRUE(press(Gifts + "Gift3"));
+    EXPECT_EQ(prefs().getInt("Total_Cash"), 2147483647);
+    frames(1);
+    EXPECT_EQ(text(Main + "CashBox/Cash"), "2147483647");
+}
+
 TEST_F(MainMenuTest, RewardedVideoWatchedToTheEndPays200ExactlyOnce) {
     load("Splash");  // the ad set-up installs the reward hand-off
     load("MainMenu");

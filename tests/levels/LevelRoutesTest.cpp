@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "RouteDriver.h"
+#include "engine/RegisterEngine.h"
 #include "game/modes/mission/GameManager.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"

@@ -49,12 +49,15 @@ protected:
         GameManager::failflag = false;
         GameManager::compflag = false;
         nitroscript::nitroispredded = false;
-        startEngine("mission");
+        startEngine(assetFolder());
         auto recorder = std::make_unique<RecordingAudio>();
         audio = recorder.get();
         engine->replaceAudio(std::move(recorder));
         engine->ads().initialise();
     }
+
+    // The folder under tests/data the engine runs on.
+    virtual std::string assetFolder() const { return "mission"; }
 
     // Opens "GamePlay" at a level with a vehicle and runs its first frame.
     void openLevel(int level, int vehicle = 0) {

@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/RegisterEngine.h"
 #include "engine/core/Engine.h"
 #include "platform/Component.h"
+#include "platform/ComponentRegistry.h"
 #include "platform/Physics.h"
 #include "platform/SceneObject.h"
 #include "platform/Vehicle.h"
@@ -32,6 +34,7 @@ public:
 inline std::unique_ptr<cs::Engine> startScene(const char* scene) {
     cs::EngineOptions options;
     options.assetDir = CURBSIDE_TEST_DATA "/physics";
+    cs::ComponentRegistry::process().add<EventLog>("EventLog");  // the test scenes name it
     auto engine = std::make_unique<cs::Engine>(std::move(options));
     cs::installCoreSystems(*engine);
     const std::string error = engine->loadSceneNow(scene);

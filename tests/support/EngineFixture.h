@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/RegisterEngine.h"
 #include "engine/core/Engine.h"
 #include "platform/Log.h"
 

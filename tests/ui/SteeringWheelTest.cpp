@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/RegisterEngine.h"
 #include "engine/vehicle/SteeringWheel.h"
 #include "platform/Vehicle.h"
 #include "ui/UiTestSupport.h"

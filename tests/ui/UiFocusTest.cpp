@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/ui/UiFocus.h"
+#include "platform/ComponentRegistry.h"
 #include "platform/Fields.h"
 #include "ui/UiTestSupport.h"
 
@@ -75,15 +76,10 @@ public:
     }
 };
 
-}  // namespace
-
-CS_REGISTER_COMPONENT(FocusProbe)
-
-namespace {
-
 class UiFocusTest : public ui_test::UiFixture {
 protected:
     void SetUp() override {
+        cs::ComponentRegistry::process().add<FocusProbe>("FocusProbe");
         UiFixture::SetUp();
         clicks = 0;
         lastClicked.clear();

@@ -5,6 +5,7 @@
 
 #include "engine/ads/LocalAdService.h"
 #include "engine/automation/Automation.h"
+#include "platform/ComponentRegistry.h"
 #include "platform/Fields.h"
 #include "platform/Vehicle.h"
 #include "ui/UiTestSupport.h"
@@ -27,15 +28,10 @@ public:
     void clicked(int n) { events().push_back(object().name() + " click " + std::to_string(n)); }
 };
 
-}  // namespace
-
-CS_REGISTER_COMPONENT(UiProbe)
-
-namespace {
-
 class UiInputTest : public ui_test::UiFixture {
 protected:
     void SetUp() override {
+        cs::ComponentRegistry::process().add<UiProbe>("UiProbe");
         UiFixture::SetUp();
         events().clear();
     }

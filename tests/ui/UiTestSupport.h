@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/RegisterEngine.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/UiSystem.h"
 #include "platform/Log.h"

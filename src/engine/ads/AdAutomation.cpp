@@ -6,6 +6,7 @@
 //                    -> ends the rewarded video on screen
 #include <nlohmann/json.hpp>
 
+#include "engine/EngineParts.h"
 #include "engine/ads/LocalAdService.h"
 #include "engine/automation/Automation.h"
 #include "engine/core/Engine.h"
@@ -52,9 +53,11 @@ void rewardCommand(Engine& engine, const json& request, json& answer) {
     answer["outcome"] = request["outcome"];
 }
 
-[[maybe_unused]] const bool registered =
-    registerAutomationCommand("ads", adsCommand) && registerAutomationCommand("reward", rewardCommand);
-
 }  // namespace
+
+void addAdCommands() {
+    registerAutomationCommand("ads", adsCommand);
+    registerAutomationCommand("reward", rewardCommand);
+}
 
 }  // namespace cs

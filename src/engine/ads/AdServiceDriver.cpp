@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/EngineParts.h"
 #include "engine/ads/LocalAdService.h"
 #include "engine/core/Engine.h"
 
@@ -48,11 +49,8 @@ private:
     std::vector<bool> pending_;
 };
 
-[[maybe_unused]] const bool registered = [] {
-    registerCoreSystem([](Engine& engine) { return std::make_unique<AdServiceDriver>(engine); });
-    return true;
-}();
-
 }  // namespace
+
+std::unique_ptr<EngineSystem> makeAdServiceDriver(Engine& engine) { return std::make_unique<AdServiceDriver>(engine); }
 
 }  // namespace cs

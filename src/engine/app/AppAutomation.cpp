@@ -2,18 +2,16 @@
 //   {"cmd":"links"} -> "links": the addresses opened so far, in order
 #include <nlohmann/json.hpp>
 
+#include "engine/EngineParts.h"
 #include "engine/automation/Automation.h"
 #include "engine/core/Engine.h"
 
 namespace cs {
 
-namespace {
-
-[[maybe_unused]] const bool registered =
+void addAppCommands() {
     registerAutomationCommand("links", [](Engine& engine, const nlohmann::json&, nlohmann::json& answer) {
         answer["links"] = engine.app().openedLinks();
     });
-
-}  // namespace
+}
 
 }  // namespace cs

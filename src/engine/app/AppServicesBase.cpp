@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "engine/app/LinkRules.h"
+#include "platform/LinkRules.h"
 #include "platform/Log.h"
 
 namespace cs {

@@ -6,8 +6,10 @@
 #include <iostream>
 #include <map>
 
+#include "engine/RegisterEngine.h"
 #include "engine/core/Engine.h"
 #include "platform/Audio.h"
+#include "platform/ComponentRegistry.h"
 #include "platform/Fields.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
@@ -76,7 +78,7 @@ json readField(Engine& engine, const std::string& type, const std::string& field
         return readAt(*f, describe, name, index);
     }
     // No live component: class-wide values can still be read.
-    auto probe = createComponent(type);
+    auto probe = ComponentRegistry::process().create(type);
     if (!probe) throw AutomationError("unknown component '" + type + "'");
     Fields fields;
     probe->declare(fields);
@@ -264,7 +266,10 @@ void registerCoreCommands(AutomationServer& server) {
 
 }  // namespace
 
-AutomationServer::AutomationServer(Engine& engine) : engine_(engine) { registerCoreCommands(*this); }
+AutomationServer::AutomationServer(Engine& engine) : engine_(engine) {
+    registerCoreCommands(*this);
+    registerEngineCommands();
+}
 
 bool registerAutomationCommand(const std::string& name, AutomationCommand command) {
     commands()[name] = std::move(command);

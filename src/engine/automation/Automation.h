@@ -1,7 +1,8 @@
 #pragma once
 // The automation protocol: one JSON command per line in, exactly one JSON
 // answer per line out. Every answer carries "ok"; a failure carries "error".
-// Areas of the engine add their own commands with registerAutomationCommand.
+// Areas of the engine add their own commands with registerAutomationCommand,
+// called from the list in RegisterEngine.cpp.
 #include <functional>
 #include <iosfwd>
 #include <stdexcept>

@@ -106,6 +106,3 @@ void Animator::apply() {
 }
 
 }  // namespace cs
-
-using cs::Animator;
-CS_REGISTER_COMPONENT(Animator)

@@ -41,6 +41,3 @@ void AudioSource::setPitch(float pitch) {
 void AudioSource::setClip(std::string clip) { clip_ = std::move(clip); }
 
 }  // namespace cs
-
-using cs::AudioSource;
-CS_REGISTER_COMPONENT(AudioSource)

@@ -72,7 +72,3 @@ void BoxCollider::setCenter(const Vec3& center) {
 }
 
 }  // namespace cs
-
-using namespace cs;
-CS_REGISTER_COMPONENT(RigidBody)
-CS_REGISTER_COMPONENT(BoxCollider)

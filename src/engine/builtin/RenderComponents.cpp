@@ -55,9 +55,3 @@ void ParticleEffect::declare(Fields& f) {
 }
 
 }  // namespace cs
-
-using namespace cs;
-CS_REGISTER_COMPONENT(MeshRenderer)
-CS_REGISTER_COMPONENT(Camera)
-CS_REGISTER_COMPONENT(Light)
-CS_REGISTER_COMPONENT(ParticleEffect)

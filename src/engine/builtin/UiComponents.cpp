@@ -118,10 +118,3 @@ bool Button::tap() {
 }
 
 }  // namespace cs
-
-using namespace cs;
-CS_REGISTER_COMPONENT(Canvas)
-CS_REGISTER_COMPONENT(UiRect)
-CS_REGISTER_COMPONENT(Image)
-CS_REGISTER_COMPONENT(Label)
-CS_REGISTER_COMPONENT(Button)

@@ -38,9 +38,3 @@ void DrivingCamera::declare(Fields& f) {
 }
 
 }  // namespace cs
-
-using namespace cs;
-CS_REGISTER_COMPONENT(CarController)
-CS_REGISTER_COMPONENT(HoldButton)
-CS_REGISTER_COMPONENT(MobileDrivingControls)
-CS_REGISTER_COMPONENT(DrivingCamera)

@@ -12,29 +12,12 @@ namespace cs {
 
 namespace {
 Runtime* gCurrent = nullptr;
-std::vector<SystemFactory>& coreSystems() {
-    static std::vector<SystemFactory> f;
-    return f;
-}
-SystemFactory& windowFactory() {
-    static SystemFactory f;
-    return f;
-}
 constexpr int kMaxPhysicsStepsPerFrame = 8;
 }  // namespace
 
 Runtime& Runtime::current() { return *gCurrent; }
 bool Runtime::exists() { return gCurrent != nullptr; }
 void Runtime::setCurrent(Runtime* r) { gCurrent = r; }
-
-void registerWindowBackend(SystemFactory factory) { windowFactory() = std::move(factory); }
-bool hasWindowBackend() { return static_cast<bool>(windowFactory()); }
-std::unique_ptr<EngineSystem> createWindowBackend(Engine& e) { return windowFactory() ? windowFactory()(e) : nullptr; }
-void registerCoreSystem(SystemFactory factory) { coreSystems().push_back(std::move(factory)); }
-void installCoreSystems(Engine& engine) {
-    for (auto& f : coreSystems())
-        if (auto s = f(engine)) engine.addSystem(std::move(s));
-}
 
 Engine::Engine(EngineOptions options)
     : headless_(options.headless),

@@ -144,13 +144,4 @@ private:
     double physicsAccumulator_ = 0.0;
 };
 
-// Factories the optional backends register (window and audio device).
-using SystemFactory = std::function<std::unique_ptr<EngineSystem>(Engine&)>;
-void registerWindowBackend(SystemFactory factory);
-bool hasWindowBackend();
-std::unique_ptr<EngineSystem> createWindowBackend(Engine& engine);
-// Physics and other systems that every run (headless too) needs.
-void registerCoreSystem(SystemFactory factory);
-void installCoreSystems(Engine& engine);
-
 }  // namespace cs

@@ -84,6 +84,9 @@ const PrefabLibrary::Prefab* PrefabLibrary::find(const std::string& name, std::s
         error = "a prefab must be one object";
         return nullptr;
     }
+    // A generator's note describes the file, not the object: it must not
+    // merge into every instance.
+    data->erase("generated");
     Prefab prefab;
     prefab.label = labelOf(name);
     markOrigin(*data, prefab.label, /*isScene=*/false);

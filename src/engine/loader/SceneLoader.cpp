@@ -7,6 +7,7 @@
 #include "engine/loader/PrefabLibrary.h"
 #include "engine/scene/SceneGraph.h"
 #include "platform/Component.h"
+#include "platform/ComponentRegistry.h"
 #include "platform/Fields.h"
 #include "platform/Math.h"
 
@@ -18,6 +19,10 @@ namespace {
 
 const std::vector<std::string> kObjectKeys = {"name", "tag", "active", "position", "rotation", "scale",
                                               "components", "children", "prefab", "patch", "comment"};
+
+// Written by tools/generate.py at the top of each file it makes; accepted
+// only there, at the root of a scene or prefab file.
+constexpr const char* kGeneratedKey = "generated";
 
 // The object builder recurses once per level of the tree; deeper input is
 // refused before it could reach the stack's end. Far beyond any real scene.
@@ -171,7 +176,7 @@ struct SceneLoader::Impl : FieldContext {
         if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
             fail(file, where, "a component needs a \"type\"");
         const std::string type = c["type"].get<std::string>();
-        auto component = createComponent(type);
+        auto component = ComponentRegistry::process().create(type);
         if (!component) fail(file, where, "unknown component '" + type + "'");
         Component* raw = component.get();
         raw->bind(o, type);
@@ -317,7 +322,8 @@ struct SceneLoader::Impl : FieldContext {
         const std::string& file = sceneFile;
         if (!data.is_object()) fail(file, "", "a scene file must be one JSON object");
         for (auto it = data.begin(); it != data.end(); ++it)
-            if (it.key() != "materials" && it.key() != "settings" && it.key() != "objects" && it.key() != "comment")
+            if (it.key() != "materials" && it.key() != "settings" && it.key() != "objects" && it.key() != "comment" &&
+                it.key() != kGeneratedKey)
                 fail(file, "", "unknown key '" + it.key() + "'");
         readMaterials(data, file);
         SceneSettings settings = readSettings(data, file);

@@ -8,11 +8,6 @@ namespace cs {
 
 namespace {
 PhysicsSystem* gActive = nullptr;
-
-[[maybe_unused]] const bool registered = [] {
-    registerCoreSystem([](Engine& e) { return std::make_unique<PhysicsSystem>(e); });
-    return true;
-}();
 }  // namespace
 
 PhysicsSystem::PhysicsSystem(Engine& engine) : engine_(engine) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/RegisterEngine.h"
 #include "engine/core/Engine.h"
 #include "platform/Component.h"
 #include "platform/Log.h"
@@ -17,11 +18,6 @@ constexpr float kGravity = 9.81f;
 // A contact point closer than this counts as touching.
 constexpr float kTouchDistance = 0.001f;
 constexpr float kMinHalfExtent = 0.005f;
-
-std::vector<AttachmentFactory>& attachmentFactories() {
-    static std::vector<AttachmentFactory> f;
-    return f;
-}
 
 btVector3 bt(const Vec3& v) { return {v.x, v.y, v.z}; }
 Vec3 vec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -78,8 +74,6 @@ void warnBadSize(const ColliderRec& c) {
 const Owner* ownerOf(const btCollisionObject* o) { return o ? static_cast<const Owner*>(o->getUserPointer()) : nullptr; }
 
 }  // namespace
-
-void registerBodyAttachment(AttachmentFactory factory) { attachmentFactories().push_back(std::move(factory)); }
 
 bool PhysicsWorld::Filter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
     if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) || !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
@@ -189,7 +183,7 @@ void PhysicsWorld::attachPendingCars() {
             continue;
         }
         BodyRec& b = *it->second;
-        for (auto& f : attachmentFactories()) {
+        for (const auto& f : bodyAttachments()) {
             if (b.attachment) break;
             b.attachment = f(*this, b);
         }

@@ -89,9 +89,9 @@ struct BodyRec {
 };
 
 class PhysicsWorld;
-// Factories asked for every body; they return nullptr when they do not apply.
+// Asked for every body (the list is in RegisterEngine.cpp); nullptr when it
+// does not apply.
 using AttachmentFactory = std::function<std::unique_ptr<BodyAttachment>(PhysicsWorld&, BodyRec&)>;
-void registerBodyAttachment(AttachmentFactory factory);
 
 class PhysicsWorld {
 public:

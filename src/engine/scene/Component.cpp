@@ -1,7 +1,5 @@
 #include "platform/Component.h"
 
-#include <map>
-
 #include "engine/core/Engine.h"
 #include "platform/Fields.h"
 #include "platform/Log.h"
@@ -9,31 +7,8 @@
 namespace cs {
 
 namespace {
-std::map<std::string, ComponentFactory, std::less<>>& registry() {
-    static std::map<std::string, ComponentFactory, std::less<>> r;
-    return r;
-}
 Engine& engine() { return static_cast<Engine&>(Runtime::current()); }
 }  // namespace
-
-bool registerComponentType(std::string_view name, ComponentFactory factory) {
-    registry()[std::string(name)] = std::move(factory);
-    return true;
-}
-
-std::unique_ptr<Component> createComponent(std::string_view name) {
-    auto it = registry().find(name);
-    if (it == registry().end()) return nullptr;
-    return it->second();
-}
-
-bool isComponentTypeRegistered(std::string_view name) { return registry().find(name) != registry().end(); }
-
-std::vector<std::string> registeredComponentTypes() {
-    std::vector<std::string> out;
-    for (const auto& [name, f] : registry()) out.push_back(name);
-    return out;
-}
 
 Component::Component() = default;
 Component::~Component() = default;

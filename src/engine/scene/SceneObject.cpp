@@ -4,6 +4,7 @@
 
 #include "engine/scene/SceneGraph.h"
 #include "platform/Component.h"
+#include "platform/ComponentRegistry.h"
 
 namespace cs {
 
@@ -190,7 +191,7 @@ Component* SceneObject::getByTypeName(std::string_view typeName) const {
 }
 
 Component* SceneObject::addComponent(std::string_view typeName) {
-    auto c = createComponent(typeName);
+    auto c = ComponentRegistry::process().create(typeName);
     if (!c) return nullptr;
     Component* raw = c.get();
     raw->bind(*this, std::string(typeName));

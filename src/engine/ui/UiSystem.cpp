@@ -1,5 +1,6 @@
 #include "engine/ui/UiSystem.h"
 
+#include "engine/EngineParts.h"
 #include "engine/automation/Automation.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/PointerTracker.h"
@@ -199,10 +200,7 @@ std::string UiSystem::tap(Engine& engine, Vec2 p) {
     return took;
 }
 
-namespace {
-
-const bool registered = [] {
-    registerCoreSystem([](Engine&) { return std::make_unique<UiSystem>(); });
+void addUiCommands() {
     registerAutomationCommand("tap", [](Engine& e, const nlohmann::json& r, nlohmann::json& a) {
         UiSystem* ui = e.system<UiSystem>();
         if (!ui) throw AutomationError("this run has no UI");
@@ -237,8 +235,5 @@ const bool registered = [] {
         SceneObject* focused = ui->focused();
         a["focused"] = focused ? nlohmann::json(focused->path()) : nlohmann::json();
     });
-    return true;
-}();
-
-}  // namespace
+}
 }  // namespace cs

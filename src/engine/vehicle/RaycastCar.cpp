@@ -6,6 +6,7 @@
 
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 
+#include "engine/EngineParts.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "platform/Log.h"
@@ -282,15 +283,12 @@ private:
     btVector3 anchor_{0.0f, 0.0f, 0.0f};
 };
 
-[[maybe_unused]] const bool registered = [] {
-    physics::registerBodyAttachment([](PhysicsWorld& world, BodyRec& body) -> std::unique_ptr<physics::BodyAttachment> {
-        auto* car = body.object->get<CarController>();
-        if (!car) return nullptr;
-        return std::make_unique<RaycastCar>(world, body, *car);
-    });
-    return true;
-}();
-
 }  // namespace
+
+std::unique_ptr<physics::BodyAttachment> attachRaycastCar(PhysicsWorld& world, BodyRec& body) {
+    auto* car = body.object->get<CarController>();
+    if (!car) return nullptr;
+    return std::make_unique<RaycastCar>(world, body, *car);
+}
 
 }  // namespace cs

@@ -109,6 +109,3 @@ void SteeringWheel::apply() {
 }
 
 }  // namespace cs
-
-using namespace cs;
-CS_REGISTER_COMPONENT(SteeringWheel)

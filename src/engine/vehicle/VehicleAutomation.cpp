@@ -2,6 +2,7 @@
 // driving inputs as the controls would.
 #include <cmath>
 
+#include "engine/EngineParts.h"
 #include "engine/automation/Automation.h"
 #include "engine/core/Engine.h"
 #include "platform/SceneObject.h"
@@ -68,9 +69,11 @@ void drive(Engine& engine, const json& request, json& answer) {
     answer["steer"] = in.steer;
 }
 
-[[maybe_unused]] const bool registered = registerAutomationCommand("vehicle", describeVehicle) &&
-                                         registerAutomationCommand("drive", drive);
-
 }  // namespace
+
+void addVehicleCommands() {
+    registerAutomationCommand("vehicle", describeVehicle);
+    registerAutomationCommand("drive", drive);
+}
 
 }  // namespace cs

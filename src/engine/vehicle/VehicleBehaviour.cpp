@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/EngineParts.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "platform/Physics.h"
@@ -53,12 +54,9 @@ public:
     std::uint64_t controlsFrame = 0;  // the last frame in which on-screen controls fed the car
 };
 
-[[maybe_unused]] const bool registered = [] {
-    registerCoreSystem([](Engine&) { return std::make_unique<DirectDriving>(); });
-    return true;
-}();
-
 }  // namespace
+
+std::unique_ptr<EngineSystem> makeDirectDriving() { return std::make_unique<DirectDriving>(); }
 
 CarController* findActivePlayerCar(const Runtime& runtime) {
     for (SceneObject* o : runtime.findAllWithTag("Player"))

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/EngineParts.h"
 #include "engine/automation/Automation.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/UiFocus.h"
@@ -506,10 +507,7 @@ std::optional<ScreenshotResult> WindowSystem::takeScreenshotResult() {
     return r;
 }
 
-namespace {
-
-const bool registered = [] {
-    registerWindowBackend([](Engine& engine) -> std::unique_ptr<EngineSystem> { return WindowSystem::open(engine); });
+void addWindowCommands() {
     registerAutomationCommand("screenshot", [](Engine& e, const nlohmann::json& r, nlohmann::json& a) {
         WindowSystem* window = e.system<WindowSystem>();
         if (!window) throw AutomationError("screenshots need a window: this run is headless");
@@ -525,8 +523,5 @@ const bool registered = [] {
         a["width"] = result->width;
         a["height"] = result->height;
     });
-    return true;
-}();
-
-}  // namespace
+}
 }  // namespace cs

@@ -1,5 +1,6 @@
 #include "game/ads/AdServiceSetup.h"
 
+#include "game/core/SavedKeys.h"
 #include "game/frontend/MainMenuController.h"
 #include "game/modes/route/GameManager1.h"
 #include "platform/Ads.h"
@@ -29,8 +30,8 @@ void AdServiceSetup::start() {
     // Rewarded videos are offered with ads off too, so their hand-off is
     // installed whatever "RemoveAds" holds.
     ads.setRewardHandler(&AdServiceSetup::onRewardedVideoWatched);
-    if (!prefs.hasKey("RemoveAds")) prefs.setInt("RemoveAds", 0);
-    if (prefs.getInt("RemoveAds") == 1) return;
+    if (!prefs.hasKey(saved::kRemoveAds)) prefs.setInt(saved::kRemoveAds, 0);
+    if (prefs.getInt(saved::kRemoveAds) == 1) return;
     ads.configure(cs::AdIds{AppID, TopBannerLeftID, TopBannerRightID, BottomBannerLeftID, BottomBannerRightID,
                             IntersID, RewardedID, VideoNetworkID});
     ads.initialise();
@@ -40,5 +41,3 @@ void AdServiceSetup::start() {
     ads.hideBanner(cs::BannerCorner::BottomLeft);
     ads.hideBanner(cs::BannerCorner::BottomRight);
 }
-
-CS_REGISTER_COMPONENT(AdServiceSetup)

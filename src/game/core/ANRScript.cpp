@@ -5,5 +5,3 @@
 void ANRScript::onApplicationPause(bool paused) {
     if (!paused) runtime().setTimeScale(1.0f);
 }
-
-CS_REGISTER_COMPONENT(ANRScript)

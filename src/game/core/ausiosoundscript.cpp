@@ -9,5 +9,3 @@ void ausiosoundscript::awake() {
     if (runtime().findAllWithTag("bgmusic").size() >= 2) object().destroy();
     object().keepAcrossLoads();
 }
-
-CS_REGISTER_COMPONENT(ausiosoundscript)

@@ -1,5 +1,6 @@
 #include "game/frontend/Gun_Selection.h"
 
+#include "game/core/SavedKeys.h"
 #include "game/frontend/MenuHelpers.h"
 #include "platform/Ads.h"
 #include "platform/App.h"
@@ -40,9 +41,9 @@ void Gun_Selection::awake() {
 void Gun_Selection::start() {
     cs::Runtime& rt = runtime();
     rt.setTimeScale(1.0f);
-    if (rt.prefs().getInt("Total_Cash") == 0) rt.prefs().setInt("Total_Cash", kStartingCash);
+    if (rt.prefs().getInt(saved::kCash) == 0) rt.prefs().setInt(saved::kCash, kStartingCash);
     // "music" is a float: this integer read finds 0, so the master volume is 1.
-    rt.audio().setMasterVolume(rt.prefs().getInt("music") != 0 ? 0.0f : 1.0f);
+    rt.audio().setMasterVolume(rt.prefs().getInt(saved::kMusic) != 0 ? 0.0f : 1.0f);
     if (guns.size() != gun_prices.size())
         cs::logWarning("vehicle selection: " + std::to_string(guns.size()) + " vehicles but " +
                        std::to_string(gun_prices.size()) + " prices");
@@ -50,7 +51,7 @@ void Gun_Selection::start() {
 }
 
 void Gun_Selection::update() {
-    menu::setText(total_cash, std::to_string(runtime().prefs().getInt("Total_Cash")));
+    menu::setText(total_cash, std::to_string(runtime().prefs().getInt(saved::kCash)));
 }
 
 // ---- showing ---------------------------------------------------------------
@@ -77,14 +78,14 @@ void Gun_Selection::refreshPurchase() {
         return;
     }
     menu::setText(pricetext, std::to_string(priceOf(gun_index)));
-    const bool allOpen = runtime().prefs().getInt("allgun") == 1;
+    const bool allOpen = runtime().prefs().getInt(saved::kAllVehiclesOpen) == 1;
     menu::show(next, allOpen);
     menu::show(gunprice, !allOpen);
     menu::show(buybtn, !allOpen);
 }
 
 bool Gun_Selection::owned(int i) const {
-    return i == 0 || runtime().prefs().getInt("gun" + std::to_string(i)) == 1;
+    return i == 0 || runtime().prefs().getInt(saved::vehicleBought(i)) == 1;
 }
 
 int Gun_Selection::priceOf(int i) const {
@@ -123,7 +124,7 @@ void Gun_Selection::Button_Click(const std::string& button) {
     } else if (button == "right") {
         Right();
     } else if (button == "next") {
-        rt.prefs().setInt("vehicle", gun_index);
+        rt.prefs().setInt(saved::kVehicle, gun_index);
         showModels(false);
         menu::loadIfPresent(rt, "LevelSelection", "vehicle selection");
     } else if (button == "back") {
@@ -143,12 +144,12 @@ void Gun_Selection::UnLock_Gun() {
     if (owned(gun_index)) return;
     cs::Preferences& prefs = runtime().prefs();
     const int price = priceOf(gun_index);
-    if (prefs.getInt("Total_Cash") < price) {
+    if (prefs.getInt(saved::kCash) < price) {
         menu::show(noCashDialogue, true);
         return;
     }
-    prefs.setInt("Total_Cash", prefs.getInt("Total_Cash") - price);
-    prefs.setInt("gun" + std::to_string(gun_index), 1);
+    saved::addCash(prefs, -std::int64_t{price});
+    prefs.setInt(saved::vehicleBought(gun_index), 1);
     menu::setText(pricetext, "UnLocked");
     refreshPurchase();
 }
@@ -158,5 +159,3 @@ void Gun_Selection::noCashHide() { menu::show(noCashDialogue, false); }
 void Gun_Selection::Ad(const std::string& link) { runtime().app().openLink(link); }
 
 void Gun_Selection::click() { menu::play(btnclick); }
-
-CS_REGISTER_COMPONENT(Gun_Selection)

@@ -1,5 +1,7 @@
 #include "game/frontend/LevelController.h"
 
+#include "game/core/LevelCounts.h"
+#include "game/core/SavedKeys.h"
 #include "game/frontend/MenuHelpers.h"
 #include "platform/Ads.h"
 #include "platform/App.h"
@@ -42,8 +44,8 @@ void LevelController::declare(cs::Fields& f) {
 
 void LevelController::awake() {
     cs::Preferences& prefs = runtime().prefs();
-    if (prefs.getInt("ModeOneLevelOpen") == 0) prefs.setInt("ModeOneLevelOpen", 1);
-    if (prefs.getInt("ModetwoLevelOpen") == 0) prefs.setInt("ModetwoLevelOpen", 1);
+    if (prefs.getInt(saved::kParkingLevelOpen) == 0) prefs.setInt(saved::kParkingLevelOpen, 1);
+    if (prefs.getInt(saved::kModeTwoLevelOpen) == 0) prefs.setInt(saved::kModeTwoLevelOpen, 1);
 }
 
 void LevelController::start() {
@@ -53,18 +55,20 @@ void LevelController::start() {
     rt.setTimeScale(1.0f);
     bgmusicsource = menu::findMusic(rt);
     Mode2 = false;
-    menu::setObjectVolume(bgmusicsource, menu::onVolume(rt.prefs().getFloat("music")));
-    menu::setVolume(soundsource, menu::onVolume(rt.prefs().getFloat("sound")));
-    markLevels(Alllevels, "Lv", kParkingLevels);
-    markLevels(Modetwolevels, "Lv01", kRouteLevels);
+    menu::setObjectVolume(bgmusicsource, saved::settingVolume(rt.prefs(), saved::kMusic));
+    menu::setVolume(soundsource, saved::settingVolume(rt.prefs(), saved::kSound));
+    const LevelCounts counts = LevelCounts::load(rt);
+    markLevels(Alllevels, saved::parkingLevelDone, counts.parking);
+    markLevels(Modetwolevels, saved::routeLevelDone, counts.route);
 }
 
 // ---- marks -----------------------------------------------------------------
 
-void LevelController::markLevels(const std::vector<cs::SceneObject*>& buttons, std::string_view keyPrefix, int count) {
+void LevelController::markLevels(const std::vector<cs::SceneObject*>& buttons, std::string (*recordKey)(int level),
+                                  int count) {
     const cs::Preferences& prefs = runtime().prefs();
     for (int n = 1; n <= count; ++n)
-        if (prefs.getInt(std::string(keyPrefix) + std::to_string(n)) == 1) markCompleted(buttons, static_cast<std::size_t>(n - 1));
+        if (prefs.getInt(recordKey(n)) == 1) markCompleted(buttons, static_cast<std::size_t>(n - 1));
 }
 
 // Level entry+1 is completed: it reads "Completed" and opens its successor.
@@ -86,14 +90,14 @@ void LevelController::markCompleted(const std::vector<cs::SceneObject*>& buttons
 
 void LevelController::Alllevelbtns(int index) {
     click();
-    runtime().prefs().setInt("CurrentLevel", index);
+    runtime().prefs().setInt(saved::kCurrentLevel, index);
     menu::show(loadingpannel, true);
     startSequence("delaytonextscene", delaytonextscene());
 }
 
 void LevelController::Alllevelbtns2(int index) {
     click();
-    runtime().prefs().setInt("CurrentLevelP", index);
+    runtime().prefs().setInt(saved::kCurrentRouteLevel, index);
     menu::show(loadingpannel, true);
     startSequence("delaytonextscene1", delaytonextscene1());
 }
@@ -107,7 +111,7 @@ void LevelController::Mode2Fun() {
 
 void LevelController::Modetwolevelbtns(int modetwono) {
     click();
-    runtime().prefs().setInt("ModeTwoLevel", modetwono);
+    runtime().prefs().setInt(saved::kModeTwoLevel, modetwono);
     startSequence("delaytoModetwo", delaytoModetwo());
 }
 
@@ -149,5 +153,3 @@ void LevelController::loadLevelScene(std::string_view scene) {
 }
 
 void LevelController::click() { menu::play(soundsource); }
-
-CS_REGISTER_COMPONENT(LevelController)

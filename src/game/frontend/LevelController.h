@@ -35,9 +35,6 @@ public:
     // True while the route mode is the active play mode.
     static inline bool Mode2 = false;
 
-    static constexpr int kParkingLevels = 20;
-    static constexpr int kRouteLevels = 30;
-
     // Children of a level button, by position.
     static constexpr std::size_t kLockChild = 1;
     static constexpr std::size_t kLabelChild = 2;
@@ -47,7 +44,7 @@ private:
     cs::Sequence delaytonextscene();
     cs::Sequence delaytonextscene1();
     cs::Sequence delaytoModetwo();
-    void markLevels(const std::vector<cs::SceneObject*>& buttons, std::string_view keyPrefix, int count);
+    void markLevels(const std::vector<cs::SceneObject*>& buttons, std::string (*recordKey)(int level), int count);
     void markCompleted(const std::vector<cs::SceneObject*>& buttons, std::size_t entry);
     void loadLevelScene(std::string_view scene);
     void click();

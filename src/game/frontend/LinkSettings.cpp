@@ -1,9 +1,8 @@
 #include "game/frontend/LinkSettings.h"
 
 #include <cctype>
-#include <fstream>
-#include <sstream>
 
+#include "game/core/SettingsFile.h"
 #include "platform/App.h"
 #include "platform/Fields.h"
 #include "platform/Log.h"
@@ -60,11 +59,9 @@ bool isValidAppId(std::string_view id) {
 
 LinkSettings LinkSettings::parse(const std::string& text, const std::string& label, std::vector<std::string>& errors) {
     LinkSettings s;
-    const cs::Json root = cs::Json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
-        errors.push_back(label + ": not a JSON object");
-        return s;
-    }
+    const auto parsed = settings::parseObject(text, label, errors);
+    if (!parsed) return s;
+    const cs::Json& root = *parsed;
     readText(root, "packageId", s.packageId, label, errors);
     if (!s.packageId.empty() && !isValidAppId(s.packageId)) {
         errors.push_back(label + ": 'packageId' is not a store identifier: " + s.packageId);
@@ -82,18 +79,7 @@ LinkSettings LinkSettings::parse(const std::string& text, const std::string& lab
 }
 
 LinkSettings LinkSettings::load(const cs::Runtime& runtime) {
-    const auto path = runtime.assetPath(kFile);
-    std::ifstream in(path);
-    if (!in) {
-        cs::logWarning("link settings: cannot read " + path.string() + "; external links are off");
-        return {};
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    std::vector<std::string> errors;
-    LinkSettings s = parse(text.str(), path.string(), errors);
-    for (const auto& e : errors) cs::logWarning("link settings: " + e);
-    return s;
+    return settings::load<LinkSettings>(runtime.assetPath(kFile), "link settings", "external links are off");
 }
 
 std::string LinkSettings::storePage(std::string_view appId, bool english) const {

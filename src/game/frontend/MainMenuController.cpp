@@ -1,5 +1,6 @@
 #include "game/frontend/MainMenuController.h"
 
+#include "game/core/SavedKeys.h"
 #include "game/frontend/LinkSettings.h"
 #include "game/frontend/MenuHelpers.h"
 #include "game/modes/route/GameManager1.h"
@@ -64,9 +65,9 @@ void MainMenuController::start() {
     rt.render().setAmbientColor({1.0f, 1.0f, 1.0f, 1.0f});
     rt.app().setKeepScreenAwake(true);
     bgmusicsource = menu::findMusic(rt);
-    applyMusic(prefs.getFloat("music") == 0.0f);
-    applySound(prefs.getFloat("sound") == 0.0f);
-    applyControl(prefs.getInt("control") != 0);
+    applyMusic(saved::settingOn(prefs, saved::kMusic));
+    applySound(saved::settingOn(prefs, saved::kSound));
+    applyControl(prefs.getInt(saved::kControl) != 0);
     if (adsOn()) {
         rt.ads().hideBanner(cs::BannerCorner::BottomLeft);
         rt.ads().hideBanner(cs::BannerCorner::BottomRight);
@@ -77,14 +78,13 @@ void MainMenuController::start() {
 
 void MainMenuController::update() {
     cs::Runtime& rt = runtime();
-    menu::setText(total_cash, std::to_string(rt.prefs().getInt("Total_Cash")));
+    menu::setText(total_cash, std::to_string(rt.prefs().getInt(saved::kCash)));
     if (cs::Material* sky = rt.render().sky()) sky->setFloat("_Rotation", static_cast<float>(rt.time()));
     if (rewardedvedioAd) creditRewardedVideo();
 }
 
 void MainMenuController::creditRewardedVideo() {
-    cs::Preferences& prefs = runtime().prefs();
-    prefs.setInt("Total_Cash", prefs.getInt("Total_Cash") + kVideoReward);
+    saved::addCash(runtime().prefs(), kVideoReward);
     rewardedvedioAd = false;
     GameManager1::Claimdouble = false;
 }
@@ -124,7 +124,7 @@ void MainMenuController::applyControl(bool steering) {
 void MainMenuController::musiconoff() {
     click();
     applyMusic(!musiconcheck);
-    runtime().prefs().setFloat("music", musiconcheck ? 0.0f : 1.0f);
+    saved::saveSetting(runtime().prefs(), saved::kMusic, musiconcheck);
 }
 
 void MainMenuController::soundonoff() {
@@ -142,7 +142,7 @@ void MainMenuController::soundonoff() {
         if (soundsource) soundsource->stop();
         applySound(true);
     }
-    runtime().prefs().setFloat("sound", soundoncheck ? 0.0f : 1.0f);
+    saved::saveSetting(runtime().prefs(), saved::kSound, soundoncheck);
 }
 
 cs::Sequence MainMenuController::muteAfterClick() {
@@ -153,13 +153,13 @@ cs::Sequence MainMenuController::muteAfterClick() {
 void MainMenuController::steeringcontrol() {
     click();
     applyControl(true);
-    runtime().prefs().setInt("control", 1);
+    runtime().prefs().setInt(saved::kControl, 1);
 }
 
 void MainMenuController::leftrightcontrol() {
     click();
     applyControl(false);
-    runtime().prefs().setInt("control", 0);
+    runtime().prefs().setInt(saved::kControl, 0);
 }
 
 void MainMenuController::setting() {
@@ -184,7 +184,7 @@ void MainMenuController::Play() {
 
 void MainMenuController::levels() {
     click();
-    runtime().prefs().setInt("mode", 1);
+    runtime().prefs().setInt(saved::kMode, 1);
     if (adsOn()) runtime().ads().hideBanner(cs::BannerCorner::BottomLeft);
     menu::loadIfPresent(runtime(), "LevelSelection", "main menu");
 }
@@ -240,15 +240,15 @@ void MainMenuController::hideFreeMoneyButton(std::size_t k) {
 }
 
 void MainMenuController::FreeMoneyButton() {
-    for (std::size_t k = 0; k < kGiftKeys.size(); ++k)
-        if (runtime().prefs().getInt(kGiftKeys[k]) == 1) hideFreeMoneyButton(k);
+    for (std::size_t k = 0; k < saved::kGiftKeys.size(); ++k)
+        if (runtime().prefs().getInt(saved::kGiftKeys[k]) == 1) hideFreeMoneyButton(k);
 }
 
 void MainMenuController::FreeMoney(int money) {
-    if (money < 0 || money >= static_cast<int>(kGiftKeys.size())) return;
+    if (money < 0 || money >= static_cast<int>(saved::kGiftKeys.size())) return;
     cs::Preferences& prefs = runtime().prefs();
-    prefs.setInt("Total_Cash", prefs.getInt("Total_Cash") + kGiftCash);
-    prefs.setInt(kGiftKeys[static_cast<std::size_t>(money)], 1);
+    saved::addCash(prefs, kGiftCash);
+    prefs.setInt(saved::kGiftKeys[static_cast<std::size_t>(money)], 1);
     hideFreeMoneyButton(static_cast<std::size_t>(money));
     openGiftLink(money);
 }
@@ -271,6 +271,4 @@ void MainMenuController::click() {
     if (soundoncheck) menu::play(soundsource);
 }
 
-bool MainMenuController::adsOn() { return runtime().prefs().getInt("RemoveAds") == 0; }
-
-CS_REGISTER_COMPONENT(MainMenuController)
+bool MainMenuController::adsOn() { return runtime().prefs().getInt(saved::kRemoveAds) == 0; }

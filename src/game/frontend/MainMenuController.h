@@ -2,9 +2,7 @@
 // The main menu: play, the level shortcut, settings (music, sound, control
 // type), the exit dialog, store and privacy links, the one-time free-money
 // gifts, the rewarded video and the live cash total.
-#include <array>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "platform/Component.h"
@@ -64,7 +62,6 @@ public:
 
     static constexpr int kVideoReward = 200;
     static constexpr int kGiftCash = 1000;
-    static constexpr std::array<std::string_view, 4> kGiftKeys{"yt", "fb", "inst", "share"};
     static constexpr double kPictureSwap = 2.0;
 
 private:

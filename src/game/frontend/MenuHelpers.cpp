@@ -1,6 +1,5 @@
 #include "game/frontend/MenuHelpers.h"
 
-#include "platform/Audio.h"
 #include "platform/Log.h"
 #include "platform/Runtime.h"
 #include "platform/SceneObject.h"
@@ -8,29 +7,11 @@
 
 namespace menu {
 
-void show(cs::SceneObject* object, bool visible) {
-    if (object) object->setActive(visible);
-}
-
 void setText(cs::Label* label, std::string text) {
     if (label) label->setText(std::move(text));
 }
 
-void play(cs::AudioSource* source) {
-    if (source) source->play();
-}
-
-void setVolume(cs::AudioSource* source, float volume) {
-    if (source) source->setVolume(volume);
-}
-
-void setObjectVolume(cs::SceneObject* object, float volume) {
-    if (object) setVolume(object->get<cs::AudioSource>(), volume);
-}
-
 cs::SceneObject* findMusic(const cs::Runtime& runtime) { return runtime.findWithTag("bgmusic"); }
-
-float onVolume(float savedSetting) { return savedSetting == 0.0f ? 1.0f : 0.0f; }
 
 bool loadIfPresent(cs::Runtime& runtime, std::string_view scene, std::string_view from) {
     if (!runtime.sceneExists(scene)) {

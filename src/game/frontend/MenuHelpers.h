@@ -4,25 +4,23 @@
 #include <string>
 #include <string_view>
 
+#include "game/core/SceneSteps.h"
+
 namespace cs {
-class AudioSource;
 class Label;
 class Runtime;
-class SceneObject;
 }  // namespace cs
 
 namespace menu {
 
-void show(cs::SceneObject* object, bool visible);
+using steps::play;
+using steps::setObjectVolume;
+using steps::setVolume;
+using steps::show;
+
 void setText(cs::Label* label, std::string text);
-void play(cs::AudioSource* source);
-void setVolume(cs::AudioSource* source, float volume);
-// The volume of the audio source on a scene object (the music object).
-void setObjectVolume(cs::SceneObject* object, float volume);
 // The music object of the run, looked up by its tag.
 cs::SceneObject* findMusic(const cs::Runtime& runtime);
-// 1 when the saved float is 0 (the setting is on), else 0.
-float onVolume(float savedSetting);
 // Loads a scene when it exists; otherwise logs why the screen stays. Returns
 // whether the load was requested.
 bool loadIfPresent(cs::Runtime& runtime, std::string_view scene, std::string_view from);

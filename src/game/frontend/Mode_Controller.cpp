@@ -1,5 +1,6 @@
 #include "game/frontend/Mode_Controller.h"
 
+#include "game/core/SavedKeys.h"
 #include "game/frontend/LinkSettings.h"
 #include "game/frontend/MenuHelpers.h"
 #include "platform/Fields.h"
@@ -29,7 +30,7 @@ void Mode_Controller::start() {
     runtime().setTimeScale(1.0f);
     startSequence("adbtncahnger", adbtncahnger());
     bgmusicsource = menu::findMusic(runtime());
-    menu::setObjectVolume(bgmusicsource, menu::onVolume(runtime().prefs().getFloat("music")));
+    menu::setObjectVolume(bgmusicsource, saved::settingVolume(runtime().prefs(), saved::kMusic));
 }
 
 std::array<cs::SceneObject*, 5> Mode_Controller::iconsInTurn() const {
@@ -52,7 +53,7 @@ cs::Sequence Mode_Controller::adbtncahnger() {
 }
 
 void Mode_Controller::chooseMode(int mode) {
-    runtime().prefs().setInt("mode", mode);
+    runtime().prefs().setInt(saved::kMode, mode);
     menu::loadIfPresent(runtime(), "LevelSelection", "mode choice");
 }
 
@@ -71,5 +72,3 @@ void Mode_Controller::promoSlotB() { openPromotedGame(1); }
 void Mode_Controller::promoSlotC() { openPromotedGame(2); }
 void Mode_Controller::promoSlotD() { openPromotedGame(3); }
 void Mode_Controller::promoSlotE() { openPromotedGame(4); }
-
-CS_REGISTER_COMPONENT(Mode_Controller)

@@ -9,5 +9,3 @@ void ModelTurntable::declare(cs::Fields& f) { f.field("degreesPerSecond", degree
 void ModelTurntable::update() {
     object().rotateAboutOwnAxis(cs::kWorldUp, degreesPerSecond * runtime().deltaTime());
 }
-
-CS_REGISTER_COMPONENT(ModelTurntable)

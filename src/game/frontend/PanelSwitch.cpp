@@ -14,5 +14,3 @@ void PanelSwitch::Switch() {
     for (cs::SceneObject* o : hide) menu::show(o, false);
     for (cs::SceneObject* o : show) menu::show(o, true);
 }
-
-CS_REGISTER_COMPONENT(PanelSwitch)

@@ -1,5 +1,6 @@
 #include "game/frontend/Timer24hrs.h"
 
+#include "game/core/SavedKeys.h"
 #include "game/core/DateTimeExtension.h"
 #include "game/frontend/MenuHelpers.h"
 #include "platform/Clock.h"
@@ -28,31 +29,31 @@ void Timer24hrs::declare(cs::Fields& f) {
 void Timer24hrs::onEnable() {
     stopAllSequences();
     startSequence("CheckTimer", CheckTimer());
-    rewards = runtime().prefs().getFloat("Rewardscore");
+    rewards = runtime().prefs().getFloat(saved::kRewardCount);
 }
 
 void Timer24hrs::onDisable() { stopAllSequences(); }
 
 void Timer24hrs::update() {
-    if (runtime().prefs().getFloat("Rewards") != 1.0f) return;
+    if (runtime().prefs().getFloat(saved::kRewardWaiting) != 1.0f) return;
     const int day = rewardDay(rewards);
     if (day > 0 && static_cast<std::size_t>(day) <= buttons.size()) menu::show(buttons[static_cast<std::size_t>(day - 1)], true);
 }
 
 cs::Sequence Timer24hrs::CheckTimer() {
     cs::Preferences& prefs = runtime().prefs();
-    const cs::DateTime due = DateTimeExtension::GetSavedDate("SavedDate");
+    const cs::DateTime due = DateTimeExtension::GetSavedDate(saved::kRewardDue);
     auto remaining = due - cs::localNow();
     if (stillToWait(remaining)) {
         menu::setText(txt_timer, "No Reward Yet!!");
         showButtons(false);
     } else {
         menu::setText(txt_timer, "Claim Your Reward!!");
-        if (prefs.getInt("once") == 0) {
-            prefs.setInt("once", 1);
-            prefs.setFloat("Rewards", 1.0f);
-            rewards = prefs.getFloat("Rewardscore") + 1.0f;
-            prefs.setFloat("Rewardscore", rewards);
+        if (prefs.getInt(saved::kRewardNoticed) == 0) {
+            prefs.setInt(saved::kRewardNoticed, 1);
+            prefs.setFloat(saved::kRewardWaiting, 1.0f);
+            rewards = prefs.getFloat(saved::kRewardCount) + 1.0f;
+            prefs.setFloat(saved::kRewardCount, rewards);
         }
     }
     while (stillToWait(remaining)) {
@@ -64,14 +65,14 @@ cs::Sequence Timer24hrs::CheckTimer() {
 
 void Timer24hrs::ClaimReward() {
     cs::Preferences& prefs = runtime().prefs();
-    prefs.setInt("once", 0);
+    prefs.setInt(saved::kRewardNoticed, 0);
     const int day = rewardDay(rewards);
     if (day > 0) {
-        prefs.setInt("Total_Cash", prefs.getInt("Total_Cash") + kDayCash[static_cast<std::size_t>(day - 1)]);
-        prefs.setFloat("Rewards", 0.0f);
+        saved::addCash(prefs, kDayCash[static_cast<std::size_t>(day - 1)]);
+        prefs.setFloat(saved::kRewardWaiting, 0.0f);
     }
-    menu::setText(highscoretext, std::to_string(prefs.getInt("coins")));
-    DateTimeExtension::SaveDate(cs::localNow() + kWait, "SavedDate");
+    menu::setText(highscoretext, std::to_string(prefs.getInt(saved::kCoins)));
+    DateTimeExtension::SaveDate(cs::localNow() + kWait, saved::kRewardDue);
     stopAllSequences();
     startSequence("CheckTimer", CheckTimer());
 }
@@ -94,5 +95,3 @@ std::string Timer24hrs::countdownText(std::chrono::system_clock::duration remain
     const auto minutes = (total / 60) % 60;
     return std::to_string(hours) + ":" + std::to_string(minutes) + ":" + std::to_string(total % 60);
 }
-
-CS_REGISTER_COMPONENT(Timer24hrs)

@@ -1,5 +1,6 @@
 #include "game/frontend/splashcontroller.h"
 
+#include "game/core/SavedKeys.h"
 #include "game/frontend/LinkSettings.h"
 #include "game/frontend/MenuHelpers.h"
 #include "platform/Ads.h"
@@ -22,7 +23,7 @@ void splashcontroller::declare(cs::Fields& f) {
 
 void splashcontroller::start() {
     runtime().setTimeScale(1.0f);
-    if (runtime().prefs().getInt("permission") != 1) return;  // wait for the accept press
+    if (runtime().prefs().getInt(saved::kPermission) != 1) return;  // wait for the accept press
     menu::show(policypannel, false);
     startSequence("intro", intro());
     invoke("ShowAd", kBannerDelay);
@@ -38,7 +39,7 @@ cs::Sequence splashcontroller::intro() {
 }
 
 void splashcontroller::acceptpermission() {
-    runtime().prefs().setInt("permission", 1);
+    runtime().prefs().setInt(saved::kPermission, 1);
     menu::show(policypannel, false);
     startSequence("intro", intro());
     ShowAd();
@@ -56,5 +57,3 @@ void splashcontroller::ShowAd() {
     ads.showBanner(cs::BannerCorner::TopRight);
     ads.showBanner(cs::BannerCorner::BottomLeft);
 }
-
-CS_REGISTER_COMPONENT(splashcontroller)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/core/SavedKeys.h"
 #include "platform/Audio.h"
 #include "platform/Fields.h"
 #include "platform/Preferences.h"
@@ -44,8 +45,7 @@ void EngineSoundscript::onEnable() {
     if (!car) {
         for (cs::SceneObject* o = &object(); o && !car; o = o->parent()) car = o->get<cs::CarController>();
     }
-    // "sound" holds 0 while sound effects are on.
-    muted_ = runtime().prefs().getInt("sound") != 0;
+    muted_ = !saved::settingOn(runtime().prefs(), saved::kSound);
     pitch_ = idlePitch;
     volume_ = muted_ ? 0.0f : idleVolume;
     if (engine) {
@@ -73,5 +73,3 @@ void EngineSoundscript::onCollisionEnter(cs::SceneObject& /*other*/) {
     // A scrape that keeps touching does not restart the knock every step.
     if (!collision->isPlaying()) collision->play();
 }
-
-CS_REGISTER_COMPONENT(EngineSoundscript)

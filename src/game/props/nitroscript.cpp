@@ -5,5 +5,3 @@
 bool nitroscript::nitroispredded = false;
 
 void nitroscript::declare(cs::Fields& f) { f.shared("nitroispredded", nitroispredded); }
-
-CS_REGISTER_COMPONENT(nitroscript)

@@ -8,13 +8,3 @@ void CheckPointScript::declare(cs::Fields& f) {
     f.field("AllCheckpoints", AllCheckpoints);
     f.shared("CheckPointScriptobject", CheckPointScriptobject);
 }
-
-void CheckPointScript::awake() {
-    if (!CheckPointScriptobject) CheckPointScriptobject = this;
-}
-
-void CheckPointScript::onDestroy() {
-    if (CheckPointScriptobject == this) CheckPointScriptobject = nullptr;
-}
-
-CS_REGISTER_COMPONENT(CheckPointScript)

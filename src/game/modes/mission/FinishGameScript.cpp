@@ -9,13 +9,3 @@ void FinishGameScript::declare(cs::Fields& f) {
     f.field("staticcamra", staticcamra);
     f.field("rotatablecamera", rotatablecamera);
 }
-
-void FinishGameScript::awake() {
-    if (!finishGSinstance) finishGSinstance = this;
-}
-
-void FinishGameScript::onDestroy() {
-    if (finishGSinstance == this) finishGSinstance = nullptr;
-}
-
-CS_REGISTER_COMPONENT(FinishGameScript)

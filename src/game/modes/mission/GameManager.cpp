@@ -1,5 +1,7 @@
 #include "game/modes/mission/GameManager.h"
 
+#include "game/core/SavedKeys.h"
+#include "game/core/SceneSteps.h"
 #include "game/modes/mission/CheckPointScript.h"
 #include "game/modes/mission/Checkpoint3.h"
 #include "game/modes/mission/MissionSupport.h"
@@ -146,16 +148,13 @@ void GameManager::declare(cs::Fields& f) {
 // ---- lifecycle ------------------------------------------------------------
 
 void GameManager::awake() {
+    levelCount_ = LevelCounts::load(runtime()).parking;
     show(allgamedata);
-    if (!Instance) Instance = this;
+    claimInstance();
     // The signals are class-wide: one raised in the last level (a second
     // parking after its result) must not finish or fail this one.
     failflag = false;
     compflag = false;
-}
-
-void GameManager::onDestroy() {
-    if (Instance == this) Instance = nullptr;
 }
 
 void GameManager::start() {
@@ -179,8 +178,8 @@ void GameManager::openLevel() {
 void GameManager::applySettings() {
     bgmusicsource = runtime().findWithTag("bgmusic");
     setMusicVolume(musicVolume(0.2f));
-    if (collisionsound) collisionsound->setVolume(runtime().prefs().getFloat("sound") == 0.0f ? 1.0f : 0.0f);
-    runtime().drivingControls().setControlType(runtime().prefs().getInt("control") != 0
+    if (collisionsound) collisionsound->setVolume(saved::settingVolume(runtime().prefs(), saved::kSound));
+    runtime().drivingControls().setControlType(runtime().prefs().getInt(saved::kControl) != 0
                                                    ? cs::ControlType::SteeringWheel
                                                    : cs::ControlType::TouchButtons);
 }
@@ -231,8 +230,7 @@ void GameManager::handleCompletion() {
     play(completesound);
     startSequence("delayC", delayC());
     showOverlay();
-    cs::Preferences& prefs = runtime().prefs();
-    prefs.setInt("Total_Cash", prefs.getInt("Total_Cash") + kCompletionCash);
+    saved::addCash(runtime().prefs(), kCompletionCash);
     setSky(skybox);
 }
 
@@ -247,17 +245,15 @@ cs::Sequence GameManager::delayC() {
     setMusicVolume(musicVolume(1.0f));
     cs::Preferences& prefs = runtime().prefs();
     const int level = currentLevel();
-    if (level == prefs.getInt("ModeOneLevelOpen") && level < kLevelCount)
-        prefs.setInt("ModeOneLevelOpen", level + 1);
+    if (level == prefs.getInt(saved::kParkingLevelOpen) && level < levelCount_)
+        prefs.setInt(saved::kParkingLevelOpen, level + 1);
     runtime().ads().showInterstitial();
     hide(adloading);
     runtime().ads().showInterstitial();
     show(compannel);
-    std::string key = "Lv";
-    key += std::to_string(level);
-    prefs.setInt(key, 1);
+    prefs.setInt(saved::parkingLevelDone(level), 1);
     hide(allcontrol);
-    if (level == kLevelCount) hide(nextbutton);
+    if (level == levelCount_) hide(nextbutton);
 }
 
 cs::Sequence GameManager::delayF() {
@@ -421,7 +417,7 @@ void GameManager::next() {
 cs::Sequence GameManager::delayN() {
     co_await cs::waitSeconds(1.0);
     // From the level in force, so a damaged saved number moves on from level 1.
-    runtime().prefs().setInt("CurrentLevel", currentLevel() + 1);
+    runtime().prefs().setInt(saved::kCurrentLevel, currentLevel() + 1);
     show(loadingpannel);
     co_await cs::waitSeconds(1.0);
     showTopAndBottomBanners();
@@ -448,7 +444,7 @@ void GameManager::setControl(bool steering) {
     steerflag = steering;
     runtime().drivingControls().setControlType(steering ? cs::ControlType::SteeringWheel
                                                         : cs::ControlType::TouchButtons);
-    runtime().prefs().setInt("control", steering ? 1 : 0);
+    runtime().prefs().setInt(saved::kControl, steering ? 1 : 0);
 }
 
 void GameManager::changecontrol() { setControl(!steerflag); }
@@ -490,8 +486,8 @@ void GameManager::Ad(const std::string& link) { runtime().app().openLink(link); 
 // ---- saved level and vehicle ------------------------------------------------
 
 int GameManager::currentLevel() const {
-    const int saved = runtime().prefs().getInt("CurrentLevel");
-    const bool fits = saved >= 1 && saved <= kLevelCount && saved < static_cast<int>(Allevels.size()) &&
+    const int saved = runtime().prefs().getInt(saved::kCurrentLevel);
+    const bool fits = saved >= 1 && saved <= levelCount_ && saved < static_cast<int>(Allevels.size()) &&
                       saved < static_cast<int>(allplayerpos.size());
     if (fits) return saved;
     if (reportedLevel_ != saved) {
@@ -503,7 +499,7 @@ int GameManager::currentLevel() const {
 }
 
 int GameManager::currentVehicle() const {
-    const int saved = runtime().prefs().getInt("vehicle");
+    const int saved = runtime().prefs().getInt(saved::kVehicle);
     if (saved >= 0 && saved < static_cast<int>(playervehicle.size())) return saved;
     if (saved != 0 && reportedVehicle_ != saved) {
         reportedVehicle_ = saved;
@@ -520,13 +516,10 @@ cs::SceneObject* GameManager::currentVehicleObject() const { return entryAt(play
 void GameManager::freezeVehicle(bool frozen) const { mission::setFrozen(currentVehicleObject(), frozen); }
 
 float GameManager::musicVolume(float onVolume) const {
-    return runtime().prefs().getFloat("music") == 0.0f ? onVolume : 0.0f;
+    return saved::settingVolume(runtime().prefs(), saved::kMusic, onVolume);
 }
 
-void GameManager::setMusicVolume(float volume) const {
-    if (!bgmusicsource) return;
-    if (auto* source = bgmusicsource->get<cs::AudioSource>()) source->setVolume(volume);
-}
+void GameManager::setMusicVolume(float volume) const { steps::setObjectVolume(bgmusicsource, volume); }
 
 void GameManager::setSky(cs::Material* material) const {
     if (material) runtime().render().setSky(material);
@@ -538,5 +531,3 @@ void GameManager::setChanceText(int tries) const {
     text += std::to_string(tries);
     accidenttext->setText(std::move(text));
 }
-
-CS_REGISTER_COMPONENT(GameManager)

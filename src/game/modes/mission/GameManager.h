@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
+#include "game/core/ClassWideInstance.h"
+#include "game/core/LevelCounts.h"
 #include "platform/Sequence.h"
 
 namespace cs {
@@ -17,13 +18,13 @@ class Material;
 class SceneObject;
 }  // namespace cs
 
-class GameManager : public cs::Component {
+class GameManager : public ClassWideInstance<GameManager> {
 public:
-    static constexpr int kLevelCount = 20;
     static constexpr int kCompletionCash = 2000;
 
     // Class-wide: they keep their values across scene loads.
     static GameManager* Instance;  // the live controller, if any
+    static GameManager*& instanceSlot() { return Instance; }
     static bool failflag;          // a crash is waiting to be handled
     static bool compflag;          // a parking is waiting to be handled
 
@@ -31,7 +32,6 @@ public:
     void awake() override;
     void start() override;
     void update() override;
-    void onDestroy() override;
 
     // Buttons.
     void puasebtn();
@@ -147,6 +147,8 @@ private:
     void openPromo(const std::string& package);
     void showTopAndBottomBanners() const;
 
+    // How many parking levels the game has: read when the scene opens.
+    int levelCount_ = LevelCounts{}.parking;
     // Bad saved numbers already reported, so each is logged once.
     mutable std::optional<int> reportedLevel_;
     mutable std::optional<int> reportedVehicle_;

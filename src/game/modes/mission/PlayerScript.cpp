@@ -58,5 +58,3 @@ cs::Sequence PlayerScript::delayinpark() {
     mission::hide(presentationCamera());
     GameManager::compflag = true;
 }
-
-CS_REGISTER_COMPONENT(PlayerScript)

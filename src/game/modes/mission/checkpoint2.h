@@ -1,29 +1,23 @@
 #pragma once
 // The second checkpoint of a level: passing it makes it the latest one and
 // takes that role from the first checkpoint.
-#include "platform/Component.h"
-#include "platform/Sequence.h"
+#include "game/core/ClassWideInstance.h"
+#include "game/modes/mission/MissionCheckpoint.h"
 
-namespace cs {
-class AudioSource;
-}
-
-class checkpoint2 : public cs::Component {
+class checkpoint2 : public ClassWideInstance<checkpoint2, MissionCheckpoint> {
 public:
     static checkpoint2* checkpoint2instance;  // the registered second checkpoint
+    static checkpoint2*& instanceSlot() { return checkpoint2instance; }
 
     void declare(cs::Fields& f) override;
-    void awake() override;
-    void onDestroy() override;
-    void onTriggerEnter(cs::SceneObject& other) override;
 
-    bool checkpoint2bool = false;
-    bool checkpoint2checkonce = true;
-    cs::SceneObject* shpere = nullptr;
-    cs::SceneObject* checkpointtext = nullptr;
-    cs::SceneObject* canvascar = nullptr;
-    cs::AudioSource* checkpoint = nullptr;
+    bool checkpoint2bool = false;       // the latest checkpoint passed
+    bool checkpoint2checkonce = true;   // not passed yet
+    cs::SceneObject* shpere = nullptr;  // the marker
 
-private:
-    cs::Sequence hideTextLater();
+protected:
+    bool& latestFlag() override { return checkpoint2bool; }
+    bool& notPassedFlag() override { return checkpoint2checkonce; }
+    cs::SceneObject* marker() const override { return shpere; }
+    MissionCheckpoint* previous() const override;
 };

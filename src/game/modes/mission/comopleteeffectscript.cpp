@@ -16,5 +16,3 @@ void comopleteeffectscript::onTriggerEnter(cs::SceneObject& other) {
     for (cs::SceneObject* effect : {p1, p2, p3, p4}) mission::show(effect);
     mission::play(confettisound);
 }
-
-CS_REGISTER_COMPONENT(comopleteeffectscript)

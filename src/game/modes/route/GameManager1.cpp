@@ -6,5 +6,3 @@ void GameManager1::declare(cs::Fields& f) {
     f.shared("Claimdouble", Claimdouble);
     f.shared("Instance", Instance);
 }
-
-CS_REGISTER_COMPONENT(GameManager1)

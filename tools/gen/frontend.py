@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
-"""Writes the front-end scenes (Splash, MainMenu, carselection, LevelSelection)."""
-import json, os
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'assets')
+"""The front-end scenes (Splash, MainMenu, carselection, LevelSelection) and
+the level button prefab of the level lists."""
+from .kit import level_count, repo_path, write_plain
+
+HERE = repo_path(__file__)
 
 BLUE = [0.14, 0.56, 0.96, 1]; GREEN = [0.16, 0.72, 0.33, 1]; ORANGE = [0.98, 0.55, 0.1, 1]
 RED = [0.86, 0.22, 0.2, 1]; GREY = [0.35, 0.39, 0.47, 1]; PURPLE = [0.55, 0.32, 0.9, 1]
@@ -94,13 +96,10 @@ def sky_scene(objects, sky_color=(0.42, 0.66, 0.96, 1)):
             "objects": objects}
 
 def write(name, scene):
-    with open(os.path.join(ROOT, 'scenes', name + '.json'), 'w') as f:
-        json.dump(scene, f, indent=1)
-        f.write('\n')
+    write_plain("scenes/" + name + ".json", scene, HERE)
 
 # ---------------------------------------------------------------- Splash
 def splash():
-    intro = {"name": "defaultState"}
     car = {"prefab": "prefabs/vehicles/model0", "name": "IntroCar", "position": [-14, 0, 0], "rotation": [0, 90, 0],
            "components": [{"type": "Animator", "enabled": False, "defaultState": "intro", "states": [
                {"name": "intro", "loop": False, "tracks": [{"target": "", "keys": [
@@ -288,12 +287,14 @@ def grid(count, cols, cell, gap, center_y):
 def level_selection():
     L = "LevelController"; C = "Canvas/"
     def lc(method, arg=None): return click(L, "LevelController", method, arg)
+    parking_count, modetwo_count = level_count("GamePlay"), level_count("ModeTwo")
+    route_count = level_count("GamePlayNewP")
     parking = [level_button("Level%d" % (k + 1), k + 1, (0.5, 0.5), pos, (196, 104), [lc("Alllevelbtns", k + 1)], k == 0, k == 0)
-               for k, pos in grid(20, 5, (196, 104), (22, 16), -60)]
+               for k, pos in grid(parking_count, 5, (196, 104), (22, 16), -60)]
     route = [level_button("Level%d" % (k + 1), k + 1, (0.5, 0.5), pos, (160, 84), [lc("Alllevelbtns2", k + 1)], k == 0, k == 0, font=34)
-             for k, pos in grid(30, 6, (160, 84), (18, 10), -60)]
+             for k, pos in grid(route_count, 6, (160, 84), (18, 10), -60)]
     modetwo = [level_button("Level%d" % (k + 1), k + 1, (0.5, 0.5), pos, (196, 104), [lc("Modetwolevelbtns", k + 1)], True, k == 0)
-               for k, pos in grid(20, 5, (196, 104), (22, 16), -60)]
+               for k, pos in grid(modetwo_count, 5, (196, 104), (22, 16), -60)]
     lists = {"ParkingList": parking, "RouteList": route, "ModeTwoList": modetwo}
     tabs = [("ParkingTab", "PARKING", "ParkingList", -240), ("RouteTab", "ROUTE", "RouteList", 0), ("ModeTwoTab", "PRECISION", "ModeTwoList", 240)]
     tab_objs = []
@@ -310,8 +311,8 @@ def level_selection():
                  button("Back", "BACK", (0, 1), (110, -55), (180, 72), [lc("back")], color=GREY, font=32, cancel=True)] + tab_objs + list_objs + [loading_panel()])
     objs = [camera([0, 3, -10], [12, 0, 0]), light(), ground((0.3, 0.45, 0.3, 1)), click_source(),
             {"name": L, "components": [{"type": "LevelController", "loadingpannel": C + "LoadingPanel",
-                "Alllevels": [C + "ParkingList/Level%d" % (k + 1) for k in range(20)],
-                "Modetwolevels": [C + "RouteList/Level%d" % (k + 1) for k in range(30)], "soundsource": "Click"}]},
+                "Alllevels": [C + "ParkingList/Level%d" % (k + 1) for k in range(parking_count)],
+                "Modetwolevels": [C + "RouteList/Level%d" % (k + 1) for k in range(route_count)], "soundsource": "Click"}]},
             ui]
     write("LevelSelection", sky_scene(objs))
 
@@ -337,7 +338,10 @@ level_prefab = {
          "children": [{"name": "Arrow", "components": [{"type": "UiRect", "anchorMin": [0, 0], "anchorMax": [1, 1], "offsetMin": [2, 0], "offsetMax": [0, 0]},
                                                        {"type": "Label", "text": "▶", "fontSize": 18, "color": WHITE}]}]}]}
 
-with open(os.path.join(ROOT, 'prefabs/frontend/level_button.json'), 'w') as f:
-    json.dump(level_prefab, f, indent=1); f.write('\n')
-splash(); main_menu(); car_selection(); level_selection()
-print("ok")
+
+def write_frontend():
+    write_plain("prefabs/frontend/level_button.json", level_prefab, HERE)
+    splash()
+    main_menu()
+    car_selection()
+    level_selection()

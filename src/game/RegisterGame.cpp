@@ -1,0 +1,63 @@
+// Every component type the game contains, by the name scene data uses.
+// A component missing here cannot be placed in a scene.
+#include "game/RegisterGame.h"
+
+#include "game/ads/AdServiceSetup.h"
+#include "game/core/ANRScript.h"
+#include "game/core/ausiosoundscript.h"
+#include "game/frontend/Gun_Selection.h"
+#include "game/frontend/LevelController.h"
+#include "game/frontend/MainMenuController.h"
+#include "game/frontend/Mode_Controller.h"
+#include "game/frontend/ModelTurntable.h"
+#include "game/frontend/PanelSwitch.h"
+#include "game/frontend/Timer24hrs.h"
+#include "game/frontend/splashcontroller.h"
+#include "game/modes/mission/CheckPointScript.h"
+#include "game/modes/mission/Checkpoint3.h"
+#include "game/modes/mission/FinishGameScript.h"
+#include "game/modes/mission/GameManager.h"
+#include "game/modes/mission/PlayerScript.h"
+#include "game/modes/mission/checkpoint1.h"
+#include "game/modes/mission/checkpoint2.h"
+#include "game/modes/mission/comopleteeffectscript.h"
+#include "game/modes/route/GameManager1.h"
+#include "game/props/EngineSoundscript.h"
+#include "game/props/nitroscript.h"
+#include "platform/ComponentRegistry.h"
+
+void registerGameComponents(cs::ComponentRegistry& registry) {
+    // Shared by every scene
+    registry.add<ANRScript>("ANRScript");
+    registry.add<ausiosoundscript>("ausiosoundscript");
+
+    // Ads
+    registry.add<AdServiceSetup>("AdServiceSetup");
+
+    // Menus
+    registry.add<Gun_Selection>("Gun_Selection");
+    registry.add<LevelController>("LevelController");
+    registry.add<MainMenuController>("MainMenuController");
+    registry.add<Mode_Controller>("Mode_Controller");
+    registry.add<ModelTurntable>("ModelTurntable");
+    registry.add<PanelSwitch>("PanelSwitch");
+    registry.add<splashcontroller>("splashcontroller");
+    registry.add<Timer24hrs>("Timer24hrs");
+
+    // Parking missions
+    registry.add<checkpoint1>("checkpoint1");
+    registry.add<checkpoint2>("checkpoint2");
+    registry.add<Checkpoint3>("Checkpoint3");
+    registry.add<CheckPointScript>("CheckPointScript");
+    registry.add<comopleteeffectscript>("comopleteeffectscript");
+    registry.add<FinishGameScript>("FinishGameScript");
+    registry.add<GameManager>("GameManager");
+    registry.add<PlayerScript>("PlayerScript");
+
+    // Route mode
+    registry.add<GameManager1>("GameManager1");
+
+    // Props on the cars
+    registry.add<EngineSoundscript>("EngineSoundscript");
+    registry.add<nitroscript>("nitroscript");
+}

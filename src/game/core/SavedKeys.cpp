@@ -1,0 +1,41 @@
+#include "game/core/SavedKeys.h"
+
+#include <algorithm>
+
+#include "platform/Preferences.h"
+
+namespace saved {
+
+namespace {
+
+std::string numbered(std::string_view prefix, int n) {
+    std::string key(prefix);
+    key += std::to_string(n);
+    return key;
+}
+
+}  // namespace
+
+std::string parkingLevelDone(int level) { return numbered("Lv", level); }
+std::string routeLevelDone(int level) { return numbered("Lv01", level); }
+std::string vehicleBought(int vehicle) { return numbered("gun", vehicle); }
+
+bool settingOn(const cs::Preferences& prefs, std::string_view key) { return prefs.getFloat(key) == 0.0f; }
+
+void saveSetting(cs::Preferences& prefs, std::string_view key, bool on) { prefs.setFloat(key, on ? 0.0f : 1.0f); }
+
+float settingVolume(const cs::Preferences& prefs, std::string_view key, float onVolume) {
+    return settingOn(prefs, key) ? onVolume : 0.0f;
+}
+
+std::int32_t addCash(cs::Preferences& prefs, std::int64_t amount) {
+    // The amount is clamped first so that the wider sum cannot overflow
+    // either, whatever a caller passes.
+    const std::int64_t step = std::clamp<std::int64_t>(amount, -std::int64_t{kMaxCash} - 1, kMaxCash);
+    const auto total =
+        static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{prefs.getInt(kCash)} + step, 0, kMaxCash));
+    prefs.setInt(kCash, total);
+    return total;
+}
+
+}  // namespace saved

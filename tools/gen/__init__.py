@@ -1,0 +1,1 @@
+"""Generators of Curbside's data files; tools/generate.py runs them all."""

@@ -1,0 +1,161 @@
+"""The scene "GamePlay": the game controller, cameras, the levels and
+vehicles it switches between, the HUD, the driving controls and the panels."""
+from .kit import comp, level_count, look_rot, read_asset, repo_path, write
+from .ui import GM, VEH, button, click, hold, icon, label, panel, promo_row, ui
+from .vehicles import VEHICLES
+
+
+def write_scene():
+    links = read_asset("settings/links.json")
+    promos = links.get("promotedGames", [])
+    levels = [{"name": "Level00", "active": False, "comment": "level numbers start at 1", "children": [{"name": "Start"}]}]
+    count = level_count("GamePlay")
+    levels += [{"prefab": "levels/mission/level%02d" % n} for n in range(1, count + 1)]
+    vehicles = []
+    for i in range(len(VEHICLES)):
+        vehicles.append({"prefab": "prefabs/vehicles/vehicle%d" % i, "components": [
+            comp("PlayerScript", drivecamera="DriveCamera", particleeffect="./Exhaust", controlpannel="DrivingUI/Controls")]})
+    gear_down = [click("gerarchanger")] + [click("gearDown", VEH % i, "CarController") for i in range(len(VEHICLES))] + [click("reveralaram")]
+    gear_up = [click("gerarchanger")] + [click("gearUp", VEH % i, "CarController") for i in range(len(VEHICLES))] + [click("reveralaramoff")]
+    dark = (0.06, 0.09, 0.16, 0.78)
+
+    gm = comp("GameManager",
+              pausepannel="Panels/PausePanel", failpannel="Panels/FailPanel", compannel="Panels/CompletePanel",
+              loadingpannel="Panels/LoadingPanel", adloading="Panels/AdLoading",
+              gerarupbtn="DrivingUI/Controls/GearUp", geardownbtn="DrivingUI/Controls/GearDown",
+              drivecamera="DriveCamera", cutscene="Cutscene", allcontrol="DrivingUI/Controls", Canvas="DrivingUI",
+              replayinlevelbutton="DrivingUI/RestartButton", replaybutton="DrivingUI/ReplayButton",
+              Allevels=["GameData/Levels/Level%02d" % n for n in range(0, count + 1)],
+              allplayerpos=["GameData/Levels/Level%02d/Start" % n for n in range(0, count + 1)],
+              playervehicle=[VEH % i for i in range(len(VEHICLES))],
+              allgamedata="GameData", nextbutton="Panels/CompletePanel/Card/Next",
+              nextmode="Panels/CompletePanel/Card/NextMode", playerposition="GameData/Levels/Level00/Start",
+              chancepannel="Panels/Countdown", text3="Panels/Countdown/Text3", text2="Panels/Countdown/Text2",
+              text1="Panels/Countdown/Text1", go="Panels/Countdown/Go", gametutpannel="Panels/Tutorial",
+              wind1="Panels/Wind1", wind2="Panels/Wind2", wind3="Panels/Wind3",
+              levelnotext="TopHUD/LevelBox/Number", accidenttext="TopHUD/TriesBox/Count",
+              collisionsound="GameController/Sounds/Collision", btnclick="GameController/Sounds/Click",
+              reversealaram="GameController/Sounds/ReverseAlarm", completesound="GameController/Sounds/Complete",
+              coundsound="GameController/Sounds/Countdown", gosound="GameController/Sounds/Go",
+              skybox="SkyPanels", skybox1="SkyDriving", totalchances=2,
+              promoStorePage=links.get("storeDetailsPage", "https://play.google.com/store/apps/details"),
+              **{"promoPackage" + s: promos[k] for k, s in enumerate("ABCDE") if k < len(promos)})
+    sounds = [{"name": n, "components": [comp("AudioSource", clip=c, loop=lp)]} for n, c, lp in (
+        ("Countdown", "countdown", False), ("Go", "go", False), ("Complete", "complete", False),
+        ("ReverseAlarm", "reverse_alarm", True), ("Click", "click", False), ("Collision", "collision", False))]
+
+    cut_pos, cut_look = [0, 34, -40], [0, 0, 20]
+    objects = [
+        {"name": GM, "components": [gm], "children": [{"name": "Sounds", "children": sounds}]},
+        {"name": "Sun", "rotation": [50, 30, 0], "components": [comp("Light", intensity=1.0)]},
+        # The promotion buttons freeze the game after opening the store page;
+        # coming back to the app lets it run again.
+        {"name": "ResumeHandler", "components": [comp("ANRScript")]},
+        # Music for a run started straight into a level; after the menus the
+        # music already playing carries on and this copy removes itself.
+        {"name": "Music", "tag": "bgmusic",
+         "components": [comp("ausiosoundscript"), comp("AudioSource", clip="music", loop=True, playOnLoad=True)]},
+        {"name": "DriveCamera", "tag": "MainCamera",
+         "components": [comp("Camera", fieldOfView=60, depth=0), comp("DrivingCamera", distance=7.5, height=3.2, smoothing=6)]},
+        {"name": "Cutscene", "active": False, "comment": "the overlay view behind the panels",
+         "components": [comp("Animator", defaultState="orbit", states=[{
+             "name": "orbit", "loop": True, "tracks": [{"position": False, "keys": [
+                 {"time": t, "rotation": [0, a, 0]} for t, a in ((0, 0), (10, 90), (20, 180), (30, 270), (40, 360))]}]}])],
+         "children": [{"name": "Lens", "position": cut_pos, "rotation": look_rot(cut_pos, cut_look),
+                       "components": [comp("Camera", fieldOfView=55, depth=10)]}]},
+        {"name": "GameData", "children": [{"name": "Levels", "children": levels},
+                                          {"name": "Vehicles", "children": vehicles}]},
+        # Level number and tries, always on screen, top left.
+        {"prefab": "prefabs/ui/canvas", "name": "TopHUD", "components": [comp("Canvas", order=1)], "children": [
+            ui("LevelBox", [0, 1], [0, 1], [24, -104], [184, -24], [comp("Image", color=list(dark), cornerRadius=18)], [
+                label("Caption", "LEVEL", [0, 1], [1, 1], [0, -30], [0, -4], size=20, color=(0.75, 0.8, 0.9, 1)),
+                label("Number", "1", [0, 0], [1, 1], [0, 2], [0, -24], size=44)]),
+            ui("TriesBox", [0, 1], [0, 1], [196, -104], [336, -24], [comp("Image", color=list(dark), cornerRadius=18)], [
+                label("Caption", "TRIES", [0, 1], [1, 1], [0, -30], [0, -4], size=20, color=(0.75, 0.8, 0.9, 1)),
+                label("Count", "X3", [0, 0], [1, 1], [0, 2], [0, -24], size=44, color=(1, 0.85, 0.3, 1))])]},
+        # The driving display: buttons in the top-right corner, controls in the bottom corners.
+        {"prefab": "prefabs/ui/canvas", "name": "DrivingUI", "active": False, "components": [comp("Canvas", order=2)], "children": [
+            icon("PauseButton", "II", -76, -76, [click("puasebtn")], [1, 1], caption="PAUSE", cancel=True),
+            icon("RestartButton", "\u21ba", -210, -76, [click("replayinlevel")], [1, 1], caption="RESTART"),
+            icon("ReplayButton", "\u21bb", -210, -76, [click("replay")], [1, 1], caption="REPLAY",
+                 color=(0.75, 0.25, 0.15, 0.9), active=False),
+            icon("ControlToggle", "\u21c4", -344, -76, [click("changecontrol")], [1, 1], caption="CONTROLS"),
+            ui("Controls", [0, 0], [1, 1], [0, 0], [0, 0],
+               [comp("MobileDrivingControls", gasButton="DrivingUI/Controls/Pedals/Gas",
+                     brakeButton="DrivingUI/Controls/Pedals/Brake",
+                     leftButton="DrivingUI/Controls/TouchLayout/Left", rightButton="DrivingUI/Controls/TouchLayout/Right",
+                     touchLayout="DrivingUI/Controls/TouchLayout", steeringLayout="DrivingUI/Controls/SteeringLayout")], [
+                ui("TouchLayout", [0, 0], [0, 0], [0, 0], [420, 240], children=[
+                    hold("Left", "\u25c0", [0, 0], [32, 32], [182, 182], (0.10, 0.14, 0.22, 0.8)),
+                    hold("Right", "\u25b6", [0, 0], [206, 32], [356, 182], (0.10, 0.14, 0.22, 0.8))]),
+                # The wheel turns under the finger; the mark on its rim shows the turn.
+                ui("SteeringLayout", [0, 0], [0, 0], [24, 24], [284, 284],
+                   [comp("Image", color=[0.10, 0.12, 0.16, 0.85], cornerRadius=130),
+                    comp("SteeringWheel", controls="DrivingUI/Controls", wheel="DrivingUI/Controls/SteeringLayout/Rim",
+                         mark="DrivingUI/Controls/SteeringLayout/Mark", maxAngle=135, returnSpeed=540)], [
+                    ui("Rim", [0, 0], [1, 1], [26, 26], [-26, -26], [comp("Image", color=[0.35, 0.38, 0.45, 0.9], cornerRadius=104)]),
+                    ui("Hub", [0.5, 0.5], [0.5, 0.5], [-38, -38], [38, 38], [comp("Image", color=[0.10, 0.12, 0.16, 1], cornerRadius=38)]),
+                    ui("Mark", [0.5, 0.5], [0.5, 0.5], [-12, 80], [12, 124], [comp("Image", color=[1.0, 0.75, 0.15, 1], cornerRadius=10)])],
+                   active=False),
+                ui("Pedals", [1, 0], [1, 0], [-420, 0], [0, 300], children=[
+                    hold("Gas", "\u25b2", [1, 0], [-172, 32], [-32, 262], (0.12, 0.62, 0.28, 0.85), size=56),
+                    hold("Brake", "\u25a0", [1, 0], [-330, 32], [-196, 162], (0.75, 0.18, 0.14, 0.85), size=48)]),
+                button("GearUp", "D", -263, 222, gear_down, w=112, h=88, amin=(1, 0), color=(0.10, 0.14, 0.22, 0.85), size=44),
+                button("GearDown", "R", -263, 222, gear_up, w=112, h=88, amin=(1, 0), color=(0.85, 0.45, 0.05, 0.95), active=False, size=44),
+                label("GearHint", "TAP TO CHANGE GEAR", [1, 0], [1, 0], [-400, 270], [-126, 296], size=16, color=(1, 1, 1, 0.8))])]},
+        {"prefab": "prefabs/ui/canvas", "name": "Panels", "components": [comp("Canvas", order=5)], "children": [
+            ui("Countdown", [0.5, 0.5], [0.5, 0.5], [-160, 40], [160, 240],
+               [comp("Image", color=[0.02, 0.04, 0.08, 0.55], cornerRadius=40)], [
+                label("Text3", "3", [0, 0], [1, 1], [0, 0], [0, 0], size=150, color=(1, 1, 1, 1)),
+                label("Text2", "2", [0, 0], [1, 1], [0, 0], [0, 0], size=150, color=(1, 1, 1, 1), active=False),
+                label("Text1", "1", [0, 0], [1, 1], [0, 0], [0, 0], size=150, color=(1, 1, 1, 1), active=False),
+                label("Go", "GO", [0, 0], [1, 1], [0, 0], [0, 0], size=150, color=(0.3, 1, 0.4, 1), active=False)],
+               active=False),
+            panel("PausePanel", "PAUSED", [
+                button("Resume", "RESUME", 0, 110, [click("resumebtn")], color=(0.12, 0.62, 0.28, 1), cancel=True),
+                button("Restart", "RESTART", -275, 110, [click("replay")], w=230),
+                button("Levels", "LEVELS", 275, 110, [click("levels")], w=230),
+                button("Home", "HOME", -275, 10, [click("home")], w=230),
+                button("GiveUp", "GIVE UP", 275, 10, [click("replayonce")], w=230, color=(0.75, 0.25, 0.15, 1)),
+                button("Wheel", "WHEEL", -78, 10, [click("steeringC")], w=150, size=22, color=(0.25, 0.3, 0.42, 1)),
+                button("Buttons", "BUTTONS", 78, 10, [click("buttonsC")], w=150, size=22, color=(0.25, 0.3, 0.42, 1)),
+                promo_row(promos)]),
+            panel("FailPanel", "LEVEL FAILED", [
+                label("Message", "You ran out of tries.", [0.5, 0.5], [0.5, 0.5], [-380, 120], [380, 170], size=32, bold=False),
+                button("Retry", "RETRY", 0, 40, [click("replay")], color=(0.12, 0.62, 0.28, 1)),
+                button("Levels", "LEVELS", -290, 40, [click("levels")], w=240),
+                button("Home", "HOME", 290, 40, [click("home")], w=240),
+                promo_row(promos)], title_color=[1, 0.4, 0.3, 1]),
+            panel("CompletePanel", "LEVEL COMPLETE!", [
+                label("Reward", "+2000 CASH", [0.5, 0.5], [0.5, 0.5], [-380, 120], [380, 170], size=40, color=(0.4, 1, 0.5, 1)),
+                button("Next", "NEXT", 0, 40, [click("next")], color=(0.12, 0.62, 0.28, 1)),
+                button("Replay", "REPLAY", -290, 40, [click("replay")], w=240),
+                button("Levels", "LEVELS", 290, 40, [click("levels")], w=240),
+                button("Home", "HOME", -290, -58, [click("home")], w=240),
+                button("NextMode", "OTHER MODES", 290, -58, [click("nexttomode")], w=240, size=24),
+                button("RateUs", "RATE US", 0, -58, [click("Ad", arg="%s?id=%s" % (links.get("storeDetailsPage", ""), links.get("packageId", "")))],
+                       w=200, size=30, color=(0.30, 0.22, 0.60, 1)),
+                promo_row(promos)]),
+            ui("LoadingPanel", [0, 0], [1, 1], [0, 0], [0, 0], [comp("Image", color=[0.03, 0.05, 0.10, 1])], [
+                label("Text", "LOADING...", [0.5, 0.5], [0.5, 0.5], [-300, -40], [300, 40], size=54)], active=False),
+            ui("AdLoading", [0, 0], [1, 1], [0, 0], [0, 0], [comp("Image", color=[0.0, 0.0, 0.0, 0.55])], [
+                label("Text", "PLEASE WAIT...", [0.5, 0.5], [0.5, 0.5], [-300, -30], [300, 30], size=40)], active=False),
+            panel("Tutorial", "HOW TO PARK", [
+                label("Line1", "Drive with the pedals, steer with the arrows or the wheel.", [0.5, 0.5], [0.5, 0.5], [-400, 60], [400, 110], size=28, bold=False),
+                label("Line2", "Tap D / R to change gear. Stop inside the green bay.", [0.5, 0.5], [0.5, 0.5], [-400, 0], [400, 50], size=28, bold=False),
+                label("Line3", "Touching a cone, car or barrier costs a try.", [0.5, 0.5], [0.5, 0.5], [-400, -60], [400, -10], size=28, bold=False)]),
+        ] + [ui("Wind%d" % k, [0, 0.3 + 0.15 * k], [1, 0.3 + 0.15 * k], [0, -3], [0, 3],
+                [comp("Image", color=[1, 1, 1, 0.35])], active=False) for k in (1, 2, 3)]},
+    ]
+    scene = {
+        "comment": "The parking mission: one level per load, chosen by CurrentLevel, with the vehicle chosen by vehicle.",
+        "materials": {
+            "SkyDriving": {"shader": "sky", "color": [0.45, 0.68, 0.95, 1], "floats": {"_Rotation": 0}},
+            "SkyPanels": {"shader": "sky", "color": [0.16, 0.20, 0.38, 1], "floats": {"_Rotation": 0}},
+        },
+        "settings": {"sky": "SkyDriving", "ambientMode": "gradient", "ambientColor": [0.55, 0.58, 0.65, 1],
+                     "lightDirection": [-0.4, -1.0, 0.5]},
+        "objects": objects,
+    }
+    write("scenes/GamePlay.json", scene, repo_path(__file__))
+

@@ -1,0 +1,76 @@
+"""Builders for the driving screens' UI: rects, labels, buttons, icons and
+panels, with clicks going to the game controller unless told otherwise."""
+from .kit import comp, rect_ui
+
+GM = "GameController"
+VEH = "GameData/Vehicles/Vehicle%d"
+
+
+def ui(name, amin, amax, omin, omax, comps=(), children=(), active=True):
+    o = {"name": name, "components": [rect_ui(amin, amax, omin, omax)] + list(comps)}
+    if children:
+        o["children"] = list(children)
+    if not active:
+        o["active"] = False
+    return o
+
+
+def label(name, text, amin, amax, omin, omax, size=34, color=(1, 1, 1, 1), bold=True, align="center", active=True):
+    return ui(name, amin, amax, omin, omax, [comp("Label", text=text, fontSize=size, color=list(color), bold=bold, align=align)],
+              active=active)
+
+
+def click(method, target=GM, component="GameManager", arg=None):
+    b = {"target": target, "component": component, "method": method}
+    if arg is not None:
+        b["arg"] = arg
+    return b
+
+
+def button(name, text, cx, cy, clicks, w=280, h=88, color=(0.14, 0.56, 0.96, 1), amin=(0.5, 0.5), amax=None, active=True, size=None,
+           cancel=False):
+    o = {"prefab": "prefabs/ui/button", "name": name,
+         "components": [rect_ui(amin, amax or amin, [cx - w / 2, cy - h / 2], [cx + w / 2, cy + h / 2]),
+                        comp("Image", color=list(color)), comp("Button", onClick=clicks, **({"cancel": True} if cancel else {}))],
+         "patch": {"Text": {"components": [comp("Label", text=text, **({"fontSize": size} if size else {}))]}}}
+    if not active:
+        o["active"] = False
+    return o
+
+
+def icon(name, symbol, cx, cy, clicks, amin, caption="", w=104, color=(0.10, 0.14, 0.22, 0.85), active=True, size=56,
+         cancel=False):
+    o = {"prefab": "prefabs/ui/icon_button", "name": name,
+         "components": [rect_ui(amin, amin, [cx - w / 2, cy - w / 2], [cx + w / 2, cy + w / 2]),
+                        comp("Image", color=list(color)), comp("Button", onClick=clicks, **({"cancel": True} if cancel else {}))],
+         "patch": {"Icon": {"components": [comp("Label", text=symbol, fontSize=size)]},
+                   "Caption": {"components": [comp("Label", text=caption, fontSize=20)]}}}
+    if not active:
+        o["active"] = False
+    return o
+
+
+def hold(name, symbol, amin, omin, omax, color, size=64):
+    return ui(name, amin, amin, omin, omax,
+              [comp("Image", color=list(color), cornerRadius=24), comp("HoldButton")],
+              [label("Symbol", symbol, [0, 0], [1, 1], [0, 0], [0, 0], size=size)])
+
+
+def promo_row(promos):
+    names = ("City Bus", "Truck Cargo", "Police Chase", "Offroad Jeep", "Taxi Driver")
+    kids = [label("Caption", "MORE GAMES", [0.5, 0], [0.5, 0], [-200, 118], [200, 150], size=24, color=(0.8, 0.85, 1, 1))]
+    for k, slot in enumerate("ABCDE"):
+        kids.append(icon("Promo" + slot, names[k].split()[0].upper(), -250 + 125 * k, 66, [click("promoSlot" + slot)],
+                         [0.5, 0], caption="", w=108, color=(0.30, 0.22, 0.60, 1), size=19))
+    return ui("Promos", [0, 0], [1, 0], [0, 0], [0, 160], children=kids)
+
+
+def panel(name, title, children, active=False, title_color=None):
+    patch = {"Card/Title": {"components": [comp("Label", text=title, **({"color": title_color} if title_color else {}))]},
+             "Card": {"children": children}}
+    o = {"prefab": "prefabs/ui/panel", "name": name, "patch": patch}
+    if not active:
+        o["active"] = False
+    return o
+
+

@@ -1,0 +1,106 @@
+"""The six vehicles: the display models (body, cabin, lights, wheels) and the
+drivable prefabs built on them."""
+from .kit import box, r3, repo_path, write
+
+HERE = repo_path(__file__)
+
+# Each entry is a real car: footprint (width, length), body and cabin
+# heights, wheel radius, track and axle distance, colour and handling.
+VEHICLES = [
+    dict(name="Hatchback", desc="small red hatchback", W=1.70, L=3.85, body=0.72, cabin=0.62, cabinLen=2.05,
+         cabinZ=-0.25, r=0.30, track=1.46, axle=2.45, color=[0.80, 0.08, 0.07, 1], mass=1050,
+         steer=38, fwd=38, rev=14, brake=8000),
+    dict(name="Sedan", desc="blue sedan", W=1.80, L=4.60, body=0.70, cabin=0.58, cabinLen=2.30,
+         cabinZ=-0.15, r=0.33, track=1.55, axle=2.75, color=[0.10, 0.25, 0.70, 1], mass=1350,
+         steer=35, fwd=42, rev=15, brake=9000),
+    dict(name="Taxi", desc="yellow taxi", W=1.82, L=4.75, body=0.72, cabin=0.60, cabinLen=2.35,
+         cabinZ=-0.15, r=0.33, track=1.56, axle=2.80, color=[0.96, 0.78, 0.06, 1], mass=1450,
+         steer=35, fwd=40, rev=15, brake=9000, extra="taxi"),
+    dict(name="SUV", desc="green SUV", W=1.92, L=4.70, body=0.90, cabin=0.72, cabinLen=2.75,
+         cabinZ=-0.30, r=0.38, track=1.64, axle=2.82, color=[0.12, 0.42, 0.20, 1], mass=1900,
+         steer=33, fwd=38, rev=14, brake=10000, extra="rails"),
+    dict(name="Van", desc="white van", W=2.00, L=5.05, body=1.00, cabin=0.95, cabinLen=3.70,
+         cabinZ=-0.55, r=0.36, track=1.72, axle=3.10, color=[0.93, 0.93, 0.92, 1], mass=2300,
+         steer=32, fwd=34, rev=12, brake=11000),
+    dict(name="Sports", desc="black sports car", W=1.90, L=4.40, body=0.55, cabin=0.45, cabinLen=1.90,
+         cabinZ=-0.30, r=0.33, track=1.62, axle=2.62, color=[0.06, 0.06, 0.07, 1], mass=1300,
+         steer=34, fwd=48, rev=15, brake=10000, extra="spoiler"),
+]
+
+GLASS = [0.12, 0.16, 0.22, 1]
+TYRE = [0.08, 0.08, 0.08, 1]
+TRIM = [0.18, 0.18, 0.19, 1]
+HEAD = [1.0, 0.97, 0.80, 1]
+TAIL = [0.85, 0.05, 0.05, 1]
+
+
+def vehicle_model(i):
+    v = VEHICLES[i]
+    W, L, r = v["W"], v["L"], v["r"]
+    clear = r * 0.55                      # underside above the ground
+    bodyY = clear + v["body"] / 2
+    top = clear + v["body"]
+    col = v["color"]
+    kids = [
+        box("Body", [W, v["body"], L], [0, bodyY, 0], col),
+        box("Cabin", [W * 0.86, v["cabin"], v["cabinLen"]], [0, top + v["cabin"] / 2 - 0.02, v["cabinZ"]], GLASS),
+        box("Roof", [W * 0.82, 0.06, v["cabinLen"] * 0.86], [0, top + v["cabin"] + 0.01, v["cabinZ"]], col),
+        box("BumperFront", [W * 1.01, 0.22, 0.12], [0, clear + 0.12, L / 2 + 0.03], TRIM),
+        box("BumperRear", [W * 1.01, 0.22, 0.12], [0, clear + 0.12, -L / 2 - 0.03], TRIM),
+        box("HeadlightL", [0.34, 0.14, 0.05], [W / 2 - 0.28, bodyY + 0.12, L / 2 + 0.01], HEAD),
+        box("HeadlightR", [0.34, 0.14, 0.05], [-(W / 2 - 0.28), bodyY + 0.12, L / 2 + 0.01], HEAD),
+        box("TaillightL", [0.30, 0.14, 0.05], [W / 2 - 0.25, bodyY + 0.14, -L / 2 - 0.01], TAIL),
+        box("TaillightR", [0.30, 0.14, 0.05], [-(W / 2 - 0.25), bodyY + 0.14, -L / 2 - 0.01], TAIL),
+    ]
+    if v.get("extra") == "taxi":
+        kids.append(box("TaxiSign", [0.55, 0.18, 0.22], [0, top + v["cabin"] + 0.12, v["cabinZ"]], [0.1, 0.1, 0.1, 1]))
+        kids.append(box("Checker", [W * 1.005, 0.10, L * 0.55], [0, bodyY + 0.05, 0], [0.1, 0.1, 0.1, 1]))
+    if v.get("extra") == "rails":
+        for s in (1, -1):
+            kids.append(box("RoofRail" + ("L" if s > 0 else "R"), [0.05, 0.06, v["cabinLen"] * 0.8],
+                            [s * W * 0.36, top + v["cabin"] + 0.07, v["cabinZ"]], TRIM))
+    if v.get("extra") == "spoiler":
+        kids.append(box("Spoiler", [W * 0.9, 0.05, 0.30], [0, top + 0.22, -L / 2 + 0.2], col))
+        kids.append(box("SpoilerStand", [W * 0.5, 0.2, 0.06], [0, top + 0.1, -L / 2 + 0.2], TRIM))
+    for wname, sx, sz in (("WheelFL", 1, 1), ("WheelFR", -1, 1), ("WheelRL", 1, -1), ("WheelRR", -1, -1)):
+        kids.append(box(wname, [0.24, 2 * r, 2 * r], [sx * v["track"] / 2, r, sz * v["axle"] / 2], TYRE, mesh="wheel"))
+    return {"name": "Model" + str(i), "comment": v["desc"] + ", facing +Z, wheels on the ground", "children": kids}
+
+
+def vehicle_prefab(i):
+    v = VEHICLES[i]
+    W, L, r = v["W"], v["L"], v["r"]
+    clear = r * 0.55
+    return {
+        "prefab": "prefabs/vehicles/model%d" % i,
+        "name": "Vehicle%d" % i,
+        "tag": "Player",
+        "active": False,
+        "comment": v["desc"] + ": the drivable car of the parking mission and the route mode",
+        "components": [
+            {"type": "RigidBody", "mass": v["mass"], "drag": 0.01, "angularDrag": 0.05,
+             "centerOfMass": [0, r * 0.9, 0]},
+            {"type": "BoxCollider", "size": r3([W, v["body"], L]), "center": r3([0, clear + v["body"] / 2, 0])},
+            {"type": "CarController", "engineTorque": 6000, "maxBrakeTorque": v["brake"],
+             "maxSteerAngle": v["steer"], "maxForwardKmh": v["fwd"], "maxReverseKmh": v["rev"],
+             "wheelbase": r3([v["track"], 0, v["axle"]]), "wheelRadius": r, "suspensionRest": 0.22},
+            {"type": "PlayerScript"},
+            {"type": "EngineSoundscript", "engine": "./EngineSound", "collision": "./CollisionSound"},
+        ],
+        "children": [
+            {"name": "EngineSound", "components": [
+                {"type": "AudioSource", "clip": "engine", "loop": True, "volume": 0.4, "pitch": 1.0}]},
+            {"name": "CollisionSound", "components": [
+                {"type": "AudioSource", "clip": "collision", "loop": False, "volume": 1.0}]},
+            {"name": "Exhaust", "position": r3([W / 2 - 0.4, clear, -L / 2 - 0.1]),
+             "components": [{"type": "ParticleEffect", "color": [0.6, 0.6, 0.6, 0.5], "count": 12,
+                             "speed": 0.6, "lifetime": 0.8}]},
+        ],
+    }
+
+
+def write_vehicles():
+    for i in range(len(VEHICLES)):
+        write("prefabs/vehicles/model%d.json" % i, vehicle_model(i), HERE)
+        write("prefabs/vehicles/vehicle%d.json" % i, vehicle_prefab(i), HERE)
+
