@@ -221,6 +221,17 @@ void registerCoreCommands(AutomationServer& server) {
         if (!b->interactable()) throw AutomationError("button '" + o.path() + "' is not interactable");
         b->tap();
     };
+    c["buttons"] = [](Engine& e, const json&, json& a) {
+        // What a player could press now, each by a path that reaches it.
+        json paths = json::array();
+        e.forEachObject([&](SceneObject& o) {
+            const Button* b = o.get<Button>();
+            if (!b || !b->interactable() || !o.activeInHierarchy()) return;
+            const std::string path = o.path();
+            if (e.find(path) == &o) paths.push_back(path);
+        });
+        a["paths"] = paths;
+    };
     c["pointer"] = [](Engine& e, const json& r, json&) {
         SceneObject& o = requireObject(e, r);
         if (!r.contains("down") || !r["down"].is_boolean()) throw AutomationError("\"down\" must be true or false");
