@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/Log.h"
+
 namespace prefs_test {
 
 // prefix followed by n in decimal (spelled out to dodge GCC 12's false
@@ -100,5 +102,18 @@ inline bool anyContains(const std::vector<std::string>& lines, std::string_view 
         if (l.find(needle) != std::string::npos) return true;
     return false;
 }
+
+// Store warnings are expected in these tests: keep them off the console.
+class QuietLog : public ::testing::Test {
+protected:
+    void SetUp() override {
+        cs::setLogEcho(false);
+        cs::takeLogLines();
+    }
+    void TearDown() override {
+        cs::takeLogLines();
+        cs::setLogEcho(true);
+    }
+};
 
 }  // namespace prefs_test

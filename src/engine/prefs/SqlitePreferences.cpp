@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "engine/prefs/PrefsFileReader.h"
+#include "engine/prefs/PrefsFiles.h"
 #include "platform/Log.h"
 
 namespace fs = std::filesystem;
@@ -44,8 +45,13 @@ std::string preferencesPathProblem(const fs::path& file) {
     std::error_code ec;
     const auto status = fs::status(file, ec);
     if (!fs::exists(status) || fs::is_regular_file(status)) return {};
-    return "'" + file.string() + "' is " + (fs::is_directory(status) ? "a folder" : "not a regular file") +
-           "; it wants the preferences file itself (for example " + (file / "prefs.sqlite").string() + ")";
+    std::string text = "'";
+    text += file.string();
+    text += fs::is_directory(status) ? "' is a folder" : "' is not a regular file";
+    text += "; it wants the preferences file itself (for example ";
+    text += (file / "prefs.sqlite").string();
+    text += ")";
+    return text;
 }
 
 const char* modeName(SqlitePreferences::Mode mode) {
@@ -59,7 +65,12 @@ const char* modeName(SqlitePreferences::Mode mode) {
 
 namespace {
 
+using prefsfile::copyAside;
 using prefsfile::DbPtr;
+using prefsfile::headerProblem;
+using prefsfile::moveAside;
+using prefsfile::pathExists;
+using prefsfile::syncDirectory;
 using prefsfile::Failure;
 using prefsfile::quotedText;
 using prefsfile::StmtPtr;
@@ -107,74 +118,6 @@ Attempt sqlFail(sqlite3* db, int rc, std::string_view what) {
     return fail(prefsfile::classify(rc), std::move(reason));
 }
 
-bool pathExists(const fs::path& p) {
-    std::error_code ec;
-    return fs::exists(fs::symlink_status(p, ec));
-}
-
-std::string timestamp() {
-    const std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-    return buf;
-}
-
-constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
-
-// "<file>.corrupt-<time>", "-2", "-3"... if taken.
-fs::path asideName(const fs::path& file) {
-    const std::string base = file.string() + ".corrupt-" + timestamp();
-    fs::path target = base;
-    for (int n = 2; pathExists(target) || pathExists(target.string() + "-wal"); ++n) target = base + "-" + std::to_string(n);
-    return target;
-}
-
-void syncDirectory(const fs::path& dir) {
-    const fs::path d = dir.empty() ? fs::path(".") : dir;
-    const int fd = ::open(d.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
-// A byte copy of the file and its WAL, taken before bad rows are mended.
-std::optional<fs::path> copyAside(const fs::path& file, std::string& error) {
-    const fs::path target = asideName(file);
-    std::error_code ec;
-    fs::copy_file(file, target, ec);
-    if (!ec && pathExists(file.string() + "-wal")) fs::copy_file(file.string() + "-wal", target.string() + "-wal", ec);
-    if (ec) {
-        error = ec.message();
-        fs::remove(target, ec);
-        return std::nullopt;
-    }
-    syncDirectory(file.parent_path());
-    return target;
-}
-
-// SQLite touches a database's -wal file even when the database itself
-// turns out to be garbage; a file without the SQLite header is therefore
-// rejected before SQLite sees it (keeping its companions as they were).
-std::optional<std::string> headerProblem(const fs::path& file) {
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) return std::nullopt;  // missing, or left to SQLite
-    const auto size = fs::file_size(file, ec);
-    if (ec || size == 0) return std::nullopt;  // 0 bytes: an empty database
-    std::FILE* f = std::fopen(file.c_str(), "rb");
-    if (!f) return std::nullopt;  // unreadable: SQLite will say why
-    char header[16] = {};
-    const std::size_t got = std::fread(header, 1, sizeof header, f);
-    std::fclose(f);
-    static constexpr char kMagic[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
-                                        'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
-    if (got == sizeof header && std::memcmp(header, kMagic, sizeof header) == 0) {
-        if (size < 100) return "file is not a database (truncated inside its header, " + std::to_string(size) + " bytes)";
-        return std::nullopt;
-    }
-    return "file is not a database (it does not start with the SQLite header)";
-}
 
 Attempt openDatabase(const fs::path& file, bool readOnly, const SqlitePreferences::Options& options,
                      bool salvage = false) {
@@ -279,25 +222,6 @@ Attempt openDatabase(const fs::path& file, bool readOnly, const SqlitePreference
 }
 
 
-// Renames the file and its companions; returns the new name of the file.
-std::optional<fs::path> moveAside(const fs::path& file, std::string& error) {
-    const fs::path target = asideName(file);
-    std::error_code ec;
-    fs::rename(file, target, ec);
-    if (ec) {
-        error = ec.message();
-        return std::nullopt;
-    }
-    for (const char* suffix : kCompanions) {
-        const fs::path from = file.string() + suffix;
-        if (!pathExists(from)) continue;
-        fs::rename(from, target.string() + suffix, ec);
-        if (ec) logWarning("preferences: could not move " + from.string() + " aside: " + ec.message());
-    }
-    syncDirectory(file.parent_path());
-    return target;
-}
-
 }  // namespace
 
 SqlitePreferences::SqlitePreferences(fs::path file) : SqlitePreferences(std::move(file), Options{}) {}
@@ -321,6 +245,12 @@ SqlitePreferences::Opened SqlitePreferences::open(fs::path file, Options options
     return result;
 }
 
+void SqlitePreferences::runInMemory(const std::string& why) {
+    mode_ = Mode::MemoryOnly;
+    warn("preferences file " + path_.string() + " " + why +
+         "; keeping preferences in memory for this run, nothing will be saved");
+}
+
 void SqlitePreferences::warn(std::string text) {
     logWarning(text);
     warnings_.push_back(std::move(text));
@@ -329,20 +259,15 @@ void SqlitePreferences::warn(std::string text) {
 void SqlitePreferences::openStore() {
     const std::string name = path_.string();
     const fs::path parent = path_.parent_path();
-    auto inMemory = [&](const std::string& why) {
-        mode_ = Mode::MemoryOnly;
-        warn("preferences file " + name + " " + why +
-             "; keeping preferences in memory for this run, nothing will be saved");
-    };
     if (path_.empty()) {
-        inMemory("has no name");
+        runInMemory("has no name");
         return;
     }
     std::error_code ec;
     const auto status = fs::status(path_, ec);
     if (fs::exists(status) && !fs::is_regular_file(status)) {
         // A folder, a device, a pipe: never ours to move or replace.
-        inMemory(std::string("is not a regular file (") + (fs::is_directory(status) ? "a folder" : "a special file") +
+        runInMemory(std::string("is not a regular file (") + (fs::is_directory(status) ? "a folder" : "a special file") +
                  "); it was left as it is");
         return;
     }
@@ -385,14 +310,14 @@ void SqlitePreferences::openStore() {
     std::string problem;
     switch (first.failure) {
         case Failure::Busy:
-            inMemory("is in use by another process (" + first.reason + ")");
+            runInMemory("is in use by another process (" + first.reason + ")");
             return;
         case Failure::Foreign:
-            inMemory(first.reason + "; it was left as it is");
+            runInMemory(first.reason + "; it was left as it is");
             return;
         case Failure::Access: {
             if (!existed) {
-                inMemory("cannot be created (" + first.reason + folderProblem + ")");
+                runInMemory("cannot be created (" + first.reason + folderProblem + ")");
                 return;
             }
             Attempt ro = openDatabase(path_, true, options_);
@@ -405,7 +330,7 @@ void SqlitePreferences::openStore() {
                 return;
             }
             if (ro.failure == Failure::Busy) {
-                inMemory("is in use by another process (" + ro.reason + ")");
+                runInMemory("is in use by another process (" + ro.reason + ")");
                 return;
             }
             problem = "cannot be read (" + first.reason + ")";
@@ -417,6 +342,13 @@ void SqlitePreferences::openStore() {
             break;
     }
     first = Attempt{};  // close before renaming
+    replaceDamaged(problem);
+}
+
+// Moves a damaged file aside and starts a fresh one in its place that holds
+// whatever SQLite could still read from the old.
+void SqlitePreferences::replaceDamaged(const std::string& problem) {
+    const std::string name = path_.string();
 
     // Whatever SQLite can still reach in the damaged file goes into the new one.
     PrefCache salvaged;
@@ -426,7 +358,7 @@ void SqlitePreferences::openStore() {
     movedAside_ = moveAside(path_, moveError);
     if (!movedAside_) {
         cache_ = std::move(salvaged);
-        inMemory(problem + " and could not be moved aside (" + moveError + "); the file was left as it is");
+        runInMemory(problem + " and could not be moved aside (" + moveError + "); the file was left as it is");
         return;
     }
     const std::string kept = salvaged.size() == 0 ? "started with empty preferences"
@@ -436,11 +368,14 @@ void SqlitePreferences::openStore() {
     Attempt fresh = openDatabase(path_, false, options_);
     if (!fresh.ok()) {
         cache_ = std::move(salvaged);
-        inMemory("cannot be created anew (" + fresh.reason + ")");
+        runInMemory("cannot be created anew (" + fresh.reason + ")");
         return;
     }
-    adopt(fresh, Mode::Persistent);
-    syncDirectory(parent);
+    cache_ = std::move(fresh.values);
+    upsert_ = fresh.upsert.release();
+    db_ = fresh.db.release();
+    mode_ = Mode::Persistent;
+    syncDirectory(path_.parent_path());
     salvaged.forEach([this](const std::string& key, const PrefValue& value) {
         persist(key, value);
         cache_.set(key, value);

@@ -134,6 +134,8 @@ public:
 
 private:
     void openStore();
+    void replaceDamaged(const std::string& problem);
+    void runInMemory(const std::string& why);
     void persist(std::string_view key, const PrefValue& value);
     void warn(std::string text);
 
