@@ -10,7 +10,8 @@ jobs="$2"
 seconds="$3"
 build="$here/build-fuzz"
 
-CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_CXX_FLAGS_RELEASE="-O1 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O1 -g1 -DNDEBUG" \
   -DCURBSIDE_FUZZ=ON -DCURBSIDE_BUILD_TESTS=OFF -DCURBSIDE_BUILD_BENCH=OFF
 cmake --build "$build" -j "$jobs" --target fuzz_scene_loader fuzz_prefs_reader fuzz_saved_date
 

@@ -8,7 +8,8 @@ here="$1"
 jobs="$2"
 build="$here/build-sanitize"
 
-cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+# -O1 with line tables: readable reports, and a build that fits CI's time.
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O1 -g1 -DNDEBUG" \
   -DCURBSIDE_SANITIZE=ON -DCURBSIDE_BUILD_BENCH=OFF
 cmake --build "$build" -j "$jobs"
 
