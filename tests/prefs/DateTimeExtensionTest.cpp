@@ -41,16 +41,8 @@ DateTime utc(int y, int mo, int d, int h, int mi, int s) {
     return sys_days{year{y} / mo / d} + hours{h} + minutes{mi} + seconds{s};
 }
 
-class DateTimeExtensionTest : public ::testing::Test {
+class DateTimeExtensionTest : public prefs_test::QuietLog {
 protected:
-    void SetUp() override {
-        cs::setLogEcho(false);
-        cs::takeLogLines();
-    }
-    void TearDown() override {
-        cs::takeLogLines();
-        cs::setLogEcho(true);
-    }
     cs::MemoryPreferences store;
 };
 

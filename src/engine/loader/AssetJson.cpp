@@ -9,8 +9,6 @@ using nlohmann::json;
 
 namespace {
 
-struct TooDeep {};
-
 // nlohmann's messages start with "[json.exception.parse_error.101] "; the
 // reader of a load error wants what follows.
 std::string withoutExceptionId(const char* what) {
@@ -22,21 +20,43 @@ std::string withoutExceptionId(const char* what) {
     return text;
 }
 
+// True when brackets nest deeper than `limit` anywhere in the text, strings
+// and comments aside. One pass, before the parser builds anything: the
+// parser's own hook for this rescans a container at every closing brace and
+// turns a long array of objects quadratic. Malformed text is left to the
+// parser to describe.
+bool nestsDeeperThan(std::string_view text, int limit) {
+    int depth = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            for (++i; i < text.size() && text[i] != '"'; ++i)
+                if (text[i] == '\\') ++i;
+        } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '/') {
+            i = text.find('\n', i);
+            if (i == std::string_view::npos) break;
+        } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
+            i = text.find("*/", i + 2);
+            if (i == std::string_view::npos) break;
+            ++i;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 std::optional<json> parseAssetJson(std::string_view text, std::string& error) {
-    // The parser itself keeps its nesting on the heap; the callback stops it
-    // before a value deeper than the rest of the loader may walk is built.
-    const json::parser_callback_t guard = [](int depth, json::parse_event_t event, json&) {
-        if ((event == json::parse_event_t::object_start || event == json::parse_event_t::array_start) &&
-            depth >= kMaxAssetJsonDepth)
-            throw TooDeep{};
-        return true;
-    };
-    try {
-        return json::parse(text.begin(), text.end(), guard, /*allow_exceptions=*/true, /*ignore_comments=*/true);
-    } catch (const TooDeep&) {
+    if (nestsDeeperThan(text, kMaxAssetJsonDepth)) {
         error = "bad JSON: values nest deeper than " + std::to_string(kMaxAssetJsonDepth) + " levels";
+        return std::nullopt;
+    }
+    try {
+        return json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
     } catch (const json::exception& e) {  // syntax errors and out-of-range numbers alike
         error = "bad JSON: " + withoutExceptionId(e.what());
     }
