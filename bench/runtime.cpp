@@ -87,7 +87,7 @@ void BM_Frame1000ComponentsAnd1000Sequences(benchmark::State& state) {
     cs::Engine engine;
     auto& root = engine.graph().createRoot("Root");
     for (int i = 0; i < 1000; ++i) root.addChild("O" + std::to_string(i)).add<BenchBlinker>();
-    root.wakeIfActive();
+    engine.graph().wakeRoots({&root});
     engine.runFrame();
     for (auto _ : state) engine.runFrame();
     state.counters["sequences"] = static_cast<double>(engine.scheduler().liveSequences());

@@ -13,10 +13,12 @@
 #include "engine/audio/SdlMixerAudio.h"
 #include "engine/automation/Automation.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Settings.h"
 #include "engine/prefs/SqlitePreferences.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/window/WindowSystem.h"
 #include "game/RegisterGame.h"
+#include "game/core/SavedKeys.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
 
@@ -33,13 +35,38 @@ struct Arguments {
     std::optional<std::string> assets;
     cs::WindowOptions window;
     bool windowGiven = false;
+    bool help = false;
 };
 
 constexpr int kMinWindowSide = 320, kMaxWindowSide = 7680;
 
-void printUsage() {
-    std::cerr << "usage: curbside [--headless] [--automate] [--prefs FILE] [--scene NAME]\n"
-                 "                [--level N] [--vehicle V] [--frames N] [--assets DIR] [--window WxH]\n";
+constexpr const char* kUsage =
+    "usage: curbside [--headless] [--automate] [--prefs FILE] [--scene NAME]\n"
+    "                [--level N] [--vehicle V] [--frames N] [--assets DIR] [--window WxH]\n";
+
+struct OptionHelp {
+    const char* option;
+    const char* description;
+};
+constexpr OptionHelp kOptions[] = {
+    {"--headless", "no window, no audio device, no GPU; fixed 1/60 s frames, deterministic"},
+    {"--automate", "take automation commands on stdin, one JSON object a line; answers on stdout"},
+    {"--prefs FILE", "the saved-progress file (default: $XDG_DATA_HOME/curbside/prefs.sqlite)"},
+    {"--scene NAME", "the first scene (default: Splash)"},
+    {"--level N", "write the level choice as the level selection would"},
+    {"--vehicle V", "write the vehicle choice as the garage would"},
+    {"--frames N", "stop after N frames (headless without --automate: 600)"},
+    {"--assets DIR", "another asset folder, for tests"},
+    {"--window WxH", "the window's size, each side 320 to 7680 (default 1280x720); headless, the UI's virtual screen"},
+    {"--help, -h", "print this help and exit"},
+};
+
+void printUsage() { std::cerr << kUsage; }
+
+void printHelp() {
+    std::cout << kUsage << "\nOptions:\n";
+    for (const OptionHelp& o : kOptions) std::cout << "  " << o.option << "\n      " << o.description << '\n';
+    std::cout << "\nSettings (environment variables):\n" << cs::settings::describeAll();
 }
 
 bool parseInt(const char* text, long& out) {
@@ -106,8 +133,7 @@ std::optional<Arguments> parseArguments(int argc, char** argv) {
             else if (a == "--vehicle") args.vehicle = static_cast<int>(n);
             else args.frames = n;
         } else if (a == "--help" || a == "-h") {
-            printUsage();
-            std::exit(0);
+            args.help = true;
         } else {
             std::cerr << "unknown argument '" << a << "'\n";
             return std::nullopt;
@@ -122,10 +148,11 @@ std::unique_ptr<cs::Preferences> openPreferences(const Arguments& args) {
     return std::move(cs::SqlitePreferences::open(path).store);
 }
 
-// Starting straight into a level writes what the level selection would.
+// Starting straight into a level writes what the level selection would: the
+// level number under the key of the scene's mode.
 void applyStartChoices(const Arguments& args, cs::Preferences& prefs) {
-    if (args.level) prefs.setInt("CurrentLevel", *args.level);
-    if (args.vehicle) prefs.setInt("vehicle", *args.vehicle);
+    if (args.level) prefs.setInt(args.scene == "ModeTwo" ? saved::kModeTwoLevel : saved::kCurrentLevel, *args.level);
+    if (args.vehicle) prefs.setInt(saved::kVehicle, *args.vehicle);
 }
 
 int runWindowed(cs::Engine& engine, const Arguments& args) {
@@ -149,6 +176,10 @@ int main(int argc, char** argv) {
     if (!args) {
         printUsage();
         return 2;
+    }
+    if (args->help) {
+        printHelp();
+        return 0;
     }
     cs::ComponentRegistry& components = cs::ComponentRegistry::process();
     cs::registerEngineComponents(components);

@@ -4,6 +4,7 @@
 
 #include "engine/EngineParts.h"
 #include "engine/core/Engine.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/vehicle/SteeringWheel.h"
@@ -58,8 +59,8 @@ void registerEngineCommands() {
     addWindowCommands();
 }
 
-const std::vector<physics::AttachmentFactory>& bodyAttachments() {
-    static const std::vector<physics::AttachmentFactory> attachments = {attachRaycastCar};
+const std::vector<physics::AttachmentFactory>& physics::bodyAttachments() {
+    static const std::vector<AttachmentFactory> attachments = {attachRaycastCar};
     return attachments;
 }
 

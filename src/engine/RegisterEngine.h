@@ -2,9 +2,6 @@
 // What the engine brings of its own. main.cpp, the tests and the benchmarks
 // call these at start-up, next to the game's list (game/RegisterGame.h).
 #include <memory>
-#include <vector>
-
-#include "engine/physics/PhysicsWorld.h"
 
 namespace cs {
 
@@ -26,8 +23,5 @@ std::unique_ptr<EngineSystem> createWindowBackend(Engine& engine);
 
 // The automation commands the engine's areas add to the protocol.
 void registerEngineCommands();
-
-// What the physics world may hang under a body, asked in order.
-const std::vector<physics::AttachmentFactory>& bodyAttachments();
 
 }  // namespace cs

@@ -21,6 +21,9 @@
 #include "game/modes/mission/checkpoint1.h"
 #include "game/modes/mission/checkpoint2.h"
 #include "game/modes/mission/comopleteeffectscript.h"
+#include "game/modes/modetwo/ModeTwoController.h"
+#include "game/modes/modetwo/checkpointMosde2.h"
+#include "game/modes/modetwo/playermodetwoscript.h"
 #include "game/modes/route/GameManager1.h"
 #include "game/props/EngineSoundscript.h"
 #include "game/props/nitroscript.h"
@@ -53,6 +56,11 @@ void registerGameComponents(cs::ComponentRegistry& registry) {
     registry.add<FinishGameScript>("FinishGameScript");
     registry.add<GameManager>("GameManager");
     registry.add<PlayerScript>("PlayerScript");
+
+    // Mode two
+    registry.add<checkpointMosde2>("checkpointMosde2");
+    registry.add<ModeTwoController>("ModeTwoController");
+    registry.add<playermodetwoscript>("playermodetwoscript");
 
     // Route mode
     registry.add<GameManager1>("GameManager1");

@@ -27,11 +27,10 @@ public:
     bool loop() const { return loop_; }
     void setLoop(bool loop) { loop_ = loop; }
 
-    // Backend bookkeeping.
-    int voice = -1;         // channel the backend plays this source on
-    bool playing = false;   // what the backend last reported
-
 private:
+    friend class AudioSystem;  // backends keep their bookkeeping here
+    int voice_ = -1;        // channel the backend plays this source on
+    bool playing_ = false;  // what the backend last reported
     std::string clip_;
     bool loop_ = false;
     bool playOnLoad_ = false;
@@ -49,6 +48,13 @@ public:
     virtual void refresh(AudioSource& source) = 0;  // volume or pitch changed
     virtual bool isPlaying(const AudioSource& source) const = 0;
     virtual void update(double unscaledDelta) = 0;   // once a frame
+
+protected:
+    // What a backend keeps on each source it plays.
+    static int voice(const AudioSource& source) { return source.voice_; }
+    static void setVoice(AudioSource& source, int voice) { source.voice_ = voice; }
+    static bool playing(const AudioSource& source) { return source.playing_; }
+    static void setPlaying(AudioSource& source, bool playing) { source.playing_ = playing; }
 };
 
 }  // namespace cs

@@ -10,9 +10,11 @@
 
 namespace cs {
 
-class SceneObject;
-class Runtime;
 class Fields;
+class Runtime;
+class SceneGraph;
+class SceneLoader;
+class SceneObject;
 
 // The optional argument a button (or the automation) passes to a handler.
 struct HandlerArg {
@@ -70,18 +72,24 @@ public:
     // Calls a declared handler by name; false when there is none.
     bool callHandler(std::string_view name, const HandlerArg& arg = {});
 
-    // Engine side.
-    void bind(SceneObject& object, std::string typeName);
+    // What declare() declared: fields, handlers and sequences by name.
+    const Fields& fields() const;
+    // True once awake() has run.
     bool awoken() const { return awoken_; }
+
+private:
+    // The lifecycle is driven by the scene graph alone; scene data binds a
+    // component to its object when it is created.
+    friend class SceneGraph;
+    friend class SceneLoader;
+    friend class SceneObject;
+    void bind(SceneObject& object, std::string typeName);
     void markAwoken() { awoken_ = true; }
     bool started() const { return started_; }
     void markStarted() { started_ = true; }
     bool enableNotified() const { return enableNotified_; }
     void setEnableNotified(bool v) { enableNotified_ = v; }
-    const Fields& fields() const;
-    Fields& fields();
 
-private:
     SceneObject* object_ = nullptr;
     std::string typeName_;
     bool enabled_ = true;

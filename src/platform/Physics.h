@@ -19,6 +19,10 @@
 
 namespace cs {
 
+namespace physics {
+class PhysicsWorld;
+}
+
 class RigidBody : public Component {
 public:
     void declare(Fields& f) override;
@@ -38,13 +42,15 @@ public:
     void setVelocity(const Vec3& v);
     void setAngularVelocity(const Vec3& w);
 
-    // Backend side.
+private:
+    // Physics picks changes and velocity requests up before a step and
+    // reports the motion after it.
+    friend class physics::PhysicsWorld;
     std::uint64_t changeCounter() const { return changes_; }
     void reportMotion(const Vec3& v, const Vec3& w) { velocity_ = v; angularVelocity_ = w; }
     bool takeVelocityRequest(Vec3& v, Vec3& w);
-    Vec3 centerOfMassOffset{0.0f};
 
-private:
+    Vec3 centerOfMassOffset_{0.0f};
     float mass_ = 1.0f;
     bool kinematic_ = false;
     float drag_ = 0.0f;
@@ -74,9 +80,10 @@ public:
     void setSize(const Vec3& size);
     void setCenter(const Vec3& center);
 
+private:
+    friend class physics::PhysicsWorld;
     std::uint64_t changeCounter() const { return changes_; }
 
-private:
     Vec3 size_{1.0f};
     Vec3 center_{0.0f};
     bool trigger_ = false;

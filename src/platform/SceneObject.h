@@ -13,6 +13,10 @@ namespace cs {
 
 class Component;
 class SceneGraph;
+class SceneLoader;
+namespace physics {
+class PhysicsWorld;
+}
 
 class SceneObject {
 public:
@@ -67,12 +71,8 @@ public:
     void lookAt(const Vec3& target, const Vec3& worldUp = kWorldUp);
     // Turns about one of its own axes by degrees.
     void rotateAboutOwnAxis(const Vec3& axis, float degrees);
-    // Bumped whenever code (not physics) moves the object or an ancestor:
-    // the physics backend teleports bodies whose counter changed.
+    // Changes whenever code (not physics) moves the object or an ancestor.
     std::uint64_t moveCounter() const;
-    // Used by the physics backend: sets the world pose without counting as a
-    // move by code.
-    void setPoseFromPhysics(const Vec3& world, const Quat& rotation);
 
     // Components
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
@@ -106,9 +106,15 @@ public:
     void destroy();          // removed at the end of the frame
     bool destroyPending() const { return destroyPending_; }
 
-    SceneGraph& graph() const { return graph_; }
+private:
+    // The scene graph builds, links, wakes and removes objects; the loader
+    // fills them; physics writes the poses it simulated.
+    friend class Component;
+    friend class SceneGraph;
+    friend class SceneLoader;
+    friend class physics::PhysicsWorld;
 
-    // Engine side: lifecycle plumbing.
+    SceneGraph& graph() const { return graph_; }
     // Attaches a bound component; wake=false while a scene is being built.
     void attach(std::unique_ptr<Component> component, bool wake = true);
     void markHierarchyDestroyed();
@@ -117,8 +123,8 @@ public:
     std::unique_ptr<SceneObject> releaseChild(SceneObject* child);
     void setParentRaw(SceneObject* parent) { parent_ = parent; }
     void adoptChild(std::unique_ptr<SceneObject> child);
-
-private:
+    // Sets the world pose without counting as a move by code.
+    void setPoseFromPhysics(const Vec3& world, const Quat& rotation);
     void touchMoved();
 
     SceneGraph& graph_;

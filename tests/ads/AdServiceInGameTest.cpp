@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "audio/EngineTestSupport.h"
 #include "engine/RegisterEngine.h"
+#include "support/EngineFixture.h"
 #include "engine/ads/LocalAdService.h"
 #include "engine/automation/Automation.h"
 #include "platform/Component.h"
@@ -25,11 +25,11 @@ public:
 };
 
 using json = nlohmann::json;
-using engine_test::runSeconds;
+using cs::test::runSeconds;
 
 class AdServiceInGame : public ::testing::Test {
 protected:
-    AdServiceInGame() : engine(engine_test::headlessOptions(scenes.path())), server(engine) {
+    AdServiceInGame() : engine(cs::test::headlessOptions(scenes.path())), server(engine) {
         cs::installCoreSystems(engine);
         EXPECT_EQ(engine.loadSceneNow("Menu"), "");
         gNotifications.clear();
@@ -50,7 +50,7 @@ protected:
     }
     cs::LocalAdService& local() { return dynamic_cast<cs::LocalAdService&>(engine.ads()); }
 
-    engine_test::SceneFolder scenes{"Menu", "Level"};
+    cs::test::SceneFolder scenes{"Menu", "Level"};
     cs::Engine engine;
     cs::AutomationServer server;
     int rewards = 0;

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "audio/EngineTestSupport.h"
+#include "support/EngineFixture.h"
 #include "engine/app/DesktopApp.h"
 #include "platform/Log.h"
 
@@ -37,12 +37,12 @@ TEST(AppSettings, AFaultyFileFallsBackToTheDefaultWithAWarning) {
         {"shell text", R"({"packageId": "com.x;rm -rf"})", cs::kDefaultPackageId, "not a package name"},
         {"empty part", R"({"packageId": "com..x"})", cs::kDefaultPackageId, "not a package name"},
     };
-    cs::setLogEcho(false);
+    const cs::test::QuietLog quiet;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        engine_test::TempDir dir;
+        cs::test::TempDir dir;
         const auto file = cs::appSettingsPath(dir.path());
-        if (c.text) engine_test::writeFile(file, c.text);
+        if (c.text) cs::test::writeFile(file, c.text);
         cs::takeLogLines();
         EXPECT_EQ(cs::readAppSettings(file).packageId, c.packageId);
         const auto lines = cs::takeLogLines();
@@ -54,7 +54,6 @@ TEST(AppSettings, AFaultyFileFallsBackToTheDefaultWithAWarning) {
         EXPECT_NE(lines[0].find(file.string()), std::string::npos) << lines[0];
         EXPECT_NE(lines[0].find(c.warning), std::string::npos) << lines[0];
     }
-    cs::setLogEcho(true);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "audio/EngineTestSupport.h"
+#include "support/EngineFixture.h"
 #include "engine/app/DesktopApp.h"
 #include "engine/automation/Automation.h"
 #include "engine/headless/NullBackends.h"
@@ -76,8 +76,7 @@ TEST(LinkRules, OnlyPlainWebAddressesPass) {
 TEST(LinkRules, TheHeadlessServicesRecordWhatOpensAndLogWhatIsRefused) {
     auto app = cs::makeRecordingApp();
     std::vector<std::string> opened;
-    cs::setLogEcho(false);
-    cs::takeLogLines();
+    const cs::test::QuietLog quiet;
     for (const LinkCase& c : linkCases()) {
         EXPECT_EQ(app->openLink(c.url), c.opens) << c.url;
         const auto lines = cs::takeLogLines();
@@ -88,7 +87,6 @@ TEST(LinkRules, TheHeadlessServicesRecordWhatOpensAndLogWhatIsRefused) {
             for (const auto& l : lines) EXPECT_EQ(l.find('\n'), std::string::npos) << "raw line break in the log";
         }
     }
-    cs::setLogEcho(true);
     EXPECT_EQ(app->openedLinks(), opened);
 }
 
@@ -99,7 +97,7 @@ TEST(LinkRules, TheHeadlessServicesRecordWhatOpensAndLogWhatIsRefused) {
 class FakeBrowser {
 public:
     FakeBrowser() {
-        engine_test::writeFile(script_, "#!/bin/sh\nfor a in \"$@\"; do printf '%s|%s\\n' \"$#\" \"$a\" >> '" +
+        cs::test::writeFile(script_, "#!/bin/sh\nfor a in \"$@\"; do printf '%s|%s\\n' \"$#\" \"$a\" >> '" +
                                             log_.string() + "'; done\n");
         std::filesystem::permissions(script_, std::filesystem::perms::owner_all);
     }
@@ -118,7 +116,7 @@ public:
     }
 
 private:
-    engine_test::TempDir dir_;
+    cs::test::TempDir dir_;
     std::filesystem::path script_ = dir_.path() / "browser";
     std::filesystem::path log_ = dir_.path() / "opened.log";
 };
@@ -136,13 +134,12 @@ TEST(DesktopLinks, TheAddressReachesTheBrowserAsOneUntouchedArgument) {
 TEST(DesktopLinks, RefusedAddressesNeverStartTheBrowser) {
     FakeBrowser browser;
     auto app = cs::makeDesktopApp("com.curbside.parking", browser.program());
-    cs::setLogEcho(false);
+    const cs::test::QuietLog quiet;
     std::vector<std::string> expected;
     for (const LinkCase& c : linkCases()) {
         app->openLink(c.url);
         if (c.opens) expected.push_back(std::string("1|") + c.url);
     }
-    cs::setLogEcho(true);
     EXPECT_EQ(app->openedLinks().size(), expected.size());
     auto lines = browser.lines(expected.size());
     std::sort(lines.begin(), lines.end());
@@ -152,11 +149,9 @@ TEST(DesktopLinks, RefusedAddressesNeverStartTheBrowser) {
 
 TEST(DesktopLinks, AMissingBrowserIsReportedAndTheLinkStillCounts) {
     auto app = cs::makeDesktopApp("com.curbside.parking", "curbside-no-such-browser");
-    cs::setLogEcho(false);
-    cs::takeLogLines();
+    const cs::test::QuietLog quiet;
     EXPECT_FALSE(app->openLink("https://example.com/"));
     const auto lines = cs::takeLogLines();
-    cs::setLogEcho(true);
     EXPECT_TRUE(logged(lines, "https://example.com/", "curbside-no-such-browser"));
     EXPECT_EQ(app->openedLinks(), std::vector<std::string>{"https://example.com/"});
     pid_t child = 0;
@@ -164,16 +159,15 @@ TEST(DesktopLinks, AMissingBrowserIsReportedAndTheLinkStillCounts) {
 }
 
 TEST(LinksCommand, ListsTheAddressesOpenedSoFar) {
-    engine_test::SceneFolder scenes{"Only"};
-    cs::Engine engine(engine_test::headlessOptions(scenes.path()));
+    cs::test::SceneFolder scenes{"Only"};
+    cs::Engine engine(cs::test::headlessOptions(scenes.path()));
     cs::AutomationServer server(engine);
     bool quit = false;
     EXPECT_EQ(nlohmann::json::parse(server.handleLine(R"({"cmd":"links"})", quit))["links"], nlohmann::json::array());
-    cs::setLogEcho(false);
+    const cs::test::QuietLog quiet;
     engine.app().openLink("https://a.example/");
     engine.app().openLink("file:///etc/passwd");
     engine.app().openLink("https://b.example/?id=1");
-    cs::setLogEcho(true);
     const auto answer = nlohmann::json::parse(server.handleLine(R"({"cmd":"links"})", quit));
     EXPECT_EQ(answer["ok"], true);
     EXPECT_EQ(answer["links"], (nlohmann::json{"https://a.example/", "https://b.example/?id=1"}));

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "EngineTestSupport.h"
+#include "support/EngineFixture.h"
 #include "engine/audio/Synth.h"
 #include "platform/Audio.h"
 #include "platform/Log.h"
@@ -14,11 +14,11 @@
 
 namespace {
 
-using engine_test::runSeconds;
+using cs::test::runSeconds;
 
 class AudioSourceTest : public ::testing::Test {
 protected:
-    AudioSourceTest() : engine(engine_test::headlessOptions(scenes.path())) {
+    AudioSourceTest() : engine(cs::test::headlessOptions(scenes.path())) {
         EXPECT_EQ(engine.loadSceneNow("First"), "");
         cs::takeLogLines();
     }
@@ -30,7 +30,7 @@ protected:
         return s;
     }
 
-    engine_test::SceneFolder scenes{"First", "Second"};
+    cs::test::SceneFolder scenes{"First", "Second"};
     cs::Engine engine;
 };
 
@@ -146,7 +146,7 @@ bool anyLineHas(const std::vector<std::string>& lines, const std::string& a, con
 // An unknown or missing clip is named in the log once and the source plays
 // silently: a one-shot ends at the next frame, a loop until stopped.
 TEST_F(AudioSourceTest, UnknownClipIsLoggedOnceAndPlaysSilently) {
-    cs::setLogEcho(false);
+    const cs::test::QuietLog quiet;
     cs::AudioSource& once = source("Horn", "honk_missing", false);
     cs::AudioSource& looped = source("Siren", "honk_missing", true);
     cs::AudioSource& unnamed = source("Nothing", "", false);
@@ -154,7 +154,6 @@ TEST_F(AudioSourceTest, UnknownClipIsLoggedOnceAndPlaysSilently) {
     looped.play();
     unnamed.play();
     const auto lines = cs::takeLogLines();
-    cs::setLogEcho(true);
     EXPECT_TRUE(anyLineHas(lines, "honk_missing", "Horn")) << "the warning names the clip and the object";
     EXPECT_TRUE(anyLineHas(lines, "Nothing", "no sound clip"));
     int mentions = 0;

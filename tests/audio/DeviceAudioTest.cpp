@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include "EngineTestSupport.h"
+#include "support/EngineFixture.h"
 #include "engine/audio/SdlMixerAudio.h"
 #include "platform/Audio.h"
 #include "platform/SceneObject.h"
@@ -28,7 +28,7 @@ using Samples = std::vector<std::int16_t>;
 // frames running alongside; returns the interleaved stereo samples written.
 Samples recordDevice(double seconds, const std::function<void(cs::Engine&)>& begin,
                      const std::function<void(cs::Engine&, double)>& during = {}) {
-    engine_test::TempDir dir;
+    cs::test::TempDir dir;
     const std::string file = (dir.path() / "out.raw").string();
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
@@ -39,7 +39,7 @@ Samples recordDevice(double seconds, const std::function<void(cs::Engine&)>& beg
             ADD_FAILURE() << "no device: " << error;
             return {};
         }
-        auto options = engine_test::headlessOptions(dir.path());
+        auto options = cs::test::headlessOptions(dir.path());
         options.audio = std::move(device);
         cs::Engine engine(std::move(options));
         begin(engine);

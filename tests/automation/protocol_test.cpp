@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "support/ChildProcess.h"
+#include "support/TempDir.h"
 
 using nlohmann::json;
 
@@ -11,21 +12,13 @@ namespace {
 
 class ProtocolTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("curbside-protocol-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        prefsFile = (dir / "prefs.sqlite").string();
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    void SetUp() override { prefsFile = (dir / "prefs.sqlite").string(); }
     std::unique_ptr<cs::test::ChildProcess> start(const std::string& scene = "Main") {
         return std::make_unique<cs::test::ChildProcess>(std::vector<std::string>{
             CURBSIDE_BINARY, "--headless", "--automate", "--prefs", prefsFile, "--assets",
             std::string(CURBSIDE_TEST_DATA) + "/automation", "--scene", scene});
     }
-    std::filesystem::path dir;
+    cs::test::TempDir dir;
     std::string prefsFile;
 };
 

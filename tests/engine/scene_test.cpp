@@ -114,7 +114,7 @@ TEST_F(SceneTest, LoadingASceneEndsTheOldOneAndKeepsSurvivors) {
     const auto tagged = engine->findAllWithTag("bgmusic");
     ASSERT_EQ(tagged.size(), 1u);
     EXPECT_EQ(tagged[0], music);
-    EXPECT_TRUE(music->get<cs::AudioSource>()->playing);
+    EXPECT_TRUE(music->get<cs::AudioSource>()->isPlaying());
     frames(1);
     int musicObjects = 0;
     engine->forEachObject([&](cs::SceneObject& o) { musicObjects += o.name() == "Music"; });

@@ -140,13 +140,12 @@ TEST_F(DailyRewardTest, SettingTheClockForwardMakesTheRewardDueEarly) {
 
 // The saved state lives in the store: a new run on the same file carries on.
 TEST_F(DailyRewardTest, TheWaitAndAnUnclaimedRewardSurviveRestarts) {
-    const auto file = std::filesystem::temp_directory_path() / ("daily-" + std::to_string(::getpid()) + ".db");
-    std::filesystem::remove(file);
+    const TempDir dir;
+    const auto file = dir / "daily.db";
     auto run = [&](auto&& body) {
         EngineOptions options;
         options.prefs = std::move(SqlitePreferences::open(file).store);
-        engine = std::make_unique<Engine>(std::move(options));
-        installCoreSystems(*engine);
+        startEngine(std::move(options));
         openMenu();
         openPanel();
         body();
@@ -163,7 +162,6 @@ TEST_F(DailyRewardTest, TheWaitAndAnUnclaimedRewardSurviveRestarts) {
         EXPECT_EQ(status(), "No Reward Yet!!");
         EXPECT_EQ(countdown().rfind("23:49:", 0), 0u) << countdown();
     });
-    std::filesystem::remove(file);
 }
 
 TEST(DailyRewardText, CountdownShowsPlainHoursMinutesSeconds) {

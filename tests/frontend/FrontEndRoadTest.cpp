@@ -9,15 +9,17 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <unistd.h>
+
+#include "support/TempDir.h"
 
 namespace {
 
 using nlohmann::json;
 
-std::vector<json> runBinary(const std::vector<json>& commands, const std::filesystem::path& prefs) {
-    const auto dir = std::filesystem::temp_directory_path();
-    const auto input = dir / ("road-in-" + std::to_string(::getpid()) + ".jsonl");
+// Runs the binary on a fresh store in dir with the commands as its input.
+std::vector<json> runBinary(const std::vector<json>& commands, const cs::test::TempDir& dir) {
+    const auto input = dir / "road-in.jsonl";
+    const auto prefs = dir / "road.db";
     {
         std::ofstream out(input);
         for (const json& c : commands) out << c.dump() << '\n';
@@ -37,13 +39,11 @@ std::vector<json> runBinary(const std::vector<json>& commands, const std::filesy
         }
     }
     ::pclose(pipe);
-    std::filesystem::remove(input);
     return answers;
 }
 
 TEST(FrontEndRoad, SplashToALevelAndBackHome) {
-    const auto prefs = std::filesystem::temp_directory_path() / ("road-" + std::to_string(::getpid()) + ".db");
-    std::filesystem::remove(prefs);
+    const cs::test::TempDir dir;
     const std::vector<json> commands = {
         {{"cmd", "scene"}},
         {{"cmd", "press"}, {"path", "Canvas/PolicyPanel/Card/Accept"}},
@@ -65,7 +65,7 @@ TEST(FrontEndRoad, SplashToALevelAndBackHome) {
         {{"cmd", "pref"}, {"key", "CurrentLevel"}},
         {{"cmd", "quit"}},
     };
-    const auto a = runBinary(commands, prefs);
+    const auto a = runBinary(commands, dir);
     ASSERT_EQ(a.size(), commands.size()) << "the binary stopped early";
     for (std::size_t i = 0; i < 12; ++i) ASSERT_TRUE(a[i].value("ok", false)) << i << ": " << a[i].dump();
     EXPECT_EQ(a[0]["scene"], "Splash");
@@ -74,13 +74,9 @@ TEST(FrontEndRoad, SplashToALevelAndBackHome) {
     EXPECT_EQ(a[9]["scene"], "LevelSelection");
     EXPECT_EQ(a[16]["value"], 1);
     EXPECT_EQ(a[17]["value"], 1);
-    if (a[12]["scene"] != "GamePlay") {
-        std::filesystem::remove(prefs);
-        GTEST_SKIP() << "the parking level is not in this build yet; the road stopped at " << a[12]["scene"];
-    }
+    EXPECT_EQ(a[12]["scene"], "GamePlay") << "the parking level did not load";
     EXPECT_TRUE(a[13].value("ok", false)) << a[13].dump();
     EXPECT_EQ(a[15]["scene"], "MainMenu");
-    std::filesystem::remove(prefs);
 }
 
 }  // namespace

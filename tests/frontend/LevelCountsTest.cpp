@@ -7,6 +7,7 @@
 
 #include "game/core/LevelCounts.h"
 #include "platform/Log.h"
+#include "support/QuietLog.h"
 
 namespace {
 
@@ -58,25 +59,21 @@ TEST(LevelCounts, ReadsEachModeAndFallsBackPerKey) {
 }
 
 TEST(LevelCounts, AMissingFileIsLoggedWithItsPathAndTheBuiltInCountsHold) {
-    cs::setLogEcho(false);
-    cs::takeLogLines();
+    const cs::test::QuietLog quiet;
     const std::string path = std::string(CURBSIDE_TEST_DATA) + "/no-such-folder/settings/levels.json";
     const LevelCounts counts = LevelCounts::loadFile(path);
     EXPECT_EQ(counts.parking, kBuiltIn.parking);
     EXPECT_EQ(counts.modeTwo, kBuiltIn.modeTwo);
     EXPECT_EQ(counts.route, kBuiltIn.route);
     EXPECT_TRUE(anyLine(cs::takeLogLines(), "level counts: cannot read " + path));
-    cs::setLogEcho(true);
 }
 
 // The shipped file must parse cleanly: a slip there would quietly fall back.
 TEST(LevelCounts, TheGamesOwnFileHasNoProblem) {
-    cs::setLogEcho(false);
-    cs::takeLogLines();
+    const cs::test::QuietLog quiet;
     const LevelCounts counts = LevelCounts::loadFile(std::string(CURBSIDE_ASSET_DIR) + "/settings/levels.json");
     EXPECT_TRUE(cs::takeLogLines().empty());
     EXPECT_GE(counts.parking, LevelCounts::kMinCount);
-    cs::setLogEcho(true);
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 // The level lists: marks from the completion keys, the unlock counters and
 // the loading pauses of the three kinds of level.
+#include <algorithm>
+#include <filesystem>
+#include <initializer_list>
 #include <map>
 
 #include "FrontendFixture.h"
@@ -48,7 +51,36 @@ TEST_F(LevelSelectionTest, FirstRunCreatesTheUnlockCountersAndChangesNoMark) {
     for (int n = 2; n <= 20; ++n) EXPECT_EQ(look("ParkingList", n), kLocked) << n;
     EXPECT_EQ(look("RouteList", 1), kOpenFirst);
     for (int n = 2; n <= 30; ++n) EXPECT_EQ(look("RouteList", n), kLocked) << n;
-    for (int n = 1; n <= 20; ++n) EXPECT_TRUE(look("ModeTwoList", n).interactable) << n;
+    EXPECT_EQ(look("ModeTwoList", 1), kOpenFirst);
+    for (int n = 2; n <= 20; ++n) EXPECT_EQ(look("ModeTwoList", n), kLocked) << n;
+}
+
+// Mode two has only its counter: levels below it are done, the level at it
+// is next, the levels above it are locked. A damaged counter is clamped.
+TEST_F(LevelSelectionTest, TheModeTwoCounterOpensTheModeTwoLevels) {
+    struct Case {
+        int saved;
+        std::map<int, Look> expected;  // level -> look
+        bool warns;
+    };
+    const Case cases[] = {
+        {1, {{1, kOpenFirst}, {2, kLocked}, {20, kLocked}}, false},
+        {5, {{1, kCompleted}, {4, kCompleted}, {5, kNext}, {6, kLocked}, {20, kLocked}}, false},
+        {20, {{1, kCompleted}, {19, kCompleted}, {20, kNext}}, false},
+        {57, {{19, kCompleted}, {20, kNext}}, true},
+        {-3, {{1, kOpenFirst}, {2, kLocked}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saved);
+        restart();
+        prefs().setInt("ModetwoLevelOpen", c.saved);
+        load("LevelSelection");
+        for (const auto& [level, expected] : c.expected) EXPECT_EQ(look("ModeTwoList", level), expected) << level;
+        EXPECT_EQ(logged("ModetwoLevelOpen " + std::to_string(c.saved)), c.warns);
+        EXPECT_EQ(prefs().getInt("ModetwoLevelOpen"), c.saved) << "the saved counter is left as it was";
+    }
+    // The parking list does not follow the mode-two counter.
+    EXPECT_EQ(look("ParkingList", 2), kLocked);
 }
 
 TEST_F(LevelSelectionTest, ExistingUnlockCountersAreKept) {
@@ -106,25 +138,49 @@ TEST_F(LevelSelectionTest, AParkingLevelStoresItsNumberThenLoadsAfterTheBannerPa
     seconds(1.9);  // 2.15 s
     EXPECT_EQ(scene(), "LevelSelection");
     seconds(0.1);
-    if (engine->sceneExists("GamePlay"))
-        EXPECT_EQ(scene(), "GamePlay");
-    else
-        EXPECT_TRUE(logged("scene 'GamePlay' is not in this build"));
+    EXPECT_EQ(scene(), "GamePlay");
 }
 
+// The game's assets with some scenes left out: the rest are links to the real
+// files, so the folder follows the game's own scenes as they change.
+class AssetsWithout {
+public:
+    explicit AssetsWithout(std::initializer_list<std::string> missing) {
+        namespace fs = std::filesystem;
+        const fs::path assets = CURBSIDE_ASSET_DIR;
+        const fs::path& root = dir_.path();
+        for (const auto& entry : fs::directory_iterator(assets))
+            if (entry.path().filename() != "scenes") fs::create_directory_symlink(entry.path(), root / entry.path().filename());
+        fs::create_directory(root / "scenes");
+        for (const auto& entry : fs::directory_iterator(assets / "scenes")) {
+            const std::string scene = entry.path().stem().string();
+            if (std::find(missing.begin(), missing.end(), scene) == missing.end())
+                fs::create_symlink(entry.path(), root / "scenes" / entry.path().filename());
+        }
+    }
+    const std::filesystem::path& path() const { return dir_.path(); }
+
+private:
+    TempDir dir_;
+};
+
 TEST_F(LevelSelectionTest, AMissingLevelSceneLeavesThePlayerOnTheListWithALogLine) {
-    ASSERT_FALSE(engine->sceneExists("NoSuchScene"));
+    const AssetsWithout assets{"GamePlay", "GamePlayNewP", "ModeTwo"};
+    EngineOptions options;
+    options.assetDir = assets.path();
+    startEngine(std::move(options));
     struct Case {
         const char* tab;
         const char* button;
         const char* sceneName;
         double wait;
     };
-    const Case cases[] = {{"RouteTab", "RouteList/Level1", "GamePlayNewP", 2.3},
-                          {"ModeTwoTab", "ModeTwoList/Level2", "ModeTwo", 3.1}};
+    const Case cases[] = {{"ParkingTab", "ParkingList/Level1", "GamePlay", 2.3},
+                          {"RouteTab", "RouteList/Level1", "GamePlayNewP", 2.3},
+                          {"ModeTwoTab", "ModeTwoList/Level1", "ModeTwo", 3.1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
-        if (engine->sceneExists(c.sceneName)) continue;  // that mode has arrived
+        ASSERT_FALSE(engine->sceneExists(c.sceneName));
         load("LevelSelection");
         ASSERT_TRUE(press(UI + c.tab));
         ASSERT_TRUE(press(UI + c.button));
@@ -137,6 +193,7 @@ TEST_F(LevelSelectionTest, AMissingLevelSceneLeavesThePlayerOnTheListWithALogLin
 }
 
 TEST_F(LevelSelectionTest, ModeTwoShowsTheOverlayOnlyAfterOneSecond) {
+    prefs().setInt("ModetwoLevelOpen", 4);
     load("LevelSelection");
     ASSERT_TRUE(press(UI + "ModeTwoTab"));
     ASSERT_TRUE(press(UI + "ModeTwoList/Level4"));
@@ -148,6 +205,18 @@ TEST_F(LevelSelectionTest, ModeTwoShowsTheOverlayOnlyAfterOneSecond) {
     EXPECT_TRUE(shown(UI + "LoadingPanel"));
     seconds(1.9);  // 2.95 s
     EXPECT_EQ(scene(), "LevelSelection");
+    seconds(0.1);
+    EXPECT_EQ(scene(), "ModeTwo");
+}
+
+TEST_F(LevelSelectionTest, ALockedModeTwoLevelCannotBePressed) {
+    prefs().setInt("ModetwoLevelOpen", 2);
+    load("LevelSelection");
+    ASSERT_TRUE(press(UI + "ModeTwoTab"));
+    EXPECT_FALSE(press(UI + "ModeTwoList/Level3"));
+    EXPECT_EQ(prefs().typeOf("ModeTwoLevel"), PrefType::Absent);
+    EXPECT_TRUE(press(UI + "ModeTwoList/Level2"));
+    EXPECT_EQ(prefs().getInt("ModeTwoLevel"), 2);
 }
 
 TEST_F(LevelSelectionTest, ARouteLevelAndContinueMarkTheRouteMode) {

@@ -78,6 +78,7 @@ TEST(LinkSettings, StoreIdentifiers) {
 
 #include "engine/core/Engine.h"
 #include "platform/Log.h"
+#include "support/QuietLog.h"
 
 namespace {
 
@@ -88,8 +89,7 @@ bool anyLine(const std::vector<std::string>& lines, const std::string& part) {
 }
 
 TEST(LinkSettings, ABrokenSettingsFileIsLoggedAndOpensNothing) {
-    cs::setLogEcho(false);
-    cs::takeLogLines();
+    const cs::test::QuietLog quiet;
     cs::EngineOptions options;
     options.assetDir = std::string(CURBSIDE_TEST_DATA) + "/frontend";
     cs::Engine engine(std::move(options));
@@ -99,19 +99,16 @@ TEST(LinkSettings, ABrokenSettingsFileIsLoggedAndOpensNothing) {
     const auto lines = cs::takeLogLines();
     EXPECT_TRUE(anyLine(lines, "links.json: not a JSON object")) << lines.size();
     EXPECT_TRUE(anyLine(lines, "no address set for the privacy page"));
-    cs::setLogEcho(true);
 }
 
 TEST(LinkSettings, AMissingSettingsFileIsLogged) {
-    cs::setLogEcho(false);
-    cs::takeLogLines();
+    const cs::test::QuietLog quiet;
     cs::EngineOptions options;
     options.assetDir = std::string(CURBSIDE_TEST_DATA) + "/no-such-folder";
     cs::Engine engine(std::move(options));
     const LinkSettings s = LinkSettings::load(engine);
     EXPECT_TRUE(s.promotedGames.empty());
     EXPECT_TRUE(anyLine(cs::takeLogLines(), "cannot read"));
-    cs::setLogEcho(true);
 }
 
 }  // namespace

@@ -20,10 +20,7 @@ namespace {
 class MissionLevels : public cs::test::EngineFixture {
 protected:
     void open(int level, int vehicle = 0) {
-        cs::setLogEcho(false);
-        cs::takeLogLines();
-        engine = std::make_unique<cs::Engine>(cs::EngineOptions{});
-        cs::installCoreSystems(*engine);
+        startEngine(cs::EngineOptions{});
         engine->prefs().setInt("CurrentLevel", level);
         engine->prefs().setInt("vehicle", vehicle);
         load("GamePlay");

@@ -72,11 +72,6 @@ protected:
         runUntil(4.1);
     }
 
-    void runUntil(double t) {
-        while (engine->time() < t - 1e-6) engine->runFrame();
-    }
-    void runFor(double s) { runUntil(engine->time() + s); }
-
     GameManager& gm() const { return *GameManager::Instance; }
     cs::SceneObject& at(const std::string& path) const {
         cs::SceneObject* o = engine->find(path);

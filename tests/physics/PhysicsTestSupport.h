@@ -14,6 +14,7 @@
 #include "platform/Physics.h"
 #include "platform/SceneObject.h"
 #include "platform/Vehicle.h"
+#include "support/EngineFixture.h"
 
 namespace physics_test {
 
@@ -31,27 +32,18 @@ public:
     std::vector<std::string> events;
 };
 
+// An engine on a scene of tests/data/physics.
 inline std::unique_ptr<cs::Engine> startScene(const char* scene) {
-    cs::EngineOptions options;
-    options.assetDir = CURBSIDE_TEST_DATA "/physics";
     cs::ComponentRegistry::process().add<EventLog>("EventLog");  // the test scenes name it
-    auto engine = std::make_unique<cs::Engine>(std::move(options));
-    cs::installCoreSystems(*engine);
+    auto engine = cs::test::makeEngine(cs::test::headlessOptions(cs::test::testData("physics")));
     const std::string error = engine->loadSceneNow(scene);
     EXPECT_EQ(error, "") << scene;
     return engine;
 }
 
-inline void runSeconds(cs::Engine& engine, double seconds) {
-    const int frames = static_cast<int>(seconds * 60.0 + 0.5);
-    for (int i = 0; i < frames; ++i) engine.runFrame();
-}
+using cs::test::runSeconds;
 
-inline cs::SceneObject& object(cs::Engine& engine, const char* path) {
-    cs::SceneObject* o = engine.find(path);
-    if (!o) throw std::runtime_error(std::string("no object ") + path);
-    return *o;
-}
+inline cs::SceneObject& object(cs::Engine& engine, const char* path) { return cs::test::objectAt(engine, path); }
 
 inline EventLog& logOf(cs::Engine& engine, const char* path) { return *object(engine, path).get<EventLog>(); }
 

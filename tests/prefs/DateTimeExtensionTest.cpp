@@ -14,6 +14,7 @@
 #include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/MemoryPreferences.h"
+#include "support/QuietLog.h"
 
 using namespace std::chrono;
 using cs::DateTime;
@@ -41,8 +42,9 @@ DateTime utc(int y, int mo, int d, int h, int mi, int s) {
     return sys_days{year{y} / mo / d} + hours{h} + minutes{mi} + seconds{s};
 }
 
-class DateTimeExtensionTest : public prefs_test::QuietLog {
+class DateTimeExtensionTest : public ::testing::Test {
 protected:
+    cs::test::QuietLog quiet;
     cs::MemoryPreferences store;
 };
 

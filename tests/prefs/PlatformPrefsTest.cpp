@@ -7,13 +7,14 @@
 #include "platform/Log.h"
 #include "platform/MemoryPreferences.h"
 #include "platform/Preferences.h"
+#include "support/QuietLog.h"
 
 using namespace std::chrono;
 
 namespace {
 
 TEST(PreferencesRegistry, FallbackWhenNothingInstalled) {
-    cs::setLogEcho(false);
+    const cs::test::QuietLog quiet;
     cs::installPreferences(nullptr);
     cs::Preferences& a = cs::preferences();
     cs::Preferences& b = cs::preferences();
@@ -32,8 +33,6 @@ TEST(PreferencesRegistry, FallbackWhenNothingInstalled) {
     cs::installPreferences(nullptr);
     EXPECT_EQ(&cs::preferences(), &a);
     EXPECT_EQ(cs::preferences().getInt("fallback_key"), 3);
-    cs::takeLogLines();
-    cs::setLogEcho(true);
 }
 
 TEST(Clock, SystemClockByDefault) {

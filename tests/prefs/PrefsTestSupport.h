@@ -12,7 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Log.h"
+#include "support/QuietLog.h"
+#include "support/TempDir.h"
 
 namespace prefs_test {
 
@@ -24,37 +25,12 @@ inline std::string numbered(std::string_view prefix, long long n) {
     return s;
 }
 
-// A fresh folder under /tmp, removed with everything in it at the end.
-class TempDir {
-public:
-    TempDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "curbside-prefs-XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = tmpl;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ec);
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
-
-private:
-    std::filesystem::path path_;
-};
+using cs::test::TempDir;
+using cs::test::writeFile;
 
 inline std::string readFile(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void writeFile(const std::filesystem::path& p, std::string_view bytes) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 // Runs SQL on a file with a plain SQLite connection (to build bad files).
@@ -103,17 +79,9 @@ inline bool anyContains(const std::vector<std::string>& lines, std::string_view 
     return false;
 }
 
-// Store warnings are expected in these tests: keep them off the console.
-class QuietLog : public ::testing::Test {
-protected:
-    void SetUp() override {
-        cs::setLogEcho(false);
-        cs::takeLogLines();
-    }
-    void TearDown() override {
-        cs::takeLogLines();
-        cs::setLogEcho(true);
-    }
+// The store's warnings are what many of these tests provoke.
+class QuietStoreTest : public ::testing::Test {
+    cs::test::QuietLog quiet_;
 };
 
 }  // namespace prefs_test

@@ -15,6 +15,7 @@
 #include "PrefsTestSupport.h"
 #include "engine/prefs/SqlitePreferences.h"
 #include "platform/Log.h"
+#include "support/ScopedEnv.h"
 
 namespace fs = std::filesystem;
 using cs::PrefType;
@@ -24,9 +25,9 @@ using prefs_test::TempDir;
 
 namespace {
 
-using prefs_test::QuietLog;
+using prefs_test::QuietStoreTest;
 
-using SqlitePersistence = QuietLog;
+using SqlitePersistence = QuietStoreTest;
 
 TEST_F(SqlitePersistence, CreatesFoldersAndFile) {
     TempDir dir;
@@ -141,7 +142,7 @@ TEST_F(SqlitePersistence, SqlLookingKeysAndValuesAreStoredVerbatim) {
 
 // ---- Fallbacks to memory ----
 
-using SqliteFallback = QuietLog;
+using SqliteFallback = QuietStoreTest;
 
 TEST_F(SqliteFallback, CannotCreateTheFile) {
     TempDir dir;
@@ -193,27 +194,19 @@ TEST_F(SqliteFallback, FileInUseByAnotherStore) {
 }
 
 TEST(DefaultPreferencesPath, XdgThenHome) {
-    const char* oldXdg = std::getenv("XDG_DATA_HOME");
-    const char* oldHome = std::getenv("HOME");
-    const std::string savedXdg = oldXdg ? oldXdg : "";
-    const std::string savedHome = oldHome ? oldHome : "";
-
-    setenv("XDG_DATA_HOME", "/data/xdg", 1);
-    setenv("HOME", "/home/player", 1);
+    cs::test::ScopedEnv xdg("XDG_DATA_HOME", "/data/xdg");
+    cs::test::ScopedEnv home("HOME", "/home/player");
     EXPECT_EQ(cs::defaultPreferencesPath(), fs::path("/data/xdg/curbside/prefs.sqlite"));
-    setenv("XDG_DATA_HOME", "", 1);
+    xdg.set("");
     EXPECT_EQ(cs::defaultPreferencesPath(), fs::path("/home/player/.local/share/curbside/prefs.sqlite"));
-    setenv("XDG_DATA_HOME", "relative/path", 1);  // ignored, as the XDG base-directory rules ask
+    xdg.set("relative/path");  // ignored, as the XDG base-directory rules ask
     EXPECT_EQ(cs::defaultPreferencesPath(), fs::path("/home/player/.local/share/curbside/prefs.sqlite"));
-    unsetenv("XDG_DATA_HOME");
+    xdg.set(nullptr);
     EXPECT_EQ(cs::defaultPreferencesPath(), fs::path("/home/player/.local/share/curbside/prefs.sqlite"));
-    unsetenv("HOME");
+    home.set(nullptr);
     const fs::path noHome = cs::defaultPreferencesPath();
     EXPECT_EQ(noHome.filename(), "prefs.sqlite");
     EXPECT_EQ(noHome.parent_path().filename(), "curbside");
-
-    if (oldXdg) setenv("XDG_DATA_HOME", savedXdg.c_str(), 1); else unsetenv("XDG_DATA_HOME");
-    if (oldHome) setenv("HOME", savedHome.c_str(), 1); else unsetenv("HOME");
 }
 
 }  // namespace

@@ -23,11 +23,11 @@ using prefs_test::anyContains;
 using prefs_test::TempDir;
 
 namespace {
-using prefs_test::QuietLog;
+using prefs_test::QuietStoreTest;
 
 // ---- Bad files ----
 
-using SqliteRecovery = QuietLog;
+using SqliteRecovery = QuietStoreTest;
 
 // Common checks for a file that had to be moved aside.
 void expectRecovered(const SqlitePreferences& s, const fs::path& file, std::string_view what,
@@ -227,7 +227,7 @@ struct BadRow {
     float keptFloat = 0.0f;
 };
 
-class SqliteBadRows : public QuietLog, public ::testing::WithParamInterface<BadRow> {};
+class SqliteBadRows : public QuietStoreTest, public ::testing::WithParamInterface<BadRow> {};
 
 // One bad row costs no other key: it is mended or dropped, the original
 // file is kept as a copy, and the mended file reopens without a warning.

@@ -16,6 +16,7 @@
 #include "engine/window/ImageFiles.h"
 
 #include "support/ChildProcess.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -78,9 +79,7 @@ class RenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (apt-get install xvfb xauth): no display to draw on";
-        std::string tmpl = (fs::temp_directory_path() / "curbside-render-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
+        dir_ = temp_.path();
         fs::create_directories(dir_ / "scenes");
         std::ifstream in(fs::path(CURBSIDE_TEST_DATA) / "render" / "scenes" / "RenderTest.json");
         json scene = json::parse(in);
@@ -108,10 +107,6 @@ protected:
         still["objects"] = kept;
         std::ofstream(dir_ / "scenes" / "RenderTestStill.json") << still.dump();
     }
-    void TearDown() override {
-        std::error_code ec;
-        if (!dir_.empty()) fs::remove_all(dir_, ec);
-    }
     std::unique_ptr<cs::test::ChildProcess> startGame(const std::string& scene = "RenderTest",
                                                       const std::string& setting = "CURBSIDE_UI_OVERLAY=1") {
         return std::make_unique<cs::test::ChildProcess>(std::vector<std::string>{
@@ -119,6 +114,7 @@ protected:
             CURBSIDE_BINARY, "--automate", "--prefs", (dir_ / "prefs.db").string(), "--assets", dir_.string(), "--scene",
             scene});
     }
+    cs::test::TempDir temp_;
     fs::path dir_;
 };
 

@@ -8,6 +8,7 @@
 #include "engine/RegisterEngine.h"
 #include "engine/vehicle/SteeringWheel.h"
 #include "platform/Vehicle.h"
+#include "support/QuietLog.h"
 #include "ui/UiTestSupport.h"
 
 namespace {
@@ -132,7 +133,7 @@ TEST_F(SteeringWheelTest, TouchButtonsHideTheWheelAndCentreIt) {
 
 // The mission's driving display: its wheel steers the player car.
 TEST(SteeringWheelScene, TheGamePlayWheelSteersThePlayerCar) {
-    cs::setLogEcho(false);
+    const cs::test::QuietLog quiet;
     cs::Engine engine{cs::EngineOptions{}};
     cs::installCoreSystems(engine);
     engine.prefs().setInt("CurrentLevel", 1);
@@ -156,7 +157,6 @@ TEST(SteeringWheelScene, TheGamePlayWheelSteersThePlayerCar) {
     ui->pointerUp(engine, 1, c + Vec2(100, 0));
     for (int i = 0; i < 20; ++i) engine.runFrame();
     EXPECT_EQ(car->input.steer, 0.0f);
-    cs::setLogEcho(true);
 }
 
 }  // namespace

@@ -9,27 +9,20 @@
 #include "engine/RegisterEngine.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/UiSystem.h"
-#include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/Ui.h"
+#include "support/EngineFixture.h"
 
 namespace ui_test {
 
-class UiFixture : public ::testing::Test {
+class UiFixture : public cs::test::EngineFixture {
 protected:
     void SetUp() override {
-        cs::setLogEcho(false);
-        cs::takeLogLines();
-        engine = std::make_unique<cs::Engine>(cs::EngineOptions{});
-        cs::installCoreSystems(*engine);
+        startEngine(cs::EngineOptions{});
         ui = engine->system<cs::UiSystem>();
         ASSERT_NE(ui, nullptr);
         canvasObject = &engine->graph().createRoot("Canvas");
         canvas = &canvasObject->add<cs::Canvas>();
-    }
-    void TearDown() override {
-        engine.reset();
-        cs::setLogEcho(true);
     }
 
 public:
@@ -50,7 +43,6 @@ public:
         return o.get<cs::UiRect>()->screenRect;
     }
 
-    std::unique_ptr<cs::Engine> engine;
     cs::UiSystem* ui = nullptr;
     cs::SceneObject* canvasObject = nullptr;
     cs::Canvas* canvas = nullptr;

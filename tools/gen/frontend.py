@@ -293,7 +293,7 @@ def level_selection():
                for k, pos in grid(parking_count, 5, (196, 104), (22, 16), -60)]
     route = [level_button("Level%d" % (k + 1), k + 1, (0.5, 0.5), pos, (160, 84), [lc("Alllevelbtns2", k + 1)], k == 0, k == 0, font=34)
              for k, pos in grid(route_count, 6, (160, 84), (18, 10), -60)]
-    modetwo = [level_button("Level%d" % (k + 1), k + 1, (0.5, 0.5), pos, (196, 104), [lc("Modetwolevelbtns", k + 1)], True, k == 0)
+    modetwo = [level_button("Level%d" % (k + 1), k + 1, (0.5, 0.5), pos, (196, 104), [lc("Modetwolevelbtns", k + 1)], k == 0, k == 0)
                for k, pos in grid(modetwo_count, 5, (196, 104), (22, 16), -60)]
     lists = {"ParkingList": parking, "RouteList": route, "ModeTwoList": modetwo}
     tabs = [("ParkingTab", "PARKING", "ParkingList", -240), ("RouteTab", "ROUTE", "RouteList", 0), ("ModeTwoTab", "PRECISION", "ModeTwoList", 240)]
@@ -312,7 +312,8 @@ def level_selection():
     objs = [camera([0, 3, -10], [12, 0, 0]), light(), ground((0.3, 0.45, 0.3, 1)), click_source(),
             {"name": L, "components": [{"type": "LevelController", "loadingpannel": C + "LoadingPanel",
                 "Alllevels": [C + "ParkingList/Level%d" % (k + 1) for k in range(parking_count)],
-                "Modetwolevels": [C + "RouteList/Level%d" % (k + 1) for k in range(route_count)], "soundsource": "Click"}]},
+                "Modetwolevels": [C + "RouteList/Level%d" % (k + 1) for k in range(route_count)],
+                "modeTwoButtons": [C + "ModeTwoList/Level%d" % (k + 1) for k in range(modetwo_count)], "soundsource": "Click"}]},
             ui]
     write("LevelSelection", sky_scene(objs))
 

@@ -1,7 +1,8 @@
 """The scene "GamePlay": the game controller, cameras, the levels and
 vehicles it switches between, the HUD, the driving controls and the panels."""
 from .kit import comp, level_count, look_rot, read_asset, repo_path, write
-from .ui import GM, VEH, button, click, hold, icon, label, panel, promo_row, ui
+from .driving_scene import driving_controls, scene_basics
+from .ui import GM, VEH, button, click, icon, label, panel, promo_row, ui
 from .vehicles import VEHICLES
 
 
@@ -47,14 +48,7 @@ def write_scene():
     cut_pos, cut_look = [0, 34, -40], [0, 0, 20]
     objects = [
         {"name": GM, "components": [gm], "children": [{"name": "Sounds", "children": sounds}]},
-        {"name": "Sun", "rotation": [50, 30, 0], "components": [comp("Light", intensity=1.0)]},
-        # The promotion buttons freeze the game after opening the store page;
-        # coming back to the app lets it run again.
-        {"name": "ResumeHandler", "components": [comp("ANRScript")]},
-        # Music for a run started straight into a level; after the menus the
-        # music already playing carries on and this copy removes itself.
-        {"name": "Music", "tag": "bgmusic",
-         "components": [comp("ausiosoundscript"), comp("AudioSource", clip="music", loop=True, playOnLoad=True)]},
+    ] + scene_basics() + [
         {"name": "DriveCamera", "tag": "MainCamera",
          "components": [comp("Camera", fieldOfView=60, depth=0), comp("DrivingCamera", distance=7.5, height=3.2, smoothing=6)]},
         {"name": "Cutscene", "active": False, "comment": "the overlay view behind the panels",
@@ -80,29 +74,7 @@ def write_scene():
             icon("ReplayButton", "\u21bb", -210, -76, [click("replay")], [1, 1], caption="REPLAY",
                  color=(0.75, 0.25, 0.15, 0.9), active=False),
             icon("ControlToggle", "\u21c4", -344, -76, [click("changecontrol")], [1, 1], caption="CONTROLS"),
-            ui("Controls", [0, 0], [1, 1], [0, 0], [0, 0],
-               [comp("MobileDrivingControls", gasButton="DrivingUI/Controls/Pedals/Gas",
-                     brakeButton="DrivingUI/Controls/Pedals/Brake",
-                     leftButton="DrivingUI/Controls/TouchLayout/Left", rightButton="DrivingUI/Controls/TouchLayout/Right",
-                     touchLayout="DrivingUI/Controls/TouchLayout", steeringLayout="DrivingUI/Controls/SteeringLayout")], [
-                ui("TouchLayout", [0, 0], [0, 0], [0, 0], [420, 240], children=[
-                    hold("Left", "\u25c0", [0, 0], [32, 32], [182, 182], (0.10, 0.14, 0.22, 0.8)),
-                    hold("Right", "\u25b6", [0, 0], [206, 32], [356, 182], (0.10, 0.14, 0.22, 0.8))]),
-                # The wheel turns under the finger; the mark on its rim shows the turn.
-                ui("SteeringLayout", [0, 0], [0, 0], [24, 24], [284, 284],
-                   [comp("Image", color=[0.10, 0.12, 0.16, 0.85], cornerRadius=130),
-                    comp("SteeringWheel", controls="DrivingUI/Controls", wheel="DrivingUI/Controls/SteeringLayout/Rim",
-                         mark="DrivingUI/Controls/SteeringLayout/Mark", maxAngle=135, returnSpeed=540)], [
-                    ui("Rim", [0, 0], [1, 1], [26, 26], [-26, -26], [comp("Image", color=[0.35, 0.38, 0.45, 0.9], cornerRadius=104)]),
-                    ui("Hub", [0.5, 0.5], [0.5, 0.5], [-38, -38], [38, 38], [comp("Image", color=[0.10, 0.12, 0.16, 1], cornerRadius=38)]),
-                    ui("Mark", [0.5, 0.5], [0.5, 0.5], [-12, 80], [12, 124], [comp("Image", color=[1.0, 0.75, 0.15, 1], cornerRadius=10)])],
-                   active=False),
-                ui("Pedals", [1, 0], [1, 0], [-420, 0], [0, 300], children=[
-                    hold("Gas", "\u25b2", [1, 0], [-172, 32], [-32, 262], (0.12, 0.62, 0.28, 0.85), size=56),
-                    hold("Brake", "\u25a0", [1, 0], [-330, 32], [-196, 162], (0.75, 0.18, 0.14, 0.85), size=48)]),
-                button("GearUp", "D", -263, 222, gear_down, w=112, h=88, amin=(1, 0), color=(0.10, 0.14, 0.22, 0.85), size=44),
-                button("GearDown", "R", -263, 222, gear_up, w=112, h=88, amin=(1, 0), color=(0.85, 0.45, 0.05, 0.95), active=False, size=44),
-                label("GearHint", "TAP TO CHANGE GEAR", [1, 0], [1, 0], [-400, 270], [-126, 296], size=16, color=(1, 1, 1, 0.8))])]},
+            driving_controls(gear_down, gear_up)]},
         {"prefab": "prefabs/ui/canvas", "name": "Panels", "components": [comp("Canvas", order=5)], "children": [
             ui("Countdown", [0.5, 0.5], [0.5, 0.5], [-160, 40], [160, 240],
                [comp("Image", color=[0.02, 0.04, 0.08, 0.55], cornerRadius=40)], [

@@ -96,7 +96,7 @@ public:
     void play(AudioSource& source) override;
     void stop(AudioSource& source) override;
     void refresh(AudioSource& source) override;
-    bool isPlaying(const AudioSource& source) const override { return source.playing; }
+    bool isPlaying(const AudioSource& source) const override { return playing(source); }
     void update(double unscaledDelta) override;
 
 private:
@@ -109,15 +109,15 @@ private:
         Mix_Volume(channel, static_cast<int>(std::lround(mixedVolume(source.volume(), master_) * MIX_MAX_VOLUME)));
     }
     Voice* voiceOf(const AudioSource& source) {
-        if (source.voice < 0 || source.voice >= kVoices) return nullptr;
-        Voice& v = voices_[static_cast<std::size_t>(source.voice)];
+        if (voice(source) < 0 || voice(source) >= kVoices) return nullptr;
+        Voice& v = voices_[static_cast<std::size_t>(voice(source))];
         return v.owner == &source ? &v : nullptr;
     }
     static std::uint64_t currentFrame() { return Runtime::exists() ? Runtime::current().frameCount() : 0; }
     static void release(Voice& v) {
         if (v.owner) {
-            v.owner->playing = false;
-            v.owner->voice = -1;
+            setPlaying(*v.owner, false);
+            setVoice(*v.owner, -1);
         }
         v.owner = nullptr;
     }
@@ -165,13 +165,13 @@ const Clip* SdlMixerAudio::clipFor(const AudioSource& source) {
 }
 
 void SdlMixerAudio::startSilently(AudioSource& source) {
-    source.playing = true;
-    source.voice = -1;
+    setPlaying(source, true);
+    setVoice(source, -1);
     silent_.push_back({&source, currentFrame()});
 }
 
 void SdlMixerAudio::play(AudioSource& source) {
-    if (source.playing) stop(source);  // playing again starts from the beginning
+    if (playing(source)) stop(source);  // playing again starts from the beginning
     if (!clipKnownOrWarn(source.clip(), source.object().path())) return startSilently(source);
     const Clip* clip = clipFor(source);
     const int channel = clip ? Mix_PlayChannel(-1, clip->chunk.get(), source.loop() ? -1 : 0) : -1;
@@ -182,8 +182,8 @@ void SdlMixerAudio::play(AudioSource& source) {
     Voice& v = voices_[static_cast<std::size_t>(channel)];
     release(v);  // the channel's earlier sound has ended
     v.owner = &source;
-    source.voice = channel;
-    source.playing = true;
+    setVoice(source, channel);
+    setPlaying(source, true);
     applyVolume(channel, source);
     if (source.loop()) {
         v.clip = clip;
@@ -195,18 +195,18 @@ void SdlMixerAudio::play(AudioSource& source) {
 
 void SdlMixerAudio::stop(AudioSource& source) {
     if (Voice* v = voiceOf(source)) {
-        Mix_HaltChannel(source.voice);
+        Mix_HaltChannel(voice(source));
         release(*v);
     }
     std::erase_if(silent_, [&source](const SilentSource& s) { return s.source == &source; });
-    source.playing = false;
-    source.voice = -1;
+    setPlaying(source, false);
+    setVoice(source, -1);
 }
 
 void SdlMixerAudio::refresh(AudioSource& source) {
     Voice* v = voiceOf(source);
     if (!v) return;
-    applyVolume(source.voice, source);
+    applyVolume(voice(source), source);
     v->pitch.store(clampPitch(source.pitch()), std::memory_order_relaxed);
 }
 
@@ -216,7 +216,7 @@ void SdlMixerAudio::update(double /*unscaledDelta*/) {
     const std::uint64_t frame = currentFrame();
     std::erase_if(silent_, [frame](const SilentSource& s) {
         if (s.startFrame == frame || s.source->loop()) return false;
-        s.source->playing = false;
+        setPlaying(*s.source, false);
         return true;
     });
 }

@@ -307,7 +307,7 @@ json describeObject(const SceneObject& o) {
     }
     if (const auto* s = o.get<AudioSource>()) {
         a["volume"] = s->volume();
-        a["playing"] = s->playing;
+        a["playing"] = s->isPlaying();
     }
     return a;
 }

@@ -17,11 +17,11 @@ void AudioSource::awake() {
 }
 
 void AudioSource::onDisable() {
-    if (playing) stop();
+    if (playing_) stop();
 }
 
 void AudioSource::onDestroy() {
-    if (playing) stop();
+    if (playing_) stop();
 }
 
 void AudioSource::play() { runtime().audio().play(*this); }

@@ -9,7 +9,7 @@ void RigidBody::declare(Fields& f) {
     f.field("drag", drag_);
     f.field("angularDrag", angularDrag_);
     f.field("useGravity", useGravity_);
-    f.field("centerOfMass", centerOfMassOffset);
+    f.field("centerOfMass", centerOfMassOffset_);
 }
 
 void RigidBody::setKinematic(bool kinematic) {

@@ -24,16 +24,16 @@ public:
     float masterVolume() const override { return master_; }
     void play(AudioSource& s) override {
         const bool known = clipKnownOrWarn(s.clip(), s.object().path());
-        s.playing = true;
-        s.voice = -1;
+        setPlaying(s, true);
+        setVoice(s, -1);
         remaining_[&s] = {s.loop() ? -1.0 : known ? static_cast<double>(*clipSeconds(s.clip())) : 0.0, currentFrame()};
     }
     void stop(AudioSource& s) override {
-        s.playing = false;
+        setPlaying(s, false);
         remaining_.erase(&s);
     }
     void refresh(AudioSource&) override {}
-    bool isPlaying(const AudioSource& s) const override { return s.playing; }
+    bool isPlaying(const AudioSource& s) const override { return playing(s); }
     void update(double dt) override {
         const std::uint64_t frame = currentFrame();
         for (auto it = remaining_.begin(); it != remaining_.end();) {
@@ -41,7 +41,7 @@ public:
             if (left.startFrame == frame) {
                 ++it;
             } else if (left.seconds >= 0.0 && (left.seconds -= dt) <= 1e-6) {
-                it->first->playing = false;
+                setPlaying(*it->first, false);
                 it = remaining_.erase(it);
             } else {
                 ++it;

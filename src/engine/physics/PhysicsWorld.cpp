@@ -3,65 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/RegisterEngine.h"
 #include "engine/core/Engine.h"
+#include "engine/physics/BoxPlacement.h"
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/RayQuery.h"
 #include "platform/Component.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
-#include "platform/Vehicle.h"
 
 namespace cs::physics {
 
 namespace {
 
 constexpr float kGravity = 9.81f;
-// A contact point closer than this counts as touching.
-constexpr float kTouchDistance = 0.001f;
-constexpr float kMinHalfExtent = 0.005f;
-
-btVector3 bt(const Vec3& v) { return {v.x, v.y, v.z}; }
-Vec3 vec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-btQuaternion bt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
-Quat quat(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
-
-bool isSelfOrBelow(const SceneObject* object, const SceneObject* root) {
-    for (const SceneObject* o = object; o; o = o->parent())
-        if (o == root) return true;
-    return false;
-}
-
-bool wanted(const SceneObject& object) { return object.activeInHierarchy() && !object.destroyPending(); }
-
-// A box collider placed by a matrix: its pose (without scale) and half extents.
-struct BoxPlacement {
-    Vec3 center{0.0f};
-    Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-    Vec3 halfExtents{0.5f};
-};
-
-BoxPlacement place(const Mat4& m, const BoxCollider& c) {
-    BoxPlacement p;
-    Vec3 axes[3] = {Vec3(m[0]), Vec3(m[1]), Vec3(m[2])};
-    Vec3 scale{1.0f};
-    for (int i = 0; i < 3; ++i) {
-        scale[i] = glm::length(axes[i]);
-        if (scale[i] < 1e-6f) {
-            scale[i] = 1e-6f;
-            axes[i] = Vec3(0.0f);
-            axes[i][i] = 1.0f;
-        } else {
-            axes[i] /= scale[i];
-        }
-    }
-    p.rotation = glm::normalize(glm::quat_cast(glm::mat3(axes[0], axes[1], axes[2])));
-    p.center = Vec3(m * Vec4(c.center(), 1.0f));
-    p.halfExtents = glm::max(glm::abs(c.size()) * scale * 0.5f, Vec3(kMinHalfExtent));
-    return p;
-}
-
-Mat4 unscaledWorld(const SceneObject& o) {
-    return glm::translate(Mat4(1.0f), o.position()) * glm::mat4_cast(o.rotation());
-}
 
 void warnBadSize(const ColliderRec& c) {
     const Vec3 s = c.component->size();
@@ -69,9 +23,6 @@ void warnBadSize(const ColliderRec& c) {
         logWarning("BoxCollider on '" + c.object->path() + "': size has a part that is not positive; using its size " +
                    "without sign and at least 1 cm");
 }
-
-// The broadphase and the collision world call back with these objects.
-const Owner* ownerOf(const btCollisionObject* o) { return o ? static_cast<const Owner*>(o->getUserPointer()) : nullptr; }
 
 }  // namespace
 
@@ -137,6 +88,7 @@ void PhysicsWorld::adopt(Component& c) {
         known_[&c] = rec->id;
         bodies_.push_back(std::move(rec));
         ownersDirty_ = true;
+        newBodies_ = true;
     } else if (auto* bc = dynamic_cast<BoxCollider*>(&c)) {
         auto rec = std::make_unique<ColliderRec>();
         rec->id = nextId_++;
@@ -149,9 +101,6 @@ void PhysicsWorld::adopt(Component& c) {
         warnBadSize(*rec);
         colliders_.push_back(std::move(rec));
         ownersDirty_ = true;
-    } else if (auto* car = dynamic_cast<CarController*>(&c)) {
-        known_[&c] = -1;
-        pendingCars_.push_back(car);
     }
 }
 
@@ -174,23 +123,27 @@ void PhysicsWorld::resolveOwners() {
     }
 }
 
-void PhysicsWorld::attachPendingCars() {
-    for (std::size_t i = 0; i < pendingCars_.size();) {
-        CarController* car = pendingCars_[i];
-        auto it = bodyByObject_.find(&car->object());
-        if (it == bodyByObject_.end()) {
-            ++i;
+// Every body is offered to the factories once, right after its first build:
+// an attachment such as a car's wheels needs the body's mass and shape.
+void PhysicsWorld::offerNewBodies() {
+    newBodies_ = false;
+    for (auto& bp : bodies_) {
+        BodyRec& b = *bp;
+        if (b.offered) continue;
+        if (!b.body) {
+            newBodies_ = true;  // not built yet: offered once it is
             continue;
         }
-        BodyRec& b = *it->second;
+        b.offered = true;
         for (const auto& f : bodyAttachments()) {
-            if (b.attachment) break;
             b.attachment = f(*this, b);
+            if (b.attachment) break;
         }
+        if (!b.attachment) continue;
         b.attachmentSimulated = false;
+        // An attached body never sleeps: its attachment drives it each step.
         if (b.inWorld) applyBodyMode(b);
         updateAttachment(b);
-        pendingCars_.erase(pendingCars_.begin() + static_cast<std::ptrdiff_t>(i));
     }
 }
 
@@ -224,7 +177,7 @@ void PhysicsWorld::addStatic(ColliderRec& c) {
     if (!c.object3d) c.object3d = std::make_unique<btCollisionObject>();
     btCollisionObject& o = *c.object3d;
     o.setCollisionShape(boxShape(p.halfExtents));
-    o.setWorldTransform(btTransform(bt(p.rotation), bt(p.center)));
+    o.setWorldTransform(toBt(p.rotation, p.center));
     o.setUserPointer(&c.owner);
     o.setFriction(0.6f);
     o.setRestitution(0.0f);
@@ -257,7 +210,7 @@ void PhysicsWorld::moveStatic(ColliderRec& c) {
         return;
     }
     const BoxPlacement p = place(c.object->localToWorld(), *c.component);
-    c.object3d->setWorldTransform(btTransform(bt(p.rotation), bt(p.center)));
+    c.object3d->setWorldTransform(toBt(p.rotation, p.center));
     world_->updateSingleAabb(c.object3d.get());
     c.seenMove = c.object->moveCounter();
 }
@@ -280,8 +233,8 @@ void PhysicsWorld::syncBody(BodyRec& b) {
         if (b.component->changeCounter() != b.seenChanges) applyBodyMode(b);
         Vec3 v, w;
         if (b.component->takeVelocityRequest(v, w) && !b.kinematic) {
-            b.body->setLinearVelocity(bt(v));
-            b.body->setAngularVelocity(bt(w));
+            b.body->setLinearVelocity(toBt(v));
+            b.body->setAngularVelocity(toBt(w));
             b.body->activate(true);
         }
         if (b.object->moveCounter() != b.seenMove) teleport(b);
@@ -292,14 +245,14 @@ void PhysicsWorld::syncBody(BodyRec& b) {
 
 btTransform PhysicsWorld::bodyTransformOf(const BodyRec& b) const {
     const Quat r = b.object->rotation();
-    return btTransform(bt(r), bt(b.object->position() + r * b.centerOfMass));
+    return toBt(r, b.object->position() + r * b.centerOfMass);
 }
 
 void PhysicsWorld::rebuildBody(BodyRec& b) {
     const bool was = b.inWorld;
     if (was) removeBody(b);
     b.shapeDirty = false;
-    b.centerOfMass = b.component->centerOfMassOffset;
+    b.centerOfMass = b.component->centerOfMassOffset_;
     auto shape = std::make_unique<btCompoundShape>(true, 4);
     b.children.clear();
     b.triggers.clear();
@@ -310,7 +263,7 @@ void PhysicsWorld::rebuildBody(BodyRec& b) {
         c.wanted = c.component->enabled() && wanted(*c.object);
         if (!c.wanted) continue;
         const BoxPlacement p = place(toBody * c.object->localToWorld(), *c.component);
-        const btTransform local(bt(p.rotation), bt(p.center - b.centerOfMass));
+        const btTransform local = toBt(p.rotation, p.center - b.centerOfMass);
         c.trigger = c.component->isTrigger();
         if (c.trigger) {
             if (!c.object3d) c.object3d = std::make_unique<btCollisionObject>();
@@ -434,7 +387,7 @@ void PhysicsWorld::updateAttachment(BodyRec& b) {
 btBoxShape* PhysicsWorld::boxShape(const Vec3& half) {
     auto& slot = boxes_[{half.x, half.y, half.z}];
     if (!slot) {
-        slot = std::make_unique<btBoxShape>(bt(half));
+        slot = std::make_unique<btBoxShape>(toBt(half));
         const float smallest = std::min({half.x, half.y, half.z});
         slot->setMargin(std::min(0.04f, smallest * 0.4f));
     }
@@ -448,7 +401,7 @@ void PhysicsWorld::prepare() {
     if (ownersDirty_) resolveOwners();
     syncColliders();
     syncBodies();
-    if (!pendingCars_.empty()) attachPendingCars();
+    if (newBodies_) offerNewBodies();
 }
 
 void PhysicsWorld::step(float dt) {
@@ -460,7 +413,7 @@ void PhysicsWorld::step(float dt) {
     for (auto& b : bodies_)
         if (b->attachment && b->simulated()) b->attachment->afterStep(dt);
     writeBack();
-    collectContacts();
+    contacts_.afterStep(*dispatcher_, byId_);
 }
 
 void PhysicsWorld::writeBack() {
@@ -474,117 +427,13 @@ void PhysicsWorld::writeBack() {
             continue;
         }
         const btTransform& t = b.body->getWorldTransform();
-        const Quat r = glm::normalize(quat(t.getRotation()));
-        const Vec3 p = vec(t.getOrigin()) - r * b.centerOfMass;
+        const Quat r = glm::normalize(toQuat(t.getRotation()));
+        const Vec3 p = toVec3(t.getOrigin()) - r * b.centerOfMass;
         b.object->setPoseFromPhysics(p, r);
         b.current = {p, r};
         b.seenMove = b.object->moveCounter();
-        b.component->reportMotion(vec(b.body->getLinearVelocity()), vec(b.body->getAngularVelocity()));
+        b.component->reportMotion(toVec3(b.body->getLinearVelocity()), toVec3(b.body->getAngularVelocity()));
     }
-}
-
-// -------------------------------------------------------------- contacts
-
-ColliderRec* PhysicsWorld::colliderAt(const btCollisionObject* object, int childIndex) const {
-    const Owner* o = ownerOf(object);
-    if (!o) return nullptr;
-    if (o->collider) return o->collider;
-    if (!o->body || o->body->children.empty()) return nullptr;
-    const auto& kids = o->body->children;
-    if (childIndex < 0 || childIndex >= static_cast<int>(kids.size())) return kids.front();
-    return kids[static_cast<std::size_t>(childIndex)];
-}
-
-void PhysicsWorld::collectContacts() {
-    contacts_.beginStep();
-    const int n = dispatcher_->getNumManifolds();
-    for (int i = 0; i < n; ++i) {
-        const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
-        const Owner* oa = ownerOf(m->getBody0());
-        const Owner* ob = ownerOf(m->getBody1());
-        if (!oa || !ob) continue;
-        for (int j = 0; j < m->getNumContacts(); ++j) {
-            const btManifoldPoint& p = m->getContactPoint(j);
-            if (p.getDistance() > kTouchDistance) continue;
-            ColliderRec* ca = colliderAt(m->getBody0(), p.m_index0);
-            ColliderRec* cb = colliderAt(m->getBody1(), p.m_index1);
-            if (!ca || !cb) continue;
-            if (ca->trigger || cb->trigger) {
-                contacts_.touch(PairKey::of(ca->id, cb->id, PairKind::Trigger));
-                continue;
-            }
-            const bool moving = (oa->body && !oa->body->kinematic) || (ob->body && !ob->body->kinematic);
-            if (!moving) continue;
-            const int ea = oa->body ? oa->body->id : ca->id;
-            const int eb = ob->body ? ob->body->id : cb->id;
-            contacts_.touch(PairKey::of(ea, eb, PairKind::Collision));
-        }
-    }
-    std::vector<PairKey> entered, exited;
-    contacts_.finishStep(entered, exited);
-    deliver(exited, false);
-    deliver(entered, true);
-}
-
-namespace {
-
-template <class Call>
-void tell(SceneObject* object, Call call) {
-    if (!object || !wanted(*object)) return;
-    // Index loop: a handler may add components to its own object.
-    for (std::size_t i = 0; i < object->components().size(); ++i) {
-        Component& c = *object->components()[i];
-        if (c.awoken()) call(c);
-        if (!wanted(*object)) return;
-    }
-}
-
-SceneObject* bodyObjectOf(const ColliderRec& c) {
-    return c.body && c.body->object != c.object ? c.body->object : nullptr;
-}
-
-}  // namespace
-
-void PhysicsWorld::deliver(const std::vector<PairKey>& pairs, bool entered) {
-    for (const PairKey& k : pairs) {
-        if (k.kind == PairKind::Trigger)
-            deliverTrigger(k, entered);
-        else
-            deliverCollision(k);
-    }
-}
-
-void PhysicsWorld::deliverTrigger(const PairKey& key, bool entered) {
-    ColliderRec* a = byId_[static_cast<std::size_t>(key.lo)].collider;
-    ColliderRec* b = byId_[static_cast<std::size_t>(key.hi)].collider;
-    // A side that is removed (or about to be) just ends the pair.
-    if (!a || !b || a->object->destroyPending() || b->object->destroyPending()) return;
-    SceneObject* objA = a->object;
-    SceneObject* objB = b->object;
-    auto hear = [entered](SceneObject* listener, SceneObject& other) {
-        tell(listener, [&](Component& c) {
-            if (entered)
-                c.onTriggerEnter(other);
-            else
-                c.onTriggerExit(other);
-        });
-    };
-    hear(objA, *objB);
-    hear(bodyObjectOf(*a), *objB);
-    hear(objB, *objA);
-    hear(bodyObjectOf(*b), *objA);
-}
-
-void PhysicsWorld::deliverCollision(const PairKey& key) {
-    auto objectOf = [this](int id) -> SceneObject* {
-        const IdEntry& e = byId_[static_cast<std::size_t>(id)];
-        return e.body ? e.body->object : e.collider ? e.collider->object : nullptr;
-    };
-    SceneObject* a = objectOf(key.lo);
-    SceneObject* b = objectOf(key.hi);
-    if (!a || !b || a->destroyPending() || b->destroyPending()) return;
-    tell(a, [&](Component& c) { c.onCollisionEnter(*b); });
-    tell(b, [&](Component& c) { c.onCollisionEnter(*a); });
 }
 
 // ------------------------------------------------------------- removal
@@ -616,7 +465,6 @@ void PhysicsWorld::forget(BodyRec& b) {
 
 void PhysicsWorld::objectRemoving(SceneObject& object) {
     fullScan_ = true;
-    std::erase_if(pendingCars_, [&](CarController* car) { return isSelfOrBelow(&car->object(), &object); });
     for (auto& c : colliders_)
         if (isSelfOrBelow(c->object, &object)) forget(*c);
     std::erase_if(colliders_, [&](const auto& c) { return !byId_[static_cast<std::size_t>(c->id)].collider; });
@@ -645,46 +493,9 @@ bool PhysicsWorld::interpolatedPose(const SceneObject& object, float alpha, Vec3
     return true;
 }
 
-namespace {
-
-struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
-    RayCallback(const btVector3& from, const btVector3& to) : ClosestRayResultCallback(from, to) {}
-    const SceneObject* ignore = nullptr;
-    bool triggers = false;
-    int childIndex = -1;
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
-        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (!triggers && (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)) return false;
-        const Owner* owner = ownerOf(o);
-        if (!owner || !ignore) return owner != nullptr;
-        const SceneObject* carrier = owner->body ? owner->body->object : owner->collider->object;
-        return !isSelfOrBelow(carrier, ignore) && !(owner->collider && isSelfOrBelow(owner->collider->object, ignore));
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        childIndex = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
-    }
-};
-
-}  // namespace
-
 bool PhysicsWorld::raycast(const Vec3& from, const Vec3& to, RaycastHit& hit, const SceneObject* ignore,
                            bool hitTriggers) const {
-    if (glm::distance(from, to) < 1e-6f) return false;
-    RayCallback cb(bt(from), bt(to));
-    cb.ignore = ignore;
-    cb.triggers = hitTriggers;
-    world_->rayTest(bt(from), bt(to), cb);
-    if (!cb.hasHit()) return false;
-    hit.point = vec(cb.m_hitPointWorld);
-    hit.normal = vec(cb.m_hitNormalWorld);
-    hit.distance = glm::distance(from, hit.point);
-    const ColliderRec* c = colliderAt(cb.m_collisionObject, cb.childIndex);
-    const Owner* o = ownerOf(cb.m_collisionObject);
-    hit.object = c ? c->object : (o && o->body ? o->body->object : nullptr);
-    return true;
+    return castRay(*world_, from, to, hit, ignore, hitTriggers);
 }
 
 }  // namespace cs::physics

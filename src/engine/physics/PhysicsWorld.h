@@ -12,12 +12,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/physics/ContactTracker.h"
+#include "engine/physics/ContactEvents.h"
+#include "engine/physics/PhysicsRecords.h"
 #include "platform/Math.h"
 #include "platform/Physics.h"
 
 namespace cs {
-class CarController;
 class Engine;
 class SceneObject;
 struct RaycastHit;
@@ -25,73 +25,11 @@ struct RaycastHit;
 
 namespace cs::physics {
 
-struct Pose {
-    Vec3 position{0.0f};
-    Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-};
-
-struct BodyRec;
-
-// What the collision objects of the world point back to.
-struct Owner {
-    BodyRec* body = nullptr;        // the body a collision object belongs to
-    struct ColliderRec* collider = nullptr;  // set for single-collider objects
-};
-
-struct ColliderRec {
-    int id = 0;
-    BoxCollider* component = nullptr;
-    SceneObject* object = nullptr;
-    BodyRec* body = nullptr;  // the body it belongs to, or nullptr: static
-    std::uint64_t seenChanges = 0;
-    std::uint64_t seenMove = 0;
-    bool wanted = false;       // enabled, active and not being removed
-    bool trigger = false;      // as built
-    bool movedByCode = false;  // a static collider that code has moved since load
-    // Static colliders and triggers on bodies are collision objects of their own.
-    std::unique_ptr<btCollisionObject> object3d;
-    bool inWorld = false;
-    Owner owner;
-    btTransform inBody = btTransform::getIdentity();  // pose relative to the body (triggers on bodies)
-};
-
-// Extra behaviour riding on a body, such as the vehicle package's cars.
-class BodyAttachment {
-public:
-    virtual ~BodyAttachment() = default;
-    // Whether the body is simulated (in the world and not kinematic) changed.
-    virtual void simulatedChanged(bool simulated) = 0;
-    virtual void beforeStep(float dt) = 0;
-    virtual void afterStep(float dt) = 0;
-};
-
-struct BodyRec {
-    int id = 0;
-    RigidBody* component = nullptr;
-    SceneObject* object = nullptr;
-    std::unique_ptr<btRigidBody> body;
-    std::unique_ptr<btCompoundShape> shape;
-    std::vector<ColliderRec*> children;  // compound child index -> collider
-    std::vector<ColliderRec*> triggers;  // triggers riding on this body
-    std::uint64_t seenChanges = 0;
-    std::uint64_t seenMove = 0;
-    bool inWorld = false;
-    bool kinematic = false;
-    bool shapeDirty = true;
-    float mass = 1.0f;
-    btVector3 inertia{1.0f, 1.0f, 1.0f};
-    Vec3 centerOfMass{0.0f};
-    Owner owner;
-    Pose previous, current;  // the last two physics poses, for drawing
-    std::unique_ptr<BodyAttachment> attachment;
-    bool attachmentSimulated = false;
-    bool simulated() const { return inWorld && !kinematic; }
-};
-
 class PhysicsWorld;
-// Asked for every body (the list is in RegisterEngine.cpp); nullptr when it
-// does not apply.
+// Asked for every body once it is first built, in the order of the list in
+// RegisterEngine.cpp; the first that applies (does not return nullptr) wins.
 using AttachmentFactory = std::function<std::unique_ptr<BodyAttachment>(PhysicsWorld&, BodyRec&)>;
+const std::vector<AttachmentFactory>& bodyAttachments();
 
 class PhysicsWorld {
 public:
@@ -140,14 +78,9 @@ private:
     void removeStatic(ColliderRec& c);
     void moveStatic(ColliderRec& c);
     void updateAttachment(BodyRec& b);
-    void attachPendingCars();
+    void offerNewBodies();
     // After a step.
     void writeBack();
-    void collectContacts();
-    void deliver(const std::vector<PairKey>& pairs, bool entered);
-    void deliverTrigger(const PairKey& key, bool entered);
-    void deliverCollision(const PairKey& key);
-    ColliderRec* colliderAt(const btCollisionObject* object, int childIndex) const;
 
     btBoxShape* boxShape(const Vec3& halfExtents);
     btTransform bodyTransformOf(const BodyRec& b) const;
@@ -167,17 +100,13 @@ private:
     std::vector<std::unique_ptr<ColliderRec>> colliders_;
     std::unordered_map<const Component*, int> known_;
     std::unordered_map<const SceneObject*, BodyRec*> bodyByObject_;
-    std::vector<CarController*> pendingCars_;
-    struct IdEntry {
-        BodyRec* body = nullptr;
-        ColliderRec* collider = nullptr;
-    };
-    std::vector<IdEntry> byId_;  // index: id
-    ContactTracker contacts_;
+    std::vector<RecordEntry> byId_;  // index: id
+    ContactEvents contacts_;
     int nextId_ = 0;
     std::size_t scannedLive_ = 0;
     bool fullScan_ = true;
     bool ownersDirty_ = false;
+    bool newBodies_ = false;  // bodies not yet offered to the attachment factories
     std::uint64_t steps_ = 0;
 };
 

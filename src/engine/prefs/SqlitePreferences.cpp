@@ -14,6 +14,7 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/core/Settings.h"
 #include "engine/prefs/PrefsFileReader.h"
 #include "engine/prefs/PrefsFiles.h"
 #include "platform/Log.h"
@@ -24,12 +25,12 @@ namespace cs {
 
 fs::path defaultPreferencesPath() {
     const fs::path tail = fs::path("curbside") / "prefs.sqlite";
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && fs::path(xdg).is_absolute()) {
-        return fs::path(xdg) / tail;
+    if (const auto xdg = settings::dataHome.given(); xdg && fs::path(*xdg).is_absolute()) {
+        return fs::path(*xdg) / tail;
     }
     fs::path home;
-    if (const char* h = std::getenv("HOME"); h && *h) {
-        home = h;
+    if (const auto h = settings::home.given()) {
+        home = *h;
     } else if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && *pw->pw_dir) {
         home = pw->pw_dir;
     } else {

@@ -23,7 +23,6 @@ void Component::bind(SceneObject& object, std::string typeName) {
 }
 
 const Fields& Component::fields() const { return *fields_; }
-Fields& Component::fields() { return *fields_; }
 
 Runtime& Component::runtime() const { return Runtime::current(); }
 

@@ -8,6 +8,7 @@
 
 #include "engine/EngineParts.h"
 #include "engine/core/Engine.h"
+#include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
@@ -40,8 +41,6 @@ constexpr float kDampingRelaxation = 3.6f;
 constexpr float kTyreGrip = 1.3f;
 constexpr float kRollInfluence = 0.05f;
 constexpr float kGravity = 9.81f;
-
-btVector3 bt(const Vec3& v) { return {v.x, v.y, v.z}; }
 
 // Wheel rays hit solid colliders other than the car itself.
 class WheelRaycaster final : public btVehicleRaycaster {
@@ -235,7 +234,7 @@ private:
         const float mountY = radius + rest - std::min(settle, rest * 0.9f);
         const btVector3 down(0.0f, -1.0f, 0.0f);
         const btVector3 axle(-1.0f, 0.0f, 0.0f);
-        const btVector3 com = bt(body_.centerOfMass);
+        const btVector3 com = physics::toBt(body_.centerOfMass);
         // Left is +X (the right-hand side is -X): front left, front right, rear left, rear right.
         const std::array<btVector3, 4> at = {btVector3(halfTrack, mountY, halfAxle), btVector3(-halfTrack, mountY, halfAxle),
                                              btVector3(halfTrack, mountY, -halfAxle), btVector3(-halfTrack, mountY, -halfAxle)};

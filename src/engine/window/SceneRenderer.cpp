@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Settings.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "platform/Log.h"
 #include "platform/Render.h"
@@ -97,7 +98,7 @@ SceneRenderer::SceneRenderer(ShaderDialect dialect, TextureLibrary& textures) : 
     // CURBSIDE_SOFTWARE_PROFILE=0 or 1 turns the cheap software profile off
     // or on whatever the GPU, to compare the two looks.
     software_ = isSoftwareRenderer();
-    if (const char* forced = std::getenv("CURBSIDE_SOFTWARE_PROFILE")) software_ = std::atoi(forced) != 0;
+    if (const auto forced = settings::softwareProfile.given()) software_ = *forced;
     const std::string dissolve = "#define DISSOLVE\n";
     // Programs the software profile never uses are not built there: each
     // one adds to the time before the first frame.
@@ -179,7 +180,7 @@ SceneRenderer::SceneRenderer(ShaderDialect dialect, TextureLibrary& textures) : 
 
     bgraTargets_ = dialect == ShaderDialect::Es300 && hasExtension("GL_EXT_texture_format_BGRA8888");
     float scale = software_ ? kSoftwareScale : 1.0f;
-    if (const char* forced = std::getenv("CURBSIDE_RENDER_SCALE")) scale = static_cast<float>(std::atof(forced));
+    if (const auto forced = settings::renderScale.given()) scale = *forced;
     else if (software_) adaptive_.emplace(kSoftwareScale, kLowestSoftwareScale, kSoftwareDrawBudget);
     setResolutionScale(scale);
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/core/Settings.h"
 #include "platform/Ads.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
@@ -58,7 +59,7 @@ UiRenderer::UiRenderer(ShaderDialect dialect, TextureLibrary& textures, TextCach
     : textures_(textures), text_(text) {
     program_ = buildProgram(kUiProgram, dialect, error_);
     // CURBSIDE_UI_OVERLAY=0 draws the UI anew every frame, to compare.
-    if (const char* overlay = std::getenv("CURBSIDE_UI_OVERLAY")) overlayUnavailable_ = std::atoi(overlay) == 0;
+    if (const auto overlay = settings::uiOverlay.given()) overlayUnavailable_ = !*overlay;
     const float corners[] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
     vao_ = gl::VertexArray::create();
     corners_ = gl::Buffer::create();

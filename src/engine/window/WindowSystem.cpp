@@ -16,6 +16,7 @@
 #include "engine/EngineParts.h"
 #include "engine/automation/Automation.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Settings.h"
 #include "engine/ui/UiFocus.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/window/GlApi.h"
@@ -60,7 +61,7 @@ void tuneSoftwareRasteriser() {
     // worker that the display server or this process briefly takes the core
     // from holds up the whole frame. More workers than cores split each
     // frame into smaller shares, so such a stall costs less.
-    if (std::getenv("LP_NUM_THREADS")) return;
+    if (settings::softwareThreads.given()) return;
     cpu_set_t usable;
     CPU_ZERO(&usable);
     if (sched_getaffinity(0, sizeof(usable), &usable) != 0) return;

@@ -1,5 +1,7 @@
 #include "game/frontend/LevelController.h"
 
+#include <algorithm>
+
 #include "game/core/LevelCounts.h"
 #include "game/core/SavedKeys.h"
 #include "game/frontend/MenuHelpers.h"
@@ -7,6 +9,7 @@
 #include "platform/App.h"
 #include "platform/Audio.h"
 #include "platform/Fields.h"
+#include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "platform/Runtime.h"
 #include "platform/SceneObject.h"
@@ -28,6 +31,7 @@ void LevelController::declare(cs::Fields& f) {
     f.field("loadingpannel", loadingpannel);
     f.field("Alllevels", Alllevels);
     f.field("Modetwolevels", Modetwolevels);
+    f.field("modeTwoButtons", modeTwoButtons);
     f.field("bgmusicsource", bgmusicsource);
     f.field("soundsource", soundsource);
     f.shared("Mode2", Mode2);
@@ -60,6 +64,7 @@ void LevelController::start() {
     const LevelCounts counts = LevelCounts::load(rt);
     markLevels(Alllevels, saved::parkingLevelDone, counts.parking);
     markLevels(Modetwolevels, saved::routeLevelDone, counts.route);
+    markModeTwoLevels(counts.modeTwo);
 }
 
 // ---- marks -----------------------------------------------------------------
@@ -84,6 +89,28 @@ void LevelController::markCompleted(const std::vector<cs::SceneObject*>& buttons
         if (auto* b = next->get<cs::Button>()) b->setInteractable(true);
     }
     menu::show(childOf(next, kLockChild), false);
+}
+
+// Mode two keeps no record per level, only the highest open one: the levels
+// below it have been completed, the levels above it are locked.
+void LevelController::markModeTwoLevels(int count) {
+    const int saved = runtime().prefs().getInt(saved::kModeTwoLevelOpen);
+    const int open = std::clamp(saved, 1, count);
+    if (open != saved)
+        cs::logWarning("LevelController: saved " + std::string(saved::kModeTwoLevelOpen) + " " + std::to_string(saved) +
+                       " is outside 1 to " + std::to_string(count) + "; opening mode-two levels up to " +
+                       std::to_string(open));
+    const int buttons = std::min(count, static_cast<int>(modeTwoButtons.size()));
+    for (int n = 1; n <= buttons; ++n) {
+        cs::SceneObject* button = modeTwoButtons[static_cast<std::size_t>(n - 1)];
+        const bool unlocked = n <= open;
+        setLabel(button, n < open ? "Completed" : n == open ? "Let's Play" : "Locked");
+        menu::show(childOf(button, kLockChild), !unlocked);
+        menu::show(childOf(button, kPlayMarkChild), n == open);
+        if (button) {
+            if (auto* b = button->get<cs::Button>()) b->setInteractable(unlocked);
+        }
+    }
 }
 
 // ---- level buttons ---------------------------------------------------------

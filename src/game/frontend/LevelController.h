@@ -30,6 +30,7 @@ public:
     cs::SceneObject* loadingpannel = nullptr;
     std::vector<cs::SceneObject*> Alllevels;
     std::vector<cs::SceneObject*> Modetwolevels;  // the route levels
+    std::vector<cs::SceneObject*> modeTwoButtons;  // the mode-two levels, in level order
     cs::SceneObject* bgmusicsource = nullptr;
     cs::AudioSource* soundsource = nullptr;
     // True while the route mode is the active play mode.
@@ -45,6 +46,7 @@ private:
     cs::Sequence delaytonextscene1();
     cs::Sequence delaytoModetwo();
     void markLevels(const std::vector<cs::SceneObject*>& buttons, std::string (*recordKey)(int level), int count);
+    void markModeTwoLevels(int count);
     void markCompleted(const std::vector<cs::SceneObject*>& buttons, std::size_t entry);
     void loadLevelScene(std::string_view scene);
     void click();

@@ -29,11 +29,7 @@ using mission::hide;
 using mission::play;
 using mission::show;
 using cs::BannerCorner;
-
-cs::SceneObject* entryAt(const std::vector<cs::SceneObject*>& list, int index) {
-    if (index < 0 || index >= static_cast<int>(list.size())) return nullptr;
-    return list[static_cast<std::size_t>(index)];
-}
+using mission::entryAt;
 
 // Which checkpoints currently count as the latest one passed. A checkpoint
 // the level does not have counts as not passed.
@@ -104,12 +100,7 @@ void GameManager::declare(cs::Fields& f) {
     f.field("skybox", skybox);
     f.field("skybox1", skybox1);
     f.field("totalchances", totalchances);
-    f.field("promoStorePage", promoStorePage);
-    f.field("promoPackageA", promoPackageA);
-    f.field("promoPackageB", promoPackageB);
-    f.field("promoPackageC", promoPackageC);
-    f.field("promoPackageD", promoPackageD);
-    f.field("promoPackageE", promoPackageE);
+    promos.declare(f);
 
     f.handler("puasebtn", this, &GameManager::puasebtn);
     f.handler("resumebtn", this, &GameManager::resumebtn);
@@ -465,37 +456,18 @@ void GameManager::reveralaramoff() {
 
 // ---- links ------------------------------------------------------------------
 
-void GameManager::promoSlotA() { openPromo(promoPackageA); }
-void GameManager::promoSlotB() { openPromo(promoPackageB); }
-void GameManager::promoSlotC() { openPromo(promoPackageC); }
-void GameManager::promoSlotD() { openPromo(promoPackageD); }
-void GameManager::promoSlotE() { openPromo(promoPackageE); }
-
-void GameManager::openPromo(const std::string& package) {
-    if (package.empty()) {
-        cs::logWarning("GameManager: this promotion button has no game set");
-        return;
-    }
-    // The game waits while the store page is open; coming back resumes it.
-    // A refused address leaves the game running.
-    if (runtime().app().openLink(promoStorePage + "?id=" + package + "&hl=en")) runtime().setTimeScale(0.0f);
-}
+void GameManager::promoSlotA() { promos.open(runtime(), 0, "GameManager"); }
+void GameManager::promoSlotB() { promos.open(runtime(), 1, "GameManager"); }
+void GameManager::promoSlotC() { promos.open(runtime(), 2, "GameManager"); }
+void GameManager::promoSlotD() { promos.open(runtime(), 3, "GameManager"); }
+void GameManager::promoSlotE() { promos.open(runtime(), 4, "GameManager"); }
 
 void GameManager::Ad(const std::string& link) { runtime().app().openLink(link); }
 
 // ---- saved level and vehicle ------------------------------------------------
 
 int GameManager::currentLevel() const {
-    const int saved = runtime().prefs().getInt(saved::kCurrentLevel);
-    const bool fits = saved >= 1 && saved <= levelCount_ && saved < static_cast<int>(Allevels.size()) &&
-                      saved < static_cast<int>(allplayerpos.size());
-    if (fits) return saved;
-    if (reportedLevel_ != saved) {
-        reportedLevel_ = saved;
-        cs::logWarning("GameManager: saved CurrentLevel " + std::to_string(saved) +
-                       " is not a level of this scene; playing level 1");
-    }
-    return 1;
+    return savedLevel_.inForce(runtime().prefs(), levelCount_, {Allevels.size(), allplayerpos.size()});
 }
 
 int GameManager::currentVehicle() const {

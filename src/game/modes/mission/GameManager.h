@@ -9,6 +9,9 @@
 
 #include "game/core/ClassWideInstance.h"
 #include "game/core/LevelCounts.h"
+#include "game/core/PromotedGames.h"
+#include "game/core/SavedKeys.h"
+#include "game/core/SavedLevel.h"
 #include "platform/Sequence.h"
 
 namespace cs {
@@ -121,9 +124,7 @@ public:
     cs::Material* skybox1 = nullptr;
     int totalchances = 2;
 
-    // Cross-promotion: the store's details page and the five promoted games.
-    std::string promoStorePage = "https://play.google.com/store/apps/details";
-    std::string promoPackageA, promoPackageB, promoPackageC, promoPackageD, promoPackageE;
+    PromotedGames promos;  // the games the promotion buttons open
 
 private:
     // Where a countdown puts the vehicle when it ends.
@@ -144,12 +145,11 @@ private:
     void setSky(cs::Material* material) const;
     void setChanceText(int tries) const;
     void setControl(bool steering);
-    void openPromo(const std::string& package);
     void showTopAndBottomBanners() const;
 
     // How many parking levels the game has: read when the scene opens.
     int levelCount_ = LevelCounts{}.parking;
     // Bad saved numbers already reported, so each is logged once.
-    mutable std::optional<int> reportedLevel_;
+    SavedLevel savedLevel_{"GameManager", saved::kCurrentLevel};
     mutable std::optional<int> reportedVehicle_;
 };

@@ -1,6 +1,8 @@
 #pragma once
 // Small null-safe helpers shared by the parking mission's components: a
 // reference the scene left empty skips its step instead of failing.
+#include <vector>
+
 #include "game/core/SceneSteps.h"
 #include "platform/Physics.h"
 #include "platform/SceneObject.h"
@@ -10,6 +12,12 @@ namespace mission {
 using steps::hide;
 using steps::play;
 using steps::show;
+
+// The entry of a per-level or per-vehicle array, or nullptr past its ends.
+inline cs::SceneObject* entryAt(const std::vector<cs::SceneObject*>& list, int index) {
+    if (index < 0 || index >= static_cast<int>(list.size())) return nullptr;
+    return list[static_cast<std::size_t>(index)];
+}
 
 // Freezing takes a vehicle out of physics; releasing gives it back.
 inline void setFrozen(cs::SceneObject* vehicle, bool frozen) {
