@@ -2,7 +2,6 @@
 // with a message naming the file that holds the fault, never a crash, a
 // runaway or an endless include.
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +14,8 @@
 #include "platform/Log.h"
 #include "test_components.h"
 #include "support/ChildProcess.h"
+#include "support/QuietLog.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -25,20 +26,13 @@ class LoaderSafetyTest : public ::testing::Test {
 protected:
     void SetUp() override {
         addTestComponents(cs::ComponentRegistry::process());
-        cs::setLogEcho(false);
-        dir = fs::temp_directory_path() /
-              ("curbside-loader-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
+        dir = folder.path();
         fs::create_directories(dir / "scenes");
     }
-    void TearDown() override {
-        engine.reset();
-        fs::remove_all(dir);
-        cs::setLogEcho(true);
-    }
+    void TearDown() override { engine.reset(); }
+
     void write(const std::string& relative, const std::string& text) const {
-        fs::create_directories((dir / relative).parent_path());
-        std::ofstream(dir / relative) << text;
+        cs::test::writeFile(dir / relative, text);
     }
     // Loads scenes/<name>.json; returns the error ("" when it loaded).
     std::string load(const std::string& name = "T") {
@@ -60,6 +54,8 @@ protected:
         return text;
     }
 
+    cs::test::QuietLog quiet;
+    cs::test::TempDir folder;
     fs::path dir;
     std::unique_ptr<cs::Engine> engine;
     std::optional<cs::LoadedScene> loaded;

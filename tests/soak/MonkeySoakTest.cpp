@@ -4,8 +4,6 @@
 // seen. It checks what a player could never be shown: a malformed answer,
 // negative cash, an unknown scene, or a game that dies (a sanitizer report
 // in the sanitizer build ends the process too).
-#include <unistd.h>
-
 #include <algorithm>
 #include <deque>
 #include <filesystem>
@@ -17,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "support/ChildProcess.h"
+#include "support/TempDir.h"
 
 using nlohmann::json;
 namespace fs = std::filesystem;
@@ -140,9 +139,7 @@ private:
 };
 
 TEST(MonkeySoak, AnHourOfRandomPlayKeepsEveryInvariant) {
-    const fs::path dir = fs::temp_directory_path() / ("curbside-soak-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const cs::test::TempDir dir;
     const std::set<std::string> scenes = knownScenes();
     ASSERT_FALSE(scenes.empty());
     try {
@@ -156,7 +153,6 @@ TEST(MonkeySoak, AnHourOfRandomPlayKeepsEveryInvariant) {
     } catch (const std::exception&) {
         // The failing expectation has said what went wrong.
     }
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -14,19 +14,8 @@ constexpr const char* kExpectedColumns[] = {"key", "type", "int_value", "float_v
 constexpr std::int64_t kIntMin = std::numeric_limits<std::int32_t>::min();
 constexpr std::int64_t kIntMax = std::numeric_limits<std::int32_t>::max();
 
-Reading failed(Failure f, std::string reason) {
-    Reading r;
-    r.failure = f;
-    r.reason = std::move(reason);
-    return r;
-}
-
-Reading sqlFailed(sqlite3* db, int rc, std::string_view what) {
-    std::string reason(what);
-    reason += ": ";
-    reason += db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-    return failed(classify(rc), std::move(reason));
-}
+Reading failed(Failure f, std::string reason) { return failedWith<Reading>(f, std::move(reason)); }
+Reading sqlFailed(sqlite3* db, int rc, std::string_view what) { return sqlFailedWith<Reading>(db, rc, what); }
 
 std::string_view columnText(sqlite3_stmt* s, int col) {
     const unsigned char* t = sqlite3_column_text(s, col);
@@ -169,6 +158,13 @@ void readRow(sqlite3_stmt* s, long row, Reading& r) {
 
 void DbCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 void StmtCloser::operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+
+std::string sqlReason(sqlite3* db, int rc, std::string_view what) {
+    std::string reason(what);
+    reason += ": ";
+    reason += db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    return reason;
+}
 
 Failure classify(int rc) {
     switch (rc & 0xff) {

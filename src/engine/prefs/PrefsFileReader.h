@@ -29,6 +29,21 @@ enum class Failure {
 };
 Failure classify(int rc);
 
+// A failure's outcome and reason, as the reader and the store both report it.
+template <class Outcome>
+Outcome failedWith(Failure f, std::string reason) {
+    Outcome out;
+    out.failure = f;
+    out.reason = std::move(reason);
+    return out;
+}
+// "<what>: <SQLite's message>", classified by the result code.
+std::string sqlReason(sqlite3* db, int rc, std::string_view what);
+template <class Outcome>
+Outcome sqlFailedWith(sqlite3* db, int rc, std::string_view what) {
+    return failedWith<Outcome>(classify(rc), sqlReason(db, rc, what));
+}
+
 struct DbCloser {
     void operator()(sqlite3* db) const;
 };

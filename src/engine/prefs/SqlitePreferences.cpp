@@ -105,19 +105,8 @@ struct Attempt {
     bool ok() const { return failure == Failure::None; }
 };
 
-Attempt fail(Failure f, std::string reason) {
-    Attempt a;
-    a.failure = f;
-    a.reason = std::move(reason);
-    return a;
-}
-
-Attempt sqlFail(sqlite3* db, int rc, std::string_view what) {
-    std::string reason(what);
-    reason += ": ";
-    reason += db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-    return fail(prefsfile::classify(rc), std::move(reason));
-}
+Attempt fail(Failure f, std::string reason) { return prefsfile::failedWith<Attempt>(f, std::move(reason)); }
+Attempt sqlFail(sqlite3* db, int rc, std::string_view what) { return prefsfile::sqlFailedWith<Attempt>(db, rc, what); }
 
 
 Attempt openDatabase(const fs::path& file, bool readOnly, const SqlitePreferences::Options& options,
