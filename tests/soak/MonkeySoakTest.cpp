@@ -115,7 +115,9 @@ private:
         EXPECT_TRUE(scenes.count(name)) << "unknown scene '" << name << "'" << trail();
         visited_.insert(name);
         const json cash = expectOk({{"cmd", "pref"}, {"key", "Total_Cash"}});
-        if (cash["type"] == "int") EXPECT_GE(cash["value"].get<long long>(), 0) << trail();
+        if (cash["type"] == "int") {
+            EXPECT_GE(cash["value"].get<long long>(), 0) << trail();
+        }
         EXPECT_TRUE(cash["type"] == "int" || cash["type"] == "absent") << cash.dump() << trail();
     }
     void remember(std::string line) {
