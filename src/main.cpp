@@ -7,6 +7,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/RegisterEngine.h"
 #include "engine/app/DesktopApp.h"
@@ -148,10 +149,17 @@ std::unique_ptr<cs::Preferences> openPreferences(const Arguments& args) {
     return std::move(cs::SqlitePreferences::open(path).store);
 }
 
+// The saved level number each driving scene plays.
+std::string_view levelKeyOf(const std::string& scene) {
+    if (scene == "ModeTwo") return saved::kModeTwoLevel;
+    if (scene == "GamePlayNewP") return saved::kCurrentRouteLevel;
+    return saved::kCurrentLevel;
+}
+
 // Starting straight into a level writes what the level selection would: the
 // level number under the key of the scene's mode.
 void applyStartChoices(const Arguments& args, cs::Preferences& prefs) {
-    if (args.level) prefs.setInt(args.scene == "ModeTwo" ? saved::kModeTwoLevel : saved::kCurrentLevel, *args.level);
+    if (args.level) prefs.setInt(levelKeyOf(args.scene), *args.level);
     if (args.vehicle) prefs.setInt(saved::kVehicle, *args.vehicle);
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes every generated asset of Curbside: the vehicles, the mission props,
 the parking levels with their reference routes, the scene "GamePlay", the
-mode-two levels, routes and scene "ModeTwo", and the front-end scenes.
+mode-two levels, routes and scene "ModeTwo", the route levels with their
+reference drives and the scene "GamePlayNewP", and the front-end scenes.
 
     python3 tools/generate.py              (rewrites the files under assets/)
     python3 tools/generate.py --out DIR    (writes them under DIR instead)
@@ -21,12 +22,14 @@ from gen.mission_scene import write_scene  # noqa: E402
 from gen.modetwo_levels import write_modetwo_levels  # noqa: E402
 from gen.modetwo_scene import write_modetwo_scene  # noqa: E402
 from gen.props import write_props  # noqa: E402
+from gen.route_levels import write_route_levels  # noqa: E402
+from gen.route_scene import write_route_scene  # noqa: E402
 from gen.vehicles import write_vehicles  # noqa: E402
 
 
 # Every generator, in the order they run; a new module adds its writer here.
 WRITERS = [write_vehicles, write_props, write_levels, write_scene, write_modetwo_levels, write_modetwo_scene,
-           write_frontend]
+           write_route_levels, write_route_scene, write_frontend]
 
 
 def main(argv):

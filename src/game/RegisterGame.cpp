@@ -5,6 +5,8 @@
 #include "game/ads/AdServiceSetup.h"
 #include "game/core/ANRScript.h"
 #include "game/core/ausiosoundscript.h"
+#include "game/frontend/ControlTypeMarks.h"
+#include "game/frontend/GarageCard.h"
 #include "game/frontend/Gun_Selection.h"
 #include "game/frontend/LevelController.h"
 #include "game/frontend/MainMenuController.h"
@@ -17,6 +19,7 @@
 #include "game/modes/mission/Checkpoint3.h"
 #include "game/modes/mission/FinishGameScript.h"
 #include "game/modes/mission/GameManager.h"
+#include "game/modes/mission/MissionResult.h"
 #include "game/modes/mission/PlayerScript.h"
 #include "game/modes/mission/checkpoint1.h"
 #include "game/modes/mission/checkpoint2.h"
@@ -25,6 +28,8 @@
 #include "game/modes/modetwo/checkpointMosde2.h"
 #include "game/modes/modetwo/playermodetwoscript.h"
 #include "game/modes/route/GameManager1.h"
+#include "game/modes/route/GamePlayNewP.h"
+#include "game/modes/route/PlayerScript1.h"
 #include "game/props/EngineSoundscript.h"
 #include "game/props/nitroscript.h"
 #include "platform/ComponentRegistry.h"
@@ -44,6 +49,8 @@ void registerGameComponents(cs::ComponentRegistry& registry) {
     registry.add<Mode_Controller>("Mode_Controller");
     registry.add<ModelTurntable>("ModelTurntable");
     registry.add<PanelSwitch>("PanelSwitch");
+    registry.add<ControlTypeMarks>("ControlTypeMarks");
+    registry.add<GarageCard>("GarageCard");
     registry.add<splashcontroller>("splashcontroller");
     registry.add<Timer24hrs>("Timer24hrs");
 
@@ -55,6 +62,7 @@ void registerGameComponents(cs::ComponentRegistry& registry) {
     registry.add<comopleteeffectscript>("comopleteeffectscript");
     registry.add<FinishGameScript>("FinishGameScript");
     registry.add<GameManager>("GameManager");
+    registry.add<MissionResult>("MissionResult");
     registry.add<PlayerScript>("PlayerScript");
 
     // Mode two
@@ -64,6 +72,8 @@ void registerGameComponents(cs::ComponentRegistry& registry) {
 
     // Route mode
     registry.add<GameManager1>("GameManager1");
+    registry.add<GamePlayNewP>("GamePlayNewP");
+    registry.add<PlayerScript1>("PlayerScript1");
 
     // Props on the cars
     registry.add<EngineSoundscript>("EngineSoundscript");

@@ -1,6 +1,7 @@
 // The daily reward on an injected clock that follows game time: six paying
 // days, the seventh that pays nothing, the live countdown and restarts.
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 
 #include "FrontendFixture.h"
@@ -43,6 +44,16 @@ protected:
     }
     std::string status() { return text(Card + "Status"); }
     std::string countdown() { return text(Card + "Countdown"); }
+    // The days whose card is marked claimed, which must be the first ones.
+    int markedDays() {
+        int marked = 0;
+        for (int d = 1; d <= 6; ++d)
+            if (shown(Card + "DayCard" + std::to_string(d) + "/Claimed")) {
+                EXPECT_EQ(marked, d - 1) << "day " << d << " marked after an unmarked day";
+                marked = d;
+            }
+        return marked;
+    }
     int shownDay() {
         int day = 0;
         for (int d = 1; d <= 6; ++d)
@@ -60,15 +71,31 @@ TEST_F(DailyRewardTest, FirstRunOffersDayOneAtOnce) {
     frames(1);
     EXPECT_EQ(status(), "Claim Your Reward!!");
     EXPECT_EQ(shownDay(), 1);
+    EXPECT_EQ(markedDays(), 0);
     EXPECT_FLOAT_EQ(prefs().getFloat("Rewardscore"), 1.0f);
     EXPECT_FLOAT_EQ(prefs().getFloat("Rewards"), 1.0f);
     EXPECT_EQ(prefs().getInt("once"), 1);
+}
+
+TEST(DailyRewardDays, ClaimedDaysFollowTheSavedCountAndStayInTheSixDays) {
+    const struct {
+        float count;
+        bool waiting;
+        int claimed;
+    } kCases[] = {{0, false, 0},  {1, true, 0},    {1, false, 1},  {6, false, 6},   {7, true, 6},
+                  {7, false, 6},  {1e9f, false, 6}, {-3, false, 0}, {2.5f, false, 2}, {NAN, false, 0}};
+    for (const auto& c : kCases)
+        EXPECT_EQ(Timer24hrs::claimedDays(c.count, c.waiting), c.claimed) << c.count << (c.waiting ? " waiting" : "");
 }
 
 TEST_F(DailyRewardTest, SixDaysPayTheirAmountsAndTheSeventhPaysNothing) {
     prefs().setInt("coins", 42);
     openMenu();
     openPanel();
+    // The menu shows what a claim added instead of the "coins" count; a
+    // label given the old field still receives it.
+    Label& coins = engine->graph().createRoot("CoinsProbe").add<Label>();
+    object("Canvas/DailyPanel").get<Timer24hrs>()->highscoretext = &coins;
     int cash = 0;
     for (int day = 1; day <= 6; ++day) {
         SCOPED_TRACE("day " + std::to_string(day));
@@ -79,12 +106,18 @@ TEST_F(DailyRewardTest, SixDaysPayTheirAmountsAndTheSeventhPaysNothing) {
         EXPECT_EQ(prefs().getInt("Total_Cash"), cash);
         EXPECT_FLOAT_EQ(prefs().getFloat("Rewards"), 0.0f);
         EXPECT_EQ(prefs().getInt("once"), 0);
-        EXPECT_EQ(text(Card + "Coins"), "42");
+        EXPECT_EQ(coins.text(), "42");
+        EXPECT_EQ(text(Card + "Claimed"),
+                  "DAY " + std::to_string(day) + ": +" +
+                      std::to_string(Timer24hrs::kDayCash[static_cast<std::size_t>(day - 1)]) + " CASH ADDED");
+        EXPECT_EQ(markedDays(), day);
         frames(1);
         EXPECT_EQ(status(), "No Reward Yet!!");
         EXPECT_EQ(countdown(), "23:59:59");
         EXPECT_EQ(shownDay(), 0);
         reopenAfter(24h);
+        EXPECT_EQ(text(Card + "Claimed"), "") << "a fresh opening has claimed nothing yet";
+        EXPECT_EQ(markedDays(), day) << "the day just claimed stays marked while the next one is offered";
     }
     EXPECT_EQ(cash, 2500 + 3500 + 4000 + 5500 + 6950 + 7900);
     EXPECT_FLOAT_EQ(prefs().getFloat("Rewardscore"), 7.0f);

@@ -137,6 +137,9 @@ TEST_F(MainMenuTest, EachFreeMoneyGiftPaysOnceAndStaysHidden) {
         EXPECT_EQ(prefs().getInt("Total_Cash"), cash);
         EXPECT_EQ(prefs().getInt(g.key), 1);
         EXPECT_FALSE(shown(button));
+        EXPECT_TRUE(shown(Gifts + "Claimed" + std::to_string(g.money))) << "a taken gift says so where it was";
+        EXPECT_EQ(shown(Gifts + "AllClaimed"), g.money == 3) << "the all-collected word comes with the last gift";
+        EXPECT_NE(shown(Gifts + "Note"), shown(Gifts + "AllClaimed")) << "one closing line at a time";
         const auto& links = engine->app().openedLinks();
         if (*g.linkPart) {
             ASSERT_EQ(links.size(), linksBefore + 1);
@@ -152,6 +155,8 @@ TEST_F(MainMenuTest, EachFreeMoneyGiftPaysOnceAndStaysHidden) {
 
     load("MainMenu");
     for (int k = 0; k < 4; ++k) EXPECT_FALSE(object(Gifts + "Gift" + std::to_string(k)).activeSelf()) << k;
+    EXPECT_TRUE(object(Gifts + "AllClaimed").activeSelf());
+    EXPECT_FALSE(object(Gifts + "Note").activeSelf());
 }
 
 TEST_F(MainMenuTest, GiftsAreIndependent) {
@@ -269,6 +274,40 @@ TEST_F(MainMenuTest, PlayAndTheLevelShortcutLeaveTheMenu) {
     frames(1);
     EXPECT_EQ(scene(), "LevelSelection");
     EXPECT_EQ(prefs().getInt("mode"), 1);
+}
+
+}  // namespace
+}  // namespace cs::test
+
+namespace cs::test {
+namespace {
+
+class MenuShowStandTest : public FrontendFixture {
+protected:
+    int shownCar() {
+        int found = -1;
+        for (int i = 0; engine->find("Showroom/Car" + std::to_string(i)); ++i)
+            if (shown("Showroom/Car" + std::to_string(i))) {
+                EXPECT_EQ(found, -1) << "two cars on the stand";
+                found = i;
+            }
+        return found;
+    }
+};
+
+TEST_F(MenuShowStandTest, TheStandShowsTheChosenCarAndTheFirstForABadNumber) {
+    const struct {
+        int saved;
+        int shown;
+        bool logged;
+    } kCases[] = {{0, 0, false}, {3, 3, false}, {5, 5, false}, {6, 0, true}, {-1, 0, true}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.saved);
+        prefs().setInt("vehicle", c.saved);
+        load("MainMenu");
+        EXPECT_EQ(shownCar(), c.shown);
+        EXPECT_EQ(logged("saved vehicle " + std::to_string(c.saved)), c.logged);
+    }
 }
 
 }  // namespace

@@ -21,7 +21,11 @@ protected:
             }
         return found;
     }
-    void showVehicle(int i) { garage().CarFunction(i); }
+    // The card around the model follows in the frame's update, before drawing.
+    void showVehicle(int i) {
+        garage().CarFunction(i);
+        frames(1);
+    }
     bool buyShown() { return shown(UI + "Buy"); }
     bool nextShown() { return shown(UI + "Next"); }
 };

@@ -73,17 +73,8 @@ protected:
     }
 
     GameManager& gm() const { return *GameManager::Instance; }
-    cs::SceneObject& at(const std::string& path) const {
-        cs::SceneObject* o = engine->find(path);
-        EXPECT_NE(o, nullptr) << path;
-        return *o;
-    }
-    bool shown(const std::string& path) const { return at(path).activeSelf(); }
-    std::string text(const std::string& path) const { return at(path).get<cs::Label>()->text(); }
     cs::SceneObject& car(int i = 0) const { return at("Vehicles/Car" + std::to_string(i)); }
     bool frozen(int i = 0) const { return car(i).get<cs::RigidBody>()->isKinematic(); }
-    float volume(const std::string& path) const { return at(path).get<cs::AudioSource>()->volume(); }
-    int pref(const std::string& key) const { return engine->prefs().getInt(key); }
     const std::vector<double>& plays(const std::string& source) { return audio->plays[source]; }
     std::size_t playCount(const std::string& source) { return plays(source).size(); }
     std::string skyName() const {

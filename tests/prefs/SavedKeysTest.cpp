@@ -9,6 +9,7 @@
 
 #include "game/core/SavedKeys.h"
 #include "platform/MemoryPreferences.h"
+#include "support/QuietLog.h"
 
 namespace {
 
@@ -89,6 +90,33 @@ TEST(SavedRecords, NumberedKeysAreThePrefixAndTheNumber) {
     EXPECT_EQ(saved::routeLevelDone(3), "Lv013");
     EXPECT_EQ(saved::routeLevelDone(13), "Lv0113");
     EXPECT_EQ(saved::vehicleBought(2), "gun2");
+    EXPECT_EQ(saved::parkingLevelStars(7), "StarsLv7");
+}
+
+TEST(SavedStars, TheBestResultIsKeptAndABadSavedNumberIsReported) {
+    const struct {
+        const char* name;
+        std::optional<int> saved;
+        int stars;
+        bool kept;
+        int best;
+        bool reported;
+    } kCases[] = {
+        {"first result", std::nullopt, 2, true, 2, false}, {"better", 1, 3, true, 3, false},
+        {"worse", 3, 1, false, 3, false},                   {"equal", 2, 2, false, 2, false},
+        {"too many saved", 99, 2, true, 2, true},           {"negative saved", -4, 1, true, 1, true},
+        {"a result above the top", std::nullopt, 7, true, 3, false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        cs::test::QuietLog log;
+        cs::MemoryPreferences prefs;
+        if (c.saved) prefs.setInt("StarsLv4", *c.saved);
+        EXPECT_EQ(saved::keepBestStars(prefs, 4, c.stars), c.kept);
+        EXPECT_EQ(saved::bestStars(prefs, 4), c.best);
+        EXPECT_EQ(log.logged("'StarsLv4'"), c.reported);
+        EXPECT_EQ(prefs.getInt("Lv4"), 0) << "the completion flag is not touched";
+    }
 }
 
 }  // namespace

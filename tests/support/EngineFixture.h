@@ -13,7 +13,10 @@
 
 #include "engine/RegisterEngine.h"
 #include "engine/core/Engine.h"
+#include "platform/Audio.h"
+#include "platform/Preferences.h"
 #include "platform/SceneObject.h"
+#include "platform/Ui.h"
 #include "support/QuietLog.h"
 #include "support/TempDir.h"
 
@@ -94,6 +97,17 @@ protected:
     }
     void runFor(double s) { runUntil(engine->time() + s); }
     SceneObject& object(const std::string& path) const { return objectAt(*engine, path); }
+    // Timeline checks: an object (a missing one fails the check, not the
+    // program), whether it is shown, its label's text, its sound's volume.
+    SceneObject& at(const std::string& path) const {
+        SceneObject* o = engine->find(path);
+        EXPECT_NE(o, nullptr) << path;
+        return *o;
+    }
+    bool shown(const std::string& path) const { return at(path).activeSelf(); }
+    std::string text(const std::string& path) const { return at(path).get<Label>()->text(); }
+    float volume(const std::string& path) const { return at(path).get<AudioSource>()->volume(); }
+    int pref(const std::string& key) const { return engine->prefs().getInt(key); }
     // True when some log line since the last look contains the text.
     static bool logged(const std::string& part) { return QuietLog::logged(part); }
     void TearDown() override { engine.reset(); }

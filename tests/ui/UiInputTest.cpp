@@ -5,6 +5,7 @@
 
 #include "engine/ads/LocalAdService.h"
 #include "engine/automation/Automation.h"
+#include "engine/ui/HouseAds.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Fields.h"
 #include "platform/Vehicle.h"
@@ -226,6 +227,49 @@ TEST_F(AdTapTest, InterstitialCloseButtonWorksOnlyOnceShown) {
     EXPECT_TRUE(ads().interstitialShowing()) << "a tap beside the close button does not close";
     tap(close.x, close.y);
     EXPECT_FALSE(ads().interstitialShowing());
+}
+
+TEST_F(AdTapTest, ABannerOrItsPlayButtonOpensTheAdvertisedGamesPage) {
+    const auto& links = engine->app().openedLinks();
+    for (std::size_t corner = 0; corner < 4; ++corner) {
+        SCOPED_TRACE(corner);
+        const auto c = static_cast<cs::BannerCorner>(corner);
+        ads().showBanner(c);
+        const cs::Vec4 r = cs::AdOverlay::screen(engine->ads(), ui->screenSize()).bannerRects[corner];
+        const std::string page = cs::houseAdPage(cs::kHouseAds[corner]);
+        const Vec2 middle{r.x + r.z * 0.3f, r.y + r.w * 0.5f};
+        const Vec2 play{r.x + r.z - 30.0f, r.y + r.w * 0.5f};
+        for (const Vec2 at : {middle, play}) {
+            const auto before = links.size();
+            EXPECT_EQ(tap(at.x, at.y), "ads");
+            ASSERT_EQ(links.size(), before + 1);
+            EXPECT_EQ(links.back(), page);
+        }
+        // A finger that slides off the banner before lifting opens nothing.
+        const auto before = links.size();
+        ui->pointerDown(*engine, 7, middle);
+        ui->pointerUp(*engine, 7, {640, 360});
+        EXPECT_EQ(links.size(), before);
+        ads().hideBanner(c);
+        tap(middle.x, middle.y);
+        EXPECT_EQ(links.size(), before) << "a hidden banner is not there to tap";
+    }
+    EXPECT_NE(cs::houseAdPage(cs::kHouseAds[0]).find("hl=en"), std::string::npos);
+}
+
+TEST_F(AdTapTest, TheInterstitialsInstallButtonOpensItsPage) {
+    engine->runFrame();
+    ads().setInterstitialClosesAfter(std::nullopt);
+    ads().showInterstitial();
+    engine->runFrame();
+    const cs::AdScreen screen = cs::AdOverlay::screen(engine->ads(), ui->screenSize());
+    const cs::Vec4& r = screen.installRect;
+    const auto& links = engine->app().openedLinks();
+    tap(r.x + r.z / 2, r.y + r.w / 2);
+    ASSERT_EQ(links.size(), 1u);
+    EXPECT_EQ(links.back(), cs::houseAdPage(cs::kHouseAds[cs::kInterstitialAd]));
+    tap(r.x + r.z / 2, r.y - 40);
+    EXPECT_EQ(links.size(), 1u) << "beside the button nothing opens";
 }
 
 TEST_F(UiInputTest, TapCommandAnswersWithWhatWasPressed) {

@@ -2,6 +2,7 @@
 """The front-end scenes (Splash, MainMenu, carselection, LevelSelection) and
 the level button prefab of the level lists."""
 from .kit import level_count, repo_path, write_plain
+from .vehicles import VEHICLES, handling_figures
 
 HERE = repo_path(__file__)
 
@@ -148,9 +149,10 @@ def main_menu():
         label("Sub", sub, (0.5, 0), (0, 34), (290, 36), font=19)])
 
     main = {"name": "MainPanel", "components": [stretch()], "children": [
-        image("CashBox", (0.5, 1), (0, -40), (280, 60), DARK, 30, children=[
+        # Wide enough for the most cash the store can hold (2147483647).
+        image("CashBox", (0.5, 1), (0, -40), (380, 60), DARK, 30, children=[
             image("Coin", (0, 0.5), (30, 0), (40, 40), YELLOW, 20, children=[label("S", "$", (0.5, 0.5), (0, 0), (40, 40), font=28, color=[0.4, 0.25, 0, 1], bold=True)]),
-            {"name": "Cash", "components": [rect((0.5, 0.5), (20, 0), (200, 56)), {"type": "Label", "text": "0", "fontSize": 36, "bold": True, "color": WHITE}]}]),
+            {"name": "Cash", "components": [rect((0.5, 0.5), (24, 0), (290, 56)), {"type": "Label", "text": "0", "fontSize": 36, "bold": True, "color": WHITE}]}]),
         label("Title", "CURBSIDE", (0.5, 1), (0, -125), (700, 100), font=86, color=YELLOW, bold=True),
         button("Play", "PLAY", (0, 0.5), (230, 110), (340, 116), [ctl("Play")], color=GREEN, font=52),
         button("Levels", "LEVELS", (0, 0.5), (230, -20), (340, 96), [ctl("levels")], color=BLUE, font=38),
@@ -175,37 +177,53 @@ def main_menu():
                 button(name, "", (0.5, 1), (170, y), (200, 80), [ctl(method)], color=GREY, children=[
                     image(on_name, (0.5, 0.5), (0, 0), (200, 80), GREEN, 22, children=[label("T", "ON", (0.5, 0.5), (0, 0), (180, 70), font=36, bold=True)]),
                     image(off_name, (0.5, 0.5), (0, 0), (200, 80), RED, 22, active=False, children=[label("T", "OFF", (0.5, 0.5), (0, 0), (180, 70), font=36, bold=True)])])]
-    glow = lambda name: image(name, (0.5, 0.5), (0, 0), (250, 96), [1, 0.84, 0.25, 0.5], 22, active=False, children=[
-        label("Check", "✔", (1, 1), (-22, -20), (36, 36), font=28, color=[0.1, 0.1, 0.1, 1], bold=True)])
+    # The picked option turns solid yellow with a tick: it must read as the
+    # choice, not as a button that cannot be pressed.
+    glow = lambda name, text: image(name, (0.5, 0.5), (0, 0), (250, 96), YELLOW, 22, active=False, children=[
+        label("T", "✔ " + text, (0.5, 0.5), (0, 0), (240, 86), font=34, color=[0.12, 0.1, 0.02, 1], bold=True)])
     settings = panel("SettingsPanel", "SETTINGS", (840, 640), children=
         toggle("Music", "MUSIC", -150, "musiconoff", "MusicOn", "MusicOff") +
         toggle("Sound", "SOUND", -250, "soundonoff", "SoundOn", "SoundOff") + [
         label("ControlCaption", "DRIVE WITH", (0.5, 1), (0, -335), (500, 50), font=32, bold=True),
-        button("Steering", "WHEEL", (0.5, 1), (-140, -415), (250, 96), [ctl("steeringcontrol")], color=BLUE, font=34, children=[glow("SteeringGlow")]),
-        button("LeftRight", "BUTTONS", (0.5, 1), (140, -415), (250, 96), [ctl("leftrightcontrol")], color=BLUE, font=34, children=[glow("LeftRightGlow")]),
+        button("Steering", "WHEEL", (0.5, 1), (-140, -415), (250, 96), [ctl("steeringcontrol")], color=BLUE, font=34, children=[glow("SteeringGlow", "WHEEL")]),
+        button("LeftRight", "BUTTONS", (0.5, 1), (140, -415), (250, 96), [ctl("leftrightcontrol")], color=BLUE, font=34, children=[glow("LeftRightGlow", "BUTTONS")]),
         button("Close", "DONE", (0.5, 0), (0, 62), (260, 84), [ctl("closesetting")], color=GREEN, cancel=True)])
     exitp = panel("ExitPanel", "LEAVING ALREADY?", (760, 400), children=[
         label("Question", "Do you want to quit the game?", (0.5, 0.5), (0, 20), (700, 60), font=34),
         button("Yes", "YES", (0.5, 0), (-170, 80), (280, 96), [ctl("exityes")], color=RED),
         button("No", "NO", (0.5, 0), (170, 80), (280, 96), [ctl("exitno")], color=GREEN, cancel=True)])
-    gifts = [button(n, t, (0.5, 1), (0, -150 - 92 * i), (620, 80), [ctl("FreeMoney", i)], color=c, font=32) for i, (n, t, c) in enumerate(GIFTS)]
+    # A taken gift's button hides and uncovers its claimed face beneath.
+    gifts = []
+    for i, (n, t, c) in enumerate(GIFTS):
+        gifts.append(image("Claimed%d" % i, (0.5, 1), (0, -150 - 92 * i), (620, 80), [0.16, 0.21, 0.3, 1], 22, children=[
+            label("T", "✔  " + t.split("  ")[0] + ": CLAIMED", (0.5, 0.5), (0, 0), (600, 70), font=28, bold=True, color=[0.6, 0.9, 0.65, 1])]))
+        gifts.append(button(n, t, (0.5, 1), (0, -150 - 92 * i), (620, 80), [ctl("FreeMoney", i)], color=c, font=32))
     freep = panel("FreeMoneyPanel", "FREE CASH", (840, 620), children=gifts + [
         label("Note", "Each gift can be collected once.", (0.5, 0), (0, 122), (700, 40), font=26, color=[0.8, 0.85, 0.95, 1]),
+        label("AllClaimed", "All gifts collected. Come back for the daily reward!", (0.5, 0), (0, 122), (760, 40), font=26,
+              color=YELLOW, bold=True, active=False),
         button("Close", "CLOSE", (0.5, 0), (0, 60), (260, 80), [switch(C + "FreeMoneyPanel/Card/Close")], color=GREY, cancel=True)])
     freep["patch"]["Card"]["children"][-1]["components"].append({"type": "PanelSwitch", "hide": [C + "FreeMoneyPanel"]})
     dayx = lambda i: -345 + 138 * i
     day_cards = [image("DayCard%d" % (i + 1), (0.5, 0.5), (dayx(i), -10), (124, 170), [0.2, 0.25, 0.36, 1], 18, children=[
         label("Day", "DAY %d" % (i + 1), (0.5, 1), (0, -28), (120, 40), font=26, bold=True, color=YELLOW),
-        label("Amount", str(d), (0.5, 0.5), (0, -4), (120, 44), font=32, bold=True)]) for i, d in enumerate(DAYS)]
+        label("Amount", str(d), (0.5, 0.5), (0, -4), (120, 44), font=32, bold=True),
+        # Shown once the day is taken: a green face with a tick over the card.
+        image("Claimed", (0.5, 0.5), (0, 0), (124, 170), [0.08, 0.36, 0.16, 1], 18, active=False, children=[
+            label("Day", "DAY %d" % (i + 1), (0.5, 1), (0, -28), (120, 40), font=26, bold=True, color=[0.8, 1, 0.85, 1]),
+            label("Tick", "✔", (0.5, 0.5), (0, -4), (120, 56), font=44, bold=True, color=[0.45, 1, 0.55, 1]),
+            label("T", "CLAIMED", (0.5, 0), (0, 30), (120, 32), font=20, bold=True, color=[0.8, 1, 0.85, 1])])])
+        for i, d in enumerate(DAYS)]
     day_buttons = [button("Day%d" % (i + 1), "CLAIM", (0.5, 0.5), (dayx(i), -72), (124, 64), [click(C + "DailyPanel", "Timer24hrs", "ClaimReward")], color=GREEN, font=28, active=False) for i in range(6)]
     dailyp = panel("DailyPanel", "DAILY REWARD", (920, 600), children=[
         {"name": "Status", "components": [rect((0.5, 1), (0, -130), (800, 56)), {"type": "Label", "text": "", "fontSize": 38, "bold": True, "color": WHITE}]},
         {"name": "Countdown", "components": [rect((0.5, 1), (0, -185), (600, 50)), {"type": "Label", "text": "", "fontSize": 34, "color": [0.7, 0.9, 1, 1]}]}] + day_cards + day_buttons + [
-        label("CoinsCaption", "COINS", (0.5, 0), (-280, 62), (160, 50), font=28, bold=True, align="right"),
-        {"name": "Coins", "components": [rect((0.5, 0), (-120, 62), (120, 50)), {"type": "Label", "text": "0", "fontSize": 32, "bold": True, "color": YELLOW, "align": "left"}]},
-        button("Close", "CLOSE", (0.5, 0), (170, 62), (240, 80), [switch(C + "DailyPanel/Card/Close")], color=GREY, cancel=True)],
+        {"name": "Claimed", "components": [rect((0.5, 0), (-130, 62), (560, 50)), {"type": "Label", "text": "", "fontSize": 30, "bold": True, "color": [0.45, 1, 0.55, 1]}]},
+        button("Close", "CLOSE", (0.5, 0), (300, 62), (240, 80), [switch(C + "DailyPanel/Card/Close")], color=GREY, cancel=True)],
         extra_components=[{"type": "Timer24hrs", "txt_timer": C + "DailyPanel/Card/Status", "txt_timer1": C + "DailyPanel/Card/Countdown",
-                           "buttons": [C + "DailyPanel/Card/Day%d" % (i + 1) for i in range(6)], "highscoretext": C + "DailyPanel/Card/Coins"}])
+                           "buttons": [C + "DailyPanel/Card/Day%d" % (i + 1) for i in range(6)],
+                           "claimmarks": [C + "DailyPanel/Card/DayCard%d/Claimed" % (i + 1) for i in range(6)],
+                           "claimedtext": C + "DailyPanel/Card/Claimed"}])
     dailyp["patch"]["Card"]["children"][-1]["components"].append({"type": "PanelSwitch", "hide": [C + "DailyPanel"]})
     def mc(method): return click(C + "ModePanel", "Mode_Controller", method)
     promo_icons = [button(n, t, (0.5, 0), (250, 150), (300, 110), [mc("promoSlot" + n[-1])], color=c, font=30, active=(n == "PromoA")) for n, t, c in PROMOS]
@@ -217,8 +235,9 @@ def main_menu():
         extra_components=[{"type": "Mode_Controller", "promoIconA": C + "ModePanel/Card/PromoA", "promoIconB": C + "ModePanel/Card/PromoB",
                            "promoIconC": C + "ModePanel/Card/PromoC", "promoIconD": C + "ModePanel/Card/PromoD", "promoIconE": C + "ModePanel/Card/PromoE"}])
     ui = canvas([main, settings, exitp, freep, dailyp, modep, loading_panel()])
-    show_car = {"name": "Showroom", "position": [0.6, 0, 0], "components": [{"type": "ModelTurntable", "degreesPerSecond": 20}],
-                "children": [{"prefab": "prefabs/vehicles/model5", "name": "Car"}]}
+    show_car = {"name": "Showroom", "position": [0.6, 0, 0],
+                "components": [{"type": "ModelTurntable", "degreesPerSecond": 20, "models": ["Showroom/Car%d" % i for i in range(len(PRICES))]}],
+                "children": [{"prefab": "prefabs/vehicles/model%d" % i, "name": "Car%d" % i, "active": i == 0} for i in range(len(PRICES))]}
     stage = {"name": "Stage", "position": [0.6, 0.02, 0], "components": [{"type": "MeshRenderer", "mesh": "cylinder", "size": [6.5, 0.04, 6.5], "color": [0.5, 0.53, 0.6, 1], "castShadow": False}]}
     objs = [camera([0, 2.3, -8.5], [10, 0, 0]), light(), ground((0.3, 0.45, 0.3, 1)), stage, show_car, music(), click_source(),
             {"name": "ANR", "components": [{"type": "ANRScript"}]},
@@ -228,7 +247,8 @@ def main_menu():
                 "soundon": C + "SettingsPanel/Card/Sound/SoundOn", "soundoff": C + "SettingsPanel/Card/Sound/SoundOff",
                 "steeringglow": C + "SettingsPanel/Card/Steering/SteeringGlow", "leftrightglow": C + "SettingsPanel/Card/LeftRight/LeftRightGlow",
                 "mainpannel": C + "MainPanel", "soundsource": "Click", "total_cash": C + "MainPanel/CashBox/Cash",
-                "FreeMoneyButtons": [C + "FreeMoneyPanel/Card/Gift%d" % i for i in range(4)]}]},
+                "FreeMoneyButtons": [C + "FreeMoneyPanel/Card/Gift%d" % i for i in range(4)],
+                "giftsleft": C + "FreeMoneyPanel/Card/Note", "giftsallclaimed": C + "FreeMoneyPanel/Card/AllClaimed"}]},
             ui]
     write("MainMenu", sky_scene(objs))
 
@@ -246,24 +266,43 @@ def car_selection():
         label("Line2", "in the main menu to earn more.", (0.5, 0.5), (0, -10), (740, 50), font=32),
         button("Ok", "OK", (0.5, 0), (0, 80), (260, 92), [gb("ok")], color=GREEN, cancel=True)])
     ui = canvas([
-        button("Back", "BACK", (0, 1), (110, -60), (180, 80), [gb("back")], color=GREY, font=32, cancel=True),
+        button("Back", "BACK", (0, 1), (110, -110), (180, 80), [gb("back")], color=GREY, font=32, cancel=True),
         label("Title", "GARAGE", (0.5, 1), (0, -60), (500, 80), font=60, color=YELLOW, bold=True),
-        image("CashBox", (1, 1), (-160, -60), (260, 64), DARK, 32, children=[
+        image("CashBox", (1, 1), (-200, -60), (360, 64), DARK, 32, children=[
             image("Coin", (0, 0.5), (32, 0), (42, 42), YELLOW, 21, children=[label("S", "$", (0.5, 0.5), (0, 0), (42, 42), font=28, color=[0.4, 0.25, 0, 1], bold=True)]),
-            {"name": "Cash", "components": [rect((0.5, 0.5), (20, 0), (190, 60)), {"type": "Label", "text": "0", "fontSize": 36, "bold": True}]}]),
+            {"name": "Cash", "components": [rect((0.5, 0.5), (24, 0), (280, 60)), {"type": "Label", "text": "0", "fontSize": 36, "bold": True}]}]),
         icon_button("Left", "◀", "", (0, 0.5), (100, 0), [gb("left")], color=BLUE, size=120),
         icon_button("Right", "▶", "", (1, 0.5), (-100, 0), [gb("right")], color=BLUE, size=120),
-        image("PriceBox", (0.5, 1), (0, -150), (340, 70), DARK, 35, children=[
+        label("Name", "", (0.5, 1), (0, -132), (600, 64), font=46, bold=True),
+        # One slot under the name: the price of a locked car, or "OWNED".
+        image("PriceBox", (0.5, 1), (0, -205), (420, 70), DARK, 35, children=[
             {"name": "PriceBadge", "components": [rect((0, 0.5), (70, 0), (110, 50)), {"type": "Image", "color": ORANGE, "cornerRadius": 25}],
              "children": [label("T", "PRICE", (0.5, 0.5), (0, 0), (110, 50), font=24, bold=True)]},
-            {"name": "Price", "components": [rect((0.5, 0.5), (50, 0), (220, 64)), {"type": "Label", "text": "0", "fontSize": 40, "bold": True, "color": YELLOW}]}]),
+            {"name": "Price", "components": [{"type": "UiRect", "anchorMin": [0, 0], "anchorMax": [1, 1], "offsetMin": [70, 3], "offsetMax": [-16, -3]},
+                                             {"type": "Label", "text": "0", "fontSize": 38, "bold": True, "color": YELLOW}]}]),
+        image("OwnedTag", (0.5, 1), (0, -205), (300, 64), GREEN, 32, active=False, children=[
+            label("T", "✔ OWNED", (0.5, 0.5), (0, 0), (280, 60), font=34, bold=True)]),
+        image("Stats", (0, 0), (250, 160), (430, 176), DARK, 24, children=sum([[
+            label(cap + "Caption", text, (0, 1), (110, -36 - 50 * k), (190, 40), font=20, bold=True, align="left", color=[0.8, 0.85, 0.95, 1]),
+            image(cap + "Bar", (0, 1), (314, -36 - 50 * k), (200, 22), [0.22, 0.26, 0.36, 1], 11, children=[
+                {"name": "Fill", "components": [{"type": "UiRect", "anchorMin": [0, 0], "anchorMax": [1, 1], "offsetMin": [0, 0], "offsetMax": [0, 0]},
+                                                {"type": "Image", "color": col, "cornerRadius": 11}]}])]
+            for k, (cap, text, col) in enumerate((("Speed", "SPEED", ORANGE), ("Accel", "ACCELERATION", YELLOW), ("Handling", "HANDLING", GREEN)))], [])),
+        # Over the car for a moment, clear of the name, price and figures.
+        image("WelcomeGift", (0.5, 0.5), (0, 30), (560, 84), GREEN, 42, active=False, children=[
+            label("T", "WELCOME GIFT  +500", (0.5, 0.5), (0, 0), (540, 76), font=40, bold=True)]),
         button("Buy", "BUY", (0.5, 0), (0, 80), (300, 100), [click(G, "Gun_Selection", "UnLock_Gun")], color=ORANGE, font=44, active=False),
-        button("Next", "NEXT", (1, 0), (-180, 80), (300, 100), [gb("next")], color=GREEN, font=44),
+        button("Next", "NEXT", (1, 0), (-180, 120), (300, 100), [gb("next")], color=GREEN, font=44),
         nocash, loading_panel()])
     objs = [camera([0, 2.6, -9.0], [10, 0, 0], fov=50), light(), ground((0.26, 0.28, 0.32, 1)), wall, stage, table, click_source(),
             {"name": G, "components": [{"type": "Gun_Selection", "guns": ["Turntable/Model%d" % i for i in range(6)], "gun_prices": PRICES,
                 "pricetext": C + "PriceBox/Price", "total_cash": C + "CashBox/Cash", "nextBtn": C + "Next", "noCashDialogue": C + "NoCashPanel",
-                "Loading_Pannel": C + "LoadingPanel", "btnclick": "Click", "gunprice": C + "PriceBox/PriceBadge", "buybtn": C + "Buy"}]},
+                "Loading_Pannel": C + "LoadingPanel", "btnclick": "Click", "gunprice": C + "PriceBox/PriceBadge", "buybtn": C + "Buy",
+                "welcomegift": C + "WelcomeGift"},
+                {"type": "GarageCard", "selection": G, "names": [v["name"].upper() for v in VEHICLES],
+                 **{k: [handling_figures(v)[k] for v in VEHICLES] for k in ("topspeed", "acceleration", "turning")},
+                 "namelabel": C + "Name", "ownedtag": C + "OwnedTag", "pricebox": C + "PriceBox",
+                 "speedbar": C + "Stats/SpeedBar/Fill", "accelbar": C + "Stats/AccelBar/Fill", "handlingbar": C + "Stats/HandlingBar/Fill"}]},
             ui]
     write("carselection", sky_scene(objs, (0.3, 0.36, 0.46, 1)))
 
@@ -305,10 +344,10 @@ def level_selection():
         b["components"].append({"type": "PanelSwitch", "show": [C + lst, C + name + "/Selected"], "hide": others})
         tab_objs.append(b)
     list_objs = [{"name": n, "active": n == "ParkingList", "components": [stretch()], "children": ch} for n, ch in lists.items()]
-    list_objs[1]["children"].append(button("Continue", "CONTINUE", (1, 1), (-140, -55), (230, 72), [lc("Mode2Fun")], color=ORANGE, font=30))
+    list_objs[1]["children"].append(button("Continue", "CONTINUE", (1, 1), (-140, -105), (230, 72), [lc("Mode2Fun")], color=ORANGE, font=30))
     ui = canvas([image("TitleBox", (0.5, 1), (0, -55), (560, 80), DARK, 40),
                  label("Title", "SELECT LEVEL", (0.5, 1), (0, -55), (600, 80), font=50, color=YELLOW, bold=True),
-                 button("Back", "BACK", (0, 1), (110, -55), (180, 72), [lc("back")], color=GREY, font=32, cancel=True)] + tab_objs + list_objs + [loading_panel()])
+                 button("Back", "BACK", (0, 1), (110, -105), (180, 72), [lc("back")], color=GREY, font=32, cancel=True)] + tab_objs + list_objs + [loading_panel()])
     objs = [camera([0, 3, -10], [12, 0, 0]), light(), ground((0.3, 0.45, 0.3, 1)), click_source(),
             {"name": L, "components": [{"type": "LevelController", "loadingpannel": C + "LoadingPanel",
                 "Alllevels": [C + "ParkingList/Level%d" % (k + 1) for k in range(parking_count)],
@@ -319,7 +358,7 @@ def level_selection():
 
 level_prefab = {
     "name": "LevelButton",
-    "comment": "A level of a level list. Children by position: 0 number, 1 lock mark, 2 state text, 3 play-next mark.",
+    "comment": "A level of a level list. Children by position: 0 number, 1 lock mark, 2 state text, 3 play-next mark, 4 best stars.",
     "components": [{"type": "UiRect", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "offsetMin": [-98, -52], "offsetMax": [98, 52]},
                    {"type": "Image", "color": [0.14, 0.5, 0.9, 1], "cornerRadius": 18}, {"type": "Button"}],
     "children": [
@@ -337,7 +376,9 @@ level_prefab = {
         {"name": "PlayMark", "active": False, "components": [{"type": "UiRect", "anchorMin": [0, 1], "anchorMax": [0, 1], "offsetMin": [6, -36], "offsetMax": [36, -6]},
                                                               {"type": "Image", "color": [0.2, 0.85, 0.35, 1], "cornerRadius": 15}],
          "children": [{"name": "Arrow", "components": [{"type": "UiRect", "anchorMin": [0, 0], "anchorMax": [1, 1], "offsetMin": [2, 0], "offsetMax": [0, 0]},
-                                                       {"type": "Label", "text": "▶", "fontSize": 18, "color": WHITE}]}]}]}
+                                                       {"type": "Label", "text": "▶", "fontSize": 18, "color": WHITE}]}]},
+        {"name": "Stars", "components": [{"type": "UiRect", "anchorMin": [1, 1], "anchorMax": [1, 1], "offsetMin": [-96, -34], "offsetMax": [-8, -4]},
+                                         {"type": "Label", "text": "", "fontSize": 22, "color": YELLOW, "align": "right"}]}]}
 
 
 def write_frontend():

@@ -2,7 +2,7 @@
 vehicles it switches between, the HUD, the driving controls and the panels."""
 from .kit import comp, level_count, look_rot, read_asset, repo_path, write
 from .driving_scene import driving_controls, scene_basics
-from .ui import GM, VEH, button, click, icon, label, panel, promo_row, ui
+from .ui import GM, VEH, button, choice, choice_marks, click, icon, label, panel, promo_row, ui
 from .vehicles import VEHICLES
 
 
@@ -38,7 +38,7 @@ def write_scene():
               collisionsound="GameController/Sounds/Collision", btnclick="GameController/Sounds/Click",
               reversealaram="GameController/Sounds/ReverseAlarm", completesound="GameController/Sounds/Complete",
               coundsound="GameController/Sounds/Countdown", gosound="GameController/Sounds/Go",
-              skybox="SkyPanels", skybox1="SkyDriving", totalchances=2,
+              skybox="SkyPanels", skybox1="SkyDriving", totalchances=2, resultcard=GM,
               promoStorePage=links.get("storeDetailsPage", "https://play.google.com/store/apps/details"),
               **{"promoPackage" + s: promos[k] for k, s in enumerate("ABCDE") if k < len(promos)})
     sounds = [{"name": n, "components": [comp("AudioSource", clip=c, loop=lp)]} for n, c, lp in (
@@ -47,7 +47,11 @@ def write_scene():
 
     cut_pos, cut_look = [0, 34, -40], [0, 0, 20]
     objects = [
-        {"name": GM, "components": [gm], "children": [{"name": "Sounds", "children": sounds}]},
+        {"name": GM, "components": [gm, comp("MissionResult", drivingcontrols="DrivingUI/Controls",
+                                              stars=["Panels/CompletePanel/Card/Star%d" % k for k in (1, 2, 3)],
+                                              timetext="Panels/CompletePanel/Card/Time", cashtext="Panels/CompletePanel/Card/Reward",
+                                              newbest="Panels/CompletePanel/Card/NewBest")],
+         "children": [{"name": "Sounds", "children": sounds}]},
     ] + scene_basics() + [
         {"name": "DriveCamera", "tag": "MainCamera",
          "components": [comp("Camera", fieldOfView=60, depth=0), comp("DrivingCamera", distance=7.5, height=3.2, smoothing=6)]},
@@ -59,38 +63,43 @@ def write_scene():
                        "components": [comp("Camera", fieldOfView=55, depth=10)]}]},
         {"name": "GameData", "children": [{"name": "Levels", "children": levels},
                                           {"name": "Vehicles", "children": vehicles}]},
-        # Level number and tries, always on screen, top left.
+        # Level number and tries, always on screen, top left. The top 50
+        # reference pixels of each corner belong to a banner that may be up
+        # (the menus leave the top ones on), so the HUD starts below them.
         {"prefab": "prefabs/ui/canvas", "name": "TopHUD", "components": [comp("Canvas", order=1)], "children": [
-            ui("LevelBox", [0, 1], [0, 1], [24, -104], [184, -24], [comp("Image", color=list(dark), cornerRadius=18)], [
+            ui("LevelBox", [0, 1], [0, 1], [24, -156], [184, -76], [comp("Image", color=list(dark), cornerRadius=18)], [
                 label("Caption", "LEVEL", [0, 1], [1, 1], [0, -30], [0, -4], size=20, color=(0.75, 0.8, 0.9, 1)),
                 label("Number", "1", [0, 0], [1, 1], [0, 2], [0, -24], size=44)]),
-            ui("TriesBox", [0, 1], [0, 1], [196, -104], [336, -24], [comp("Image", color=list(dark), cornerRadius=18)], [
+            ui("TriesBox", [0, 1], [0, 1], [196, -156], [336, -76], [comp("Image", color=list(dark), cornerRadius=18)], [
                 label("Caption", "TRIES", [0, 1], [1, 1], [0, -30], [0, -4], size=20, color=(0.75, 0.8, 0.9, 1)),
                 label("Count", "X3", [0, 0], [1, 1], [0, 2], [0, -24], size=44, color=(1, 0.85, 0.3, 1))])]},
         # The driving display: buttons in the top-right corner, controls in the bottom corners.
         {"prefab": "prefabs/ui/canvas", "name": "DrivingUI", "active": False, "components": [comp("Canvas", order=2)], "children": [
-            icon("PauseButton", "II", -76, -76, [click("puasebtn")], [1, 1], caption="PAUSE", cancel=True),
-            icon("RestartButton", "\u21ba", -210, -76, [click("replayinlevel")], [1, 1], caption="RESTART"),
-            icon("ReplayButton", "\u21bb", -210, -76, [click("replay")], [1, 1], caption="REPLAY",
+            icon("PauseButton", "II", -76, -128, [click("puasebtn")], [1, 1], caption="PAUSE", cancel=True),
+            icon("RestartButton", "\u21ba", -210, -128, [click("replayinlevel")], [1, 1], caption="RESTART"),
+            icon("ReplayButton", "\u21bb", -210, -128, [click("replay")], [1, 1], caption="REPLAY",
                  color=(0.75, 0.25, 0.15, 0.9), active=False),
-            icon("ControlToggle", "\u21c4", -344, -76, [click("changecontrol")], [1, 1], caption="CONTROLS"),
+            icon("ControlToggle", "\u21c4", -344, -128, [click("changecontrol")], [1, 1], caption="CONTROLS"),
             driving_controls(gear_down, gear_up)]},
         {"prefab": "prefabs/ui/canvas", "name": "Panels", "components": [comp("Canvas", order=5)], "children": [
-            ui("Countdown", [0.5, 0.5], [0.5, 0.5], [-160, 40], [160, 240],
+            # Each notice has a place of its own: the checkpoint banner in the
+            # top band, the countdown in the middle, "please wait" below it,
+            # so a restart's countdown never lands on another text.
+            ui("Countdown", [0.5, 0.5], [0.5, 0.5], [-160, -100], [160, 100],
                [comp("Image", color=[0.02, 0.04, 0.08, 0.55], cornerRadius=40)], [
                 label("Text3", "3", [0, 0], [1, 1], [0, 0], [0, 0], size=150, color=(1, 1, 1, 1)),
                 label("Text2", "2", [0, 0], [1, 1], [0, 0], [0, 0], size=150, color=(1, 1, 1, 1), active=False),
                 label("Text1", "1", [0, 0], [1, 1], [0, 0], [0, 0], size=150, color=(1, 1, 1, 1), active=False),
                 label("Go", "GO", [0, 0], [1, 1], [0, 0], [0, 0], size=150, color=(0.3, 1, 0.4, 1), active=False)],
                active=False),
-            panel("PausePanel", "PAUSED", [
+            panel("PausePanel", "PAUSED", extra=[choice_marks("Panels/PausePanel/Card/")], children=[
                 button("Resume", "RESUME", 0, 110, [click("resumebtn")], color=(0.12, 0.62, 0.28, 1), cancel=True),
                 button("Restart", "RESTART", -275, 110, [click("replay")], w=230),
                 button("Levels", "LEVELS", 275, 110, [click("levels")], w=230),
                 button("Home", "HOME", -275, 10, [click("home")], w=230),
                 button("GiveUp", "GIVE UP", 275, 10, [click("replayonce")], w=230, color=(0.75, 0.25, 0.15, 1)),
-                button("Wheel", "WHEEL", -78, 10, [click("steeringC")], w=150, size=22, color=(0.25, 0.3, 0.42, 1)),
-                button("Buttons", "BUTTONS", 78, 10, [click("buttonsC")], w=150, size=22, color=(0.25, 0.3, 0.42, 1)),
+                choice("Wheel", "WHEEL", -78, 10, [click("steeringC")]),
+                choice("Buttons", "BUTTONS", 78, 10, [click("buttonsC")]),
                 promo_row(promos)]),
             panel("FailPanel", "LEVEL FAILED", [
                 label("Message", "You ran out of tries.", [0.5, 0.5], [0.5, 0.5], [-380, 120], [380, 170], size=32, bold=False),
@@ -98,20 +107,27 @@ def write_scene():
                 button("Levels", "LEVELS", -290, 40, [click("levels")], w=240),
                 button("Home", "HOME", 290, 40, [click("home")], w=240),
                 promo_row(promos)], title_color=[1, 0.4, 0.3, 1]),
-            panel("CompletePanel", "LEVEL COMPLETE!", [
-                label("Reward", "+2000 CASH", [0.5, 0.5], [0.5, 0.5], [-380, 120], [380, 170], size=40, color=(0.4, 1, 0.5, 1)),
-                button("Next", "NEXT", 0, 40, [click("next")], color=(0.12, 0.62, 0.28, 1)),
-                button("Replay", "REPLAY", -290, 40, [click("replay")], w=240),
-                button("Levels", "LEVELS", 290, 40, [click("levels")], w=240),
-                button("Home", "HOME", -290, -58, [click("home")], w=240),
-                button("NextMode", "OTHER MODES", 290, -58, [click("nexttomode")], w=240, size=24),
-                button("RateUs", "RATE US", 0, -58, [click("Ad", arg="%s?id=%s" % (links.get("storeDetailsPage", ""), links.get("packageId", "")))],
+            # The result first: stars, the time and the cash, then the way on.
+            panel("CompletePanel", "LEVEL COMPLETE!", card_size=(900, 600), children=[
+                label("Star1", "\u2605", [0.5, 0.5], [0.5, 0.5], [-150, 118], [-50, 200], size=70, color=(1, 0.84, 0.2, 1)),
+                label("Star2", "\u2605", [0.5, 0.5], [0.5, 0.5], [-50, 118], [50, 200], size=70, color=(1, 0.84, 0.2, 1)),
+                label("Star3", "\u2605", [0.5, 0.5], [0.5, 0.5], [50, 118], [150, 200], size=70, color=(1, 0.84, 0.2, 1)),
+                label("Time", "TIME 0:00", [0.5, 0.5], [0.5, 0.5], [-380, 68], [-20, 116], size=34),
+                label("Reward", "+2000 CASH", [0.5, 0.5], [0.5, 0.5], [20, 68], [380, 116], size=34, color=(0.4, 1, 0.5, 1)),
+                label("NewBest", "NEW BEST!", [0.5, 0.5], [0.5, 0.5], [-200, 30], [200, 64], size=26, color=(1, 0.84, 0.2, 1),
+                      active=False),
+                button("Next", "NEXT", 0, -14, [click("next")], color=(0.12, 0.62, 0.28, 1)),
+                button("Replay", "REPLAY", -290, -14, [click("replay")], w=240),
+                button("Levels", "LEVELS", 290, -14, [click("levels")], w=240),
+                button("Home", "HOME", -290, -110, [click("home")], w=240),
+                button("NextMode", "OTHER MODES", 290, -110, [click("nexttomode")], w=240, size=24),
+                button("RateUs", "RATE US", 0, -110, [click("Ad", arg="%s?id=%s" % (links.get("storeDetailsPage", ""), links.get("packageId", "")))],
                        w=200, size=30, color=(0.30, 0.22, 0.60, 1)),
                 promo_row(promos)]),
             ui("LoadingPanel", [0, 0], [1, 1], [0, 0], [0, 0], [comp("Image", color=[0.03, 0.05, 0.10, 1])], [
                 label("Text", "LOADING...", [0.5, 0.5], [0.5, 0.5], [-300, -40], [300, 40], size=54)], active=False),
             ui("AdLoading", [0, 0], [1, 1], [0, 0], [0, 0], [comp("Image", color=[0.0, 0.0, 0.0, 0.55])], [
-                label("Text", "PLEASE WAIT...", [0.5, 0.5], [0.5, 0.5], [-300, -30], [300, 30], size=40)], active=False),
+                label("Text", "PLEASE WAIT...", [0.5, 0.5], [0.5, 0.5], [-300, -190], [300, -130], size=40)], active=False),
             panel("Tutorial", "HOW TO PARK", [
                 label("Line1", "Drive with the pedals, steer with the arrows or the wheel.", [0.5, 0.5], [0.5, 0.5], [-400, 60], [400, 110], size=28, bold=False),
                 label("Line2", "Tap D / R to change gear. Stop inside the green bay.", [0.5, 0.5], [0.5, 0.5], [-400, 0], [400, 50], size=28, bold=False),

@@ -66,23 +66,27 @@ def hud():
         cube_indicator("Down", 0, -80, 44, 16),
         cube_indicator("Left", -50, -16, 16, 44),
         cube_indicator("Right", 50, -16, 16, 44)])
+    # The top 50 reference pixels of each corner belong to a banner that may
+    # be up, so the corner boxes and buttons start below them.
     return {"prefab": "prefabs/ui/canvas", "name": "HUD", "components": [comp("Canvas", order=1)], "children": [
-        ui("LevelBox", [0, 1], [0, 1], [24, -104], [184, -24], [comp("Image", color=list(DARK), cornerRadius=18)], [
+        ui("LevelBox", [0, 1], [0, 1], [24, -156], [184, -76], [comp("Image", color=list(DARK), cornerRadius=18)], [
             label("Caption", "LEVEL", [0, 1], [1, 1], [0, -30], [0, -4], size=20, color=(0.75, 0.8, 0.9, 1)),
             label("Number", "1", [0, 0], [1, 1], [0, 2], [0, -24], size=44)]),
-        ui("ChanceBox", [0, 1], [0, 1], [196, -104], [356, -24], [comp("Image", color=list(DARK), cornerRadius=18)], [
+        ui("ChanceBox", [0, 1], [0, 1], [196, -156], [356, -76], [comp("Image", color=list(DARK), cornerRadius=18)], [
             label("Caption", "CHANCES", [0, 1], [1, 1], [0, -30], [0, -4], size=20, color=(0.75, 0.8, 0.9, 1)),
             label("Count", "3", [0, 0], [1, 1], [0, 2], [0, -24], size=44, color=(1, 0.85, 0.3, 1))]),
+        # The middle column keeps one place per notice: cube guide and bay
+        # text at the top, the parked badge, the checkpoint notice below it.
         guide,
         ui("BayImage", [0.5, 1], [0.5, 1], [-160, -264], [160, -220], [comp("Image", color=[0.16, 0.24, 0.40, 0.9], cornerRadius=14)], [
             label("Text", "IN THE BAY: LINE IT UP", [0, 0], [1, 1], [0, 0], [0, 0], size=22, color=(0.6, 0.85, 1, 1))], active=False),
-        ui("Parked", [0.5, 0.5], [0.5, 0.5], [-260, 60], [260, 170], [comp("Image", color=[0.05, 0.35, 0.12, 0.9], cornerRadius=26)], [
+        ui("Parked", [0.5, 0.5], [0.5, 0.5], [-260, -30], [260, 80], [comp("Image", color=[0.05, 0.35, 0.12, 0.9], cornerRadius=26)], [
             label("Text", "PARKED!", [0, 0], [1, 1], [0, 0], [0, 0], size=72, color=(0.5, 1, 0.6, 1))], active=False),
         # Reversing into a bay, the bay is behind the driving camera.
-        ui("RearView", [1, 1], [1, 1], [-334, -356], [-24, -180], [comp("Image", color=[0.06, 0.09, 0.16, 0.9], cornerRadius=10)], [
+        ui("RearView", [1, 1], [1, 1], [-334, -408], [-24, -232], [comp("Image", color=[0.06, 0.09, 0.16, 0.9], cornerRadius=10)], [
             ui("Picture", [0, 0], [1, 1], [5, 5], [-5, -5], [comp("Image", texture="RearView")]),
             label("Caption", "REAR VIEW", [0, 0], [1, 0], [0, 4], [0, 30], size=18, color=(1, 0.85, 0.3, 1))], active=False),
-        ui("Notice", [0.5, 0.72], [0.5, 0.72], [-200, -36], [200, 36], [comp("Image", color=[0.02, 0.25, 0.12, 0.85], cornerRadius=20)], [
+        ui("Notice", [0.5, 0.5], [0.5, 0.5], [-200, -116], [200, -44], [comp("Image", color=[0.02, 0.25, 0.12, 0.85], cornerRadius=20)], [
             label("Text", "CHECKPOINT", [0, 0], [1, 1], [0, 0], [0, 0], size=42, color=(0.4, 1, 0.55, 1))], active=False)]}
 
 
@@ -91,8 +95,8 @@ def driving_ui():
     gear_down = [click("Switch", "DrivingUI/Controls/GearUp", "PanelSwitch"), mc("gerarchanger")] + [click("gearDown", VEH % i, "CarController") for i in range(len(VEHICLES))] + [mc("reveralaram")]
     gear_up = [click("Switch", "DrivingUI/Controls/GearDown", "PanelSwitch"), mc("gerarchanger")] + [click("gearUp", VEH % i, "CarController") for i in range(len(VEHICLES))] + [mc("reveralaramoff")]
     return {"prefab": "prefabs/ui/canvas", "name": "DrivingUI", "components": [comp("Canvas", order=2)], "children": [
-        icon("PauseButton", "II", -76, -76, [mc("puasebtn")], [1, 1], caption="PAUSE", cancel=True),
-        icon("ControlToggle", "\u21c4", -210, -76, [mc("changecontrol", "toggle")], [1, 1], caption="CONTROLS"),
+        icon("PauseButton", "II", -76, -128, [mc("puasebtn")], [1, 1], caption="PAUSE", cancel=True),
+        icon("ControlToggle", "\u21c4", -210, -128, [mc("changecontrol", "toggle")], [1, 1], caption="CONTROLS"),
         with_rear_view(driving_controls(gear_down, gear_up))]}
 
 
@@ -133,7 +137,7 @@ def panels(promos):
         ui("LoadingPanel", [0, 0], [1, 1], [0, 0], [0, 0], [comp("Image", color=[0.03, 0.05, 0.10, 1])], [
             label("Text", "LOADING...", [0.5, 0.5], [0.5, 0.5], [-300, -40], [300, 40], size=54)], active=False),
         ui("AdLoading", [0, 0], [1, 1], [0, 0], [0, 0], [comp("Image", color=[0.0, 0.0, 0.0, 0.55])], [
-            label("Text", "PLEASE WAIT...", [0.5, 0.5], [0.5, 0.5], [-300, -30], [300, 30], size=40)], active=False)]}
+            label("Text", "PLEASE WAIT...", [0.5, 0.5], [0.5, 0.5], [-300, -200], [300, -140], size=40)], active=False)]}
 
 
 def write_modetwo_scene():

@@ -93,7 +93,8 @@ def write_props():
             "children": [failzone([W + 0.5, 1.8, L + 0.5])]}, HERE)
 
     # The checkpoint: a trigger across the road, a floating marker, arrows
-    # on the road and the "CHECKPOINT" banner shown for a second.
+    # on the road and the "CHECKPOINT" banner shown for a second, in the top
+    # band under the corner banners where no countdown or notice goes.
     write("prefabs/mission/checkpoint_base.json", {
         "name": "Checkpoint", "comment": "a checkpoint gate; set the BoxCollider width to the road width",
         "components": [comp("BoxCollider", size=[8, 3, 1.2], center=[0, 1.5, 0], trigger=True)],
@@ -110,7 +111,7 @@ def write_props():
             {"name": "CheckpointText", "active": False,
              "components": [comp("Canvas", order=6, referenceSize=[1280, 720]), rect_ui([0, 0], [1, 1], [0, 0], [0, 0])],
              "children": [{"name": "Banner",
-                           "components": [rect_ui([0.5, 0.72], [0.5, 0.72], [-230, -40], [230, 40]),
+                           "components": [rect_ui([0.5, 1], [0.5, 1], [-230, -150], [230, -70]),
                                           comp("Image", color=[0.02, 0.25, 0.32, 0.85], cornerRadius=20)],
                            "children": [{"name": "Text", "components": [
                                rect_ui([0, 0], [1, 1], [0, 0], [0, 0]),

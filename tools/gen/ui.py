@@ -67,12 +67,31 @@ def promo_row(promos, press=click):
     return ui("Promos", [0, 0], [1, 0], [0, 0], [0, 160], children=kids)
 
 
-def panel(name, title, children, active=False, title_color=None):
+def panel(name, title, children, active=False, title_color=None, extra=(), card_size=None):
     patch = {"Card/Title": {"components": [comp("Label", text=title, **({"color": title_color} if title_color else {}))]},
              "Card": {"children": children}}
+    if card_size:
+        w, h = card_size
+        patch["Card"]["components"] = [rect_ui([0.5, 0.5], [0.5, 0.5], [-w / 2, -h / 2], [w / 2, h / 2])]
     o = {"prefab": "prefabs/ui/panel", "name": name, "patch": patch}
+    if extra:
+        o["components"] = list(extra)
     if not active:
         o["active"] = False
     return o
 
 
+
+
+def choice(name, text, x, y, clicks):
+    """A control-type option of a pause panel; its Picked face shows while
+    that control type is in force (see choice_marks)."""
+    b = button(name, text, x, y, clicks, w=150, size=22, color=(0.25, 0.3, 0.42, 1))
+    b["children"] = [ui("Picked", [0, 0], [1, 1], [0, 0], [0, 0], [comp("Image", color=[1, 0.84, 0.25, 1], cornerRadius=22)], [
+        label("T", "\u2714" + text, [0, 0], [1, 1], [2, 4], [-2, -4], size=20, color=(0.12, 0.1, 0.02, 1))], active=False)]
+    return b
+
+
+def choice_marks(card):
+    """What shows the picked face of the Wheel and Buttons choices under card."""
+    return comp("ControlTypeMarks", steeringmark=card + "Wheel/Picked", buttonsmark=card + "Buttons/Picked")

@@ -1,5 +1,7 @@
 """The six vehicles: the display models (body, cabin, lights, wheels) and the
 drivable prefabs built on them."""
+import math
+
 from .kit import box, r3, repo_path, write
 
 HERE = repo_path(__file__)
@@ -26,6 +28,17 @@ VEHICLES = [
          cabinZ=-0.30, r=0.33, track=1.62, axle=2.62, color=[0.06, 0.06, 0.07, 1], mass=1300,
          steer=34, fwd=48, rev=15, brake=10000, extra="spoiler"),
 ]
+
+ENGINE_TORQUE = 6000  # the same engine in every car; mass makes the difference
+
+
+def handling_figures(v):
+    """What the garage shows of a car: top speed (km/h), engine torque per
+    tonne, and the turning circle (metres) of its axle distance and steering
+    lock."""
+    return {"topspeed": v["fwd"], "acceleration": round(ENGINE_TORQUE / (v["mass"] / 1000.0), 1),
+            "turning": round(2 * v["axle"] / math.sin(math.radians(v["steer"])), 2)}
+
 
 GLASS = [0.12, 0.16, 0.22, 1]
 TYRE = [0.08, 0.08, 0.08, 1]
@@ -81,7 +94,7 @@ def vehicle_prefab(i):
             {"type": "RigidBody", "mass": v["mass"], "drag": 0.01, "angularDrag": 0.05,
              "centerOfMass": [0, r * 0.9, 0]},
             {"type": "BoxCollider", "size": r3([W, v["body"], L]), "center": r3([0, clear + v["body"] / 2, 0])},
-            {"type": "CarController", "engineTorque": 6000, "maxBrakeTorque": v["brake"],
+            {"type": "CarController", "engineTorque": ENGINE_TORQUE, "maxBrakeTorque": v["brake"],
              "maxSteerAngle": v["steer"], "maxForwardKmh": v["fwd"], "maxReverseKmh": v["rev"],
              "wheelbase": r3([v["track"], 0, v["axle"]]), "wheelRadius": r, "suspensionRest": 0.22},
             {"type": "PlayerScript"},

@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "engine/ads/LocalAdService.h"
+#include "engine/ui/HouseAds.h"
 #include "engine/ui/UiLayout.h"
 #include "platform/Ads.h"
+#include "platform/App.h"
 
 namespace cs {
 
@@ -39,6 +41,8 @@ AdScreen AdOverlay::screen(const AdService& ads, Vec2 size) {
     if (s.fullScreen == FullScreenAd::Interstitial) {
         s.buttonRect = {size.x - side - margin, margin, side, side};
         s.buttonVisible = s.secondsShown >= kCloseDelay;
+        s.installRect = {size.x * 0.5f - 150.0f * s.scale, size.y * 0.5f + 80.0f * s.scale, 300.0f * s.scale,
+                         80.0f * s.scale};
     } else if (s.fullScreen == FullScreenAd::Rewarded) {
         const Vec2 skip{180.0f * s.scale, side};
         s.buttonRect = {size.x - skip.x - margin, size.y - skip.y - margin, skip.x, skip.y};
@@ -56,16 +60,32 @@ bool AdOverlay::takesPointer(const AdService& ads, Vec2 size, Vec2 p) {
     return false;
 }
 
-void AdOverlay::release(AdService& ads, Vec2 size, Vec2 down, Vec2 up) {
+namespace {
+
+// A tap: the finger went down and came up on the same thing.
+bool tapped(const Vec4& rect, Vec2 down, Vec2 up) { return rectContains(rect, down) && rectContains(rect, up); }
+
+void openAdPage(AppServices& app, std::size_t ad) { app.openLink(houseAdPage(kHouseAds[ad])); }
+
+}  // namespace
+
+void AdOverlay::release(AdService& ads, AppServices& app, Vec2 size, Vec2 down, Vec2 up) {
     const AdScreen s = screen(ads, size);
-    if (!s.buttonVisible) return;
-    const Vec4 hit = grownToAtLeast(s.buttonRect, kMinHitSize);
-    if (!rectContains(hit, down) || !rectContains(hit, up)) return;
-    if (s.fullScreen == FullScreenAd::Interstitial) {
-        if (auto* local = dynamic_cast<LocalAdService*>(&ads)) local->closeInterstitial();
-    } else if (s.fullScreen == FullScreenAd::Rewarded) {
-        ads.endRewardedVideo(RewardOutcome::Skipped);
+    if (s.fullScreen == FullScreenAd::None) {
+        for (std::size_t i = 0; i < 4; ++i)
+            if (s.banners[i] && tapped(s.bannerRects[i], down, up)) openAdPage(app, i);
+        return;
     }
+    const Vec4 hit = grownToAtLeast(s.buttonRect, kMinHitSize);
+    if (s.buttonVisible && tapped(hit, down, up)) {
+        if (s.fullScreen == FullScreenAd::Interstitial) {
+            if (auto* local = dynamic_cast<LocalAdService*>(&ads)) local->closeInterstitial();
+        } else {
+            ads.endRewardedVideo(RewardOutcome::Skipped);
+        }
+        return;
+    }
+    if (s.fullScreen == FullScreenAd::Interstitial && tapped(s.installRect, down, up)) openAdPage(app, kInterstitialAd);
 }
 
 }  // namespace cs

@@ -11,6 +11,7 @@
 namespace cs {
 
 class AdService;
+class AppServices;
 
 enum class FullScreenAd { None, Interstitial, Rewarded };
 
@@ -19,6 +20,7 @@ struct AdScreen {
     std::array<Vec4, 4> bannerRects{};   // window pixels, y down
     FullScreenAd fullScreen = FullScreenAd::None;
     Vec4 buttonRect{0.0f};  // close (interstitial) or skip (rewarded)
+    Vec4 installRect{0.0f};  // the interstitial's INSTALL button
     bool buttonVisible = false;
     float secondsShown = 0.0f;
     float secondsLeft = 0.0f;  // rewarded countdown
@@ -39,8 +41,9 @@ public:
     // every finger, a banner the fingers on it).
     static bool takesPointer(const AdService& ads, Vec2 screenSize, Vec2 p);
     // A finger lifted at p after it went down at `down` on the overlay:
-    // presses the close or skip button when both are on it.
-    static void release(AdService& ads, Vec2 screenSize, Vec2 down, Vec2 up);
+    // presses the close or skip button when both are on it; on a banner or
+    // the interstitial's INSTALL button it opens the advertised game's page.
+    static void release(AdService& ads, AppServices& app, Vec2 screenSize, Vec2 down, Vec2 up);
 };
 
 FullScreenAd fullScreenAdOf(const AdService& ads);

@@ -7,6 +7,7 @@
 #include "platform/Component.h"
 #include "platform/SceneObject.h"
 #include "platform/Ui.h"
+#include "platform/Vehicle.h"
 
 namespace cs {
 
@@ -64,8 +65,18 @@ void UiSystem::frameBegin(Engine& engine) {
     if (!engine.headless()) AdOverlay::update(engine.ads());
 }
 
+bool playerIsDriving(const Engine& engine) {
+    const CarController* car = findActivePlayerCar(engine);
+    if (!car) return false;
+    const DriveInput& in = car->input;
+    return in.gas > 0.0f || in.brake > 0.0f || in.steer != 0.0f;
+}
+
 void UiSystem::frameEnd(Engine& engine) {
     layoutNow(engine);
+    // The ring is for finding a button with keys; once the player drives, it
+    // would only sit on some HUD button and draw the eye.
+    if (focusShown_ && playerIsDriving(engine)) focusShown_ = false;
     if (focusShown_) keepFocusReachable(engine);
 }
 
@@ -100,7 +111,7 @@ std::string UiSystem::pointerUp(Engine& engine, int finger, Vec2 p) {
     const Finger f = it->second;
     fingers_.erase(it);
     if (f.kind == Finger::Kind::Ads) {
-        ads_.release(engine.ads(), screen_, f.downAt, p);
+        ads_.release(engine.ads(), engine.app(), screen_, f.downAt, p);
         return "ads";
     }
     if (f.kind != Finger::Kind::Control) return {};

@@ -17,6 +17,9 @@ namespace cs {
 
 class Engine;
 
+// True while the player's car gets any gas, brake or steering.
+bool playerIsDriving(const Engine& engine);
+
 class UiSystem final : public EngineSystem {
 public:
     // The finger number the mouse uses.
@@ -42,7 +45,7 @@ public:
     std::string tap(Engine& engine, Vec2 p);
 
     // Keyboard and gamepad focus. A step shows the focus (on the first button
-    // when none had it) and moves it; a finger hides it.
+    // when none had it) and moves it; a finger or driving hides it.
     void focusStep(Engine& engine, FocusStep step);
     // Presses the focused button; false when nothing is focused.
     bool focusPress(Engine& engine);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "engine/core/Settings.h"
+#include "engine/ui/HouseAds.h"
 #include "platform/Ads.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
@@ -28,19 +29,6 @@ Vec4 shrunk(const Vec4& r, float fraction) {
 }
 
 Vec4 darker(const Vec4& c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
-
-struct HouseAd {
-    const char* title;
-    const char* tagline;
-    Vec4 top, bottom;
-};
-
-const std::array<HouseAd, 4> kHouseAds{{
-    {"Drift Kings", "Slide through neon streets!", {0.16f, 0.42f, 0.95f, 0.97f}, {0.1f, 0.2f, 0.62f, 0.97f}},
-    {"Truck Parking 3D", "Big rigs, tight spots", {0.98f, 0.56f, 0.16f, 0.97f}, {0.82f, 0.26f, 0.12f, 0.97f}},
-    {"City Bus Driver", "Pick up the whole town", {0.2f, 0.75f, 0.45f, 0.97f}, {0.06f, 0.45f, 0.3f, 0.97f}},
-    {"Monster Jam", "Crush it. Jump it. Win.", {0.72f, 0.3f, 0.92f, 0.97f}, {0.38f, 0.12f, 0.6f, 0.97f}},
-}};
 
 const Vec4 kWhite{1.0f};
 const Vec4 kBadge{1.0f, 0.84f, 0.2f, 1.0f};
@@ -233,12 +221,12 @@ void UiRenderer::drawAds(const AdScreen& ads) {
     fill({0, 0, screen.x, screen.y}, Vec4(0.02f, 0.03f, 0.06f, 0.92f), 0.0f);
     const Vec4 card{screen.x * 0.5f - 420 * s, screen.y * 0.5f - 250 * s, 840 * s, 500 * s};
     if (ads.fullScreen == FullScreenAd::Interstitial) {
-        const HouseAd& ad = kHouseAds[1];
+        const HouseAd& ad = kHouseAds[kInterstitialAd];
         fill(card, ad.top, ad.bottom, 28 * s);
         text(ad.title, {card.x, card.y + 90 * s, card.z, 80 * s}, 64 * s, kWhite, TextAlign::Center, true);
         text(ad.tagline, {card.x, card.y + 180 * s, card.z, 40 * s}, 28 * s, Vec4(1, 1, 1, 0.9f), TextAlign::Center, false);
         text("Free to play - over 200 levels", {card.x, card.y + 230 * s, card.z, 36 * s}, 22 * s, Vec4(1, 1, 1, 0.75f), TextAlign::Center, false);
-        const Vec4 install{card.x + card.z * 0.5f - 150 * s, card.y + 330 * s, 300 * s, 80 * s};
+        const Vec4& install = ads.installRect;
         fill(install, kWhite, 40 * s);
         text("INSTALL", install, 32 * s, ad.bottom, TextAlign::Center, true);
         fill({card.x + 20 * s, card.y + 20 * s, 44 * s, 24 * s}, kBadge, 6 * s);
@@ -254,7 +242,7 @@ void UiRenderer::drawAds(const AdScreen& ads) {
         }
         return;
     }
-    const HouseAd& ad = kHouseAds[0];
+    const HouseAd& ad = kHouseAds[kRewardedAd];
     fill(card, ad.top, ad.bottom, 28 * s);
     text("Rewarded video", {card.x, card.y + 40 * s, card.z, 40 * s}, 24 * s, Vec4(1, 1, 1, 0.8f), TextAlign::Center, false);
     text(ad.title, {card.x, card.y + 110 * s, card.z, 80 * s}, 64 * s, kWhite, TextAlign::Center, true);

@@ -329,7 +329,9 @@ void WindowSystem::Impl::handleKey(Engine& engine, UiSystem& ui, const SDL_Keybo
         return;
     }
     if (e.repeat) return;
-    if (key == SDLK_RETURN || key == SDLK_KP_ENTER || (key == SDLK_SPACE && !driving)) ui.focusPress(engine);
+    // While driving, Enter presses a focused button but never brings the ring up.
+    const bool enter = key == SDLK_RETURN || key == SDLK_KP_ENTER;
+    if ((enter && (!driving || ui.focused())) || (key == SDLK_SPACE && !driving)) ui.focusPress(engine);
     else if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) ui.focusCancel(engine);
 }
 

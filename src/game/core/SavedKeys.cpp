@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/Log.h"
 #include "platform/Preferences.h"
 
 namespace saved {
@@ -18,6 +19,23 @@ std::string numbered(std::string_view prefix, int n) {
 
 std::string parkingLevelDone(int level) { return numbered("Lv", level); }
 std::string routeLevelDone(int level) { return numbered("Lv01", level); }
+std::string parkingLevelStars(int level) { return numbered("StarsLv", level); }
+
+int bestStars(const cs::Preferences& prefs, int level) {
+    const std::string key = parkingLevelStars(level);
+    const int stars = prefs.getInt(key);
+    if (stars >= 0 && stars <= kMaxStars) return stars;
+    cs::logWarning("saved key '" + key + "' holds " + std::to_string(stars) + " stars, not 0 to " +
+                   std::to_string(kMaxStars) + "; the level shows none until it is completed again");
+    return 0;
+}
+
+bool keepBestStars(cs::Preferences& prefs, int level, int stars) {
+    stars = std::clamp(stars, 0, kMaxStars);
+    if (stars <= bestStars(prefs, level)) return false;
+    prefs.setInt(parkingLevelStars(level), stars);
+    return true;
+}
 std::string vehicleBought(int vehicle) { return numbered("gun", vehicle); }
 
 bool settingOn(const cs::Preferences& prefs, std::string_view key) { return prefs.getFloat(key) == 0.0f; }

@@ -37,6 +37,18 @@ inline constexpr std::string_view kParkingLevelOpen = "ModeOneLevelOpen";  // hi
 inline constexpr std::string_view kModeTwoLevelOpen = "ModetwoLevelOpen";  // highest open mode-two level
 // 1 once parking level n has been completed: "Lv" followed by n ("Lv7").
 std::string parkingLevelDone(int level);
+// The best result of parking level n, 1 to kMaxStars stars (absent: never
+// completed since results were kept): "StarsLv" followed by n ("StarsLv7").
+// A key of its own, so the completion flags above keep their meaning.
+std::string parkingLevelStars(int level);
+inline constexpr int kMaxStars = 3;
+// The best stars saved for parking level n, 0..kMaxStars. A saved number
+// outside that range is reported in the log and read as 0; it stays in the
+// store until a real result replaces it.
+int bestStars(const cs::Preferences& prefs, int level);
+// Keeps `stars` as level n's best when it beats the saved one; returns
+// whether it did.
+bool keepBestStars(cs::Preferences& prefs, int level, int stars);
 // 1 once route level n has been completed: "Lv01" followed by n ("Lv013").
 // The two families never meet: a parking level number never starts with 0.
 std::string routeLevelDone(int level);

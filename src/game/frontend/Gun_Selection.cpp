@@ -24,6 +24,7 @@ void Gun_Selection::declare(cs::Fields& f) {
     f.field("gunprice", gunprice);
     f.field("buybtn", buybtn);
     f.field("gun_index", gun_index);
+    f.field("welcomegift", welcomegift);
     f.handler("Button_Click", this, &Gun_Selection::Button_Click);
     f.handler("Left", this, &Gun_Selection::Left);
     f.handler("Right", this, &Gun_Selection::Right);
@@ -31,6 +32,7 @@ void Gun_Selection::declare(cs::Fields& f) {
     f.handler("UnLock_Gun", this, &Gun_Selection::UnLock_Gun);
     f.handler("noCashHide", this, &Gun_Selection::noCashHide);
     f.handler("Ad", this, &Gun_Selection::Ad);
+    f.sequence("hidewelcome", this, &Gun_Selection::hideWelcomeLater);
 }
 
 void Gun_Selection::awake() {
@@ -41,7 +43,11 @@ void Gun_Selection::awake() {
 void Gun_Selection::start() {
     cs::Runtime& rt = runtime();
     rt.setTimeScale(1.0f);
-    if (rt.prefs().getInt(saved::kCash) == 0) rt.prefs().setInt(saved::kCash, kStartingCash);
+    if (rt.prefs().getInt(saved::kCash) == 0) {
+        rt.prefs().setInt(saved::kCash, kStartingCash);
+        menu::show(welcomegift, true);
+        startSequence("hidewelcome", hideWelcomeLater());
+    }
     // "music" is a float: this integer read finds 0, so the master volume is 1.
     rt.audio().setMasterVolume(rt.prefs().getInt(saved::kMusic) != 0 ? 0.0f : 1.0f);
     if (guns.size() != gun_prices.size())
@@ -52,6 +58,11 @@ void Gun_Selection::start() {
 
 void Gun_Selection::update() {
     menu::setText(total_cash, std::to_string(runtime().prefs().getInt(saved::kCash)));
+}
+
+cs::Sequence Gun_Selection::hideWelcomeLater() {
+    co_await cs::waitSeconds(kWelcomeSeconds);
+    menu::show(welcomegift, false);
 }
 
 // ---- showing ---------------------------------------------------------------

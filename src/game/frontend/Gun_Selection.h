@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Sequence.h"
 
 namespace cs {
 class AudioSource;
@@ -39,13 +40,18 @@ public:
     cs::SceneObject* gunprice = nullptr;
     cs::SceneObject* buybtn = nullptr;
     int gun_index = 0;
+    // Says "welcome gift +500" for a while when the starting cash is granted,
+    // so the cash that appears on entering the garage is explained.
+    cs::SceneObject* welcomegift = nullptr;
 
     static constexpr int kStartingCash = 500;
+    static constexpr double kWelcomeSeconds = 3.0;
 
     // Whether vehicle i is the player's (vehicle 0 always is).
     bool owned(int i) const;
 
 private:
+    cs::Sequence hideWelcomeLater();
     void showVehicle(int i);
     void refreshPurchase();
     void showModels(bool visibleCurrent);

@@ -63,6 +63,7 @@ void LevelController::start() {
     menu::setVolume(soundsource, saved::settingVolume(rt.prefs(), saved::kSound));
     const LevelCounts counts = LevelCounts::load(rt);
     markLevels(Alllevels, saved::parkingLevelDone, counts.parking);
+    showBestStars(counts.parking);
     markLevels(Modetwolevels, saved::routeLevelDone, counts.route);
     markModeTwoLevels(counts.modeTwo);
 }
@@ -74,6 +75,21 @@ void LevelController::markLevels(const std::vector<cs::SceneObject*>& buttons, s
     const cs::Preferences& prefs = runtime().prefs();
     for (int n = 1; n <= count; ++n)
         if (prefs.getInt(recordKey(n)) == 1) markCompleted(buttons, static_cast<std::size_t>(n - 1));
+}
+
+void LevelController::showBestStars(int count) {
+    const cs::Preferences& prefs = runtime().prefs();
+    for (int n = 1; n <= count && static_cast<std::size_t>(n) <= Alllevels.size(); ++n) {
+        cs::SceneObject* stars = childOf(Alllevels[static_cast<std::size_t>(n - 1)], kStarsChild);
+        if (stars) menu::setText(stars->get<cs::Label>(), starsText(saved::bestStars(prefs, n)));
+    }
+}
+
+std::string LevelController::starsText(int stars) {
+    if (stars <= 0) return {};
+    std::string text;
+    for (int k = 0; k < saved::kMaxStars; ++k) text += k < stars ? "\u2605" : "\u2606";
+    return text;
 }
 
 // Level entry+1 is completed: it reads "Completed" and opens its successor.

@@ -40,6 +40,11 @@ public:
     static constexpr std::size_t kLockChild = 1;
     static constexpr std::size_t kLabelChild = 2;
     static constexpr std::size_t kPlayMarkChild = 3;
+    static constexpr std::size_t kStarsChild = 4;  // the best result, on parking levels
+
+    // The best stars as the level list shows them: lit and empty stars,
+    // nothing for a level without a result.
+    static std::string starsText(int stars);
 
 private:
     cs::Sequence delaytonextscene();
@@ -47,6 +52,7 @@ private:
     cs::Sequence delaytoModetwo();
     void markLevels(const std::vector<cs::SceneObject*>& buttons, std::string (*recordKey)(int level), int count);
     void markModeTwoLevels(int count);
+    void showBestStars(int count);
     void markCompleted(const std::vector<cs::SceneObject*>& buttons, std::size_t entry);
     void loadLevelScene(std::string_view scene);
     void click();

@@ -34,6 +34,8 @@ void MainMenuController::declare(cs::Fields& f) {
     f.shared("rewardedvedioAd", rewardedvedioAd);
     f.field("total_cash", total_cash);
     f.field("FreeMoneyButtons", FreeMoneyButtons);
+    f.field("giftsleft", giftsleft);
+    f.field("giftsallclaimed", giftsallclaimed);
     f.handler("Play", this, &MainMenuController::Play);
     f.handler("levels", this, &MainMenuController::levels);
     f.handler("setting", this, &MainMenuController::setting);
@@ -242,6 +244,14 @@ void MainMenuController::hideFreeMoneyButton(std::size_t k) {
 void MainMenuController::FreeMoneyButton() {
     for (std::size_t k = 0; k < saved::kGiftKeys.size(); ++k)
         if (runtime().prefs().getInt(saved::kGiftKeys[k]) == 1) hideFreeMoneyButton(k);
+    showGiftsLine();
+}
+
+void MainMenuController::showGiftsLine() {
+    bool allTaken = true;
+    for (const std::string_view key : saved::kGiftKeys) allTaken = allTaken && runtime().prefs().getInt(key) == 1;
+    menu::show(giftsleft, !allTaken);
+    menu::show(giftsallclaimed, allTaken);
 }
 
 void MainMenuController::FreeMoney(int money) {
@@ -250,6 +260,7 @@ void MainMenuController::FreeMoney(int money) {
     saved::addCash(prefs, kGiftCash);
     prefs.setInt(saved::kGiftKeys[static_cast<std::size_t>(money)], 1);
     hideFreeMoneyButton(static_cast<std::size_t>(money));
+    showGiftsLine();
     openGiftLink(money);
 }
 

@@ -59,6 +59,10 @@ public:
     static inline bool rewardedvedioAd = false;
     cs::Label* total_cash = nullptr;
     std::vector<cs::SceneObject*> FreeMoneyButtons;
+    // The free-cash panel's closing line: a hint while gifts are left, a
+    // word of its own once all four are taken.
+    cs::SceneObject* giftsleft = nullptr;
+    cs::SceneObject* giftsallclaimed = nullptr;
 
     static constexpr int kVideoReward = 200;
     static constexpr int kGiftCash = 1000;
@@ -73,5 +77,6 @@ private:
     void applyControl(bool steering);
     void creditRewardedVideo();
     void hideFreeMoneyButton(std::size_t k);
+    void showGiftsLine();
     void openGiftLink(int money);
 };

@@ -21,6 +21,8 @@ void Timer24hrs::declare(cs::Fields& f) {
     f.field("rewards", rewards);
     f.field("buttons", buttons);
     f.field("highscoretext", highscoretext);
+    f.field("claimmarks", claimmarks);
+    f.field("claimedtext", claimedtext);
     f.handler("ClaimReward", this, &Timer24hrs::ClaimReward);
     f.sequence("CheckTimer", this, &Timer24hrs::CheckTimer);
 }
@@ -30,6 +32,8 @@ void Timer24hrs::onEnable() {
     stopAllSequences();
     startSequence("CheckTimer", CheckTimer());
     rewards = runtime().prefs().getFloat(saved::kRewardCount);
+    menu::setText(claimedtext, "");
+    markClaimedDays();
 }
 
 void Timer24hrs::onDisable() { stopAllSequences(); }
@@ -68,10 +72,13 @@ void Timer24hrs::ClaimReward() {
     prefs.setInt(saved::kRewardNoticed, 0);
     const int day = rewardDay(rewards);
     if (day > 0) {
-        saved::addCash(prefs, kDayCash[static_cast<std::size_t>(day - 1)]);
+        const int cash = kDayCash[static_cast<std::size_t>(day - 1)];
+        saved::addCash(prefs, cash);
         prefs.setFloat(saved::kRewardWaiting, 0.0f);
+        menu::setText(claimedtext, "DAY " + std::to_string(day) + ": +" + std::to_string(cash) + " CASH ADDED");
     }
     menu::setText(highscoretext, std::to_string(prefs.getInt(saved::kCoins)));
+    markClaimedDays();
     DateTimeExtension::SaveDate(cs::localNow() + kWait, saved::kRewardDue);
     stopAllSequences();
     startSequence("CheckTimer", CheckTimer());
@@ -79,6 +86,21 @@ void Timer24hrs::ClaimReward() {
 
 void Timer24hrs::showButtons(bool visible) {
     for (cs::SceneObject* b : buttons) menu::show(b, visible);
+}
+
+void Timer24hrs::markClaimedDays() {
+    const cs::Preferences& prefs = runtime().prefs();
+    const int claimed =
+        claimedDays(prefs.getFloat(saved::kRewardCount), prefs.getFloat(saved::kRewardWaiting) == 1.0f);
+    for (std::size_t k = 0; k < claimmarks.size(); ++k) menu::show(claimmarks[k], static_cast<int>(k) < claimed);
+}
+
+int Timer24hrs::claimedDays(float rewardCount, bool waiting) {
+    // A saved count beyond the six days (the seventh due date and on) or
+    // below zero still marks only real days.
+    const float taken = rewardCount - (waiting ? 1.0f : 0.0f);
+    if (!(taken > 0.0f)) return 0;
+    return taken >= static_cast<float>(kDayCash.size()) ? static_cast<int>(kDayCash.size()) : static_cast<int>(taken);
 }
 
 int Timer24hrs::rewardDay(float rewards) {

@@ -28,6 +28,10 @@ public:
     float rewards = 0.0f;
     std::vector<cs::SceneObject*> buttons;
     cs::Label* highscoretext = nullptr;
+    // What the panel says about the days already taken: one mark per day
+    // card (entry 0 is day 1), and a line naming the cash a claim just added.
+    std::vector<cs::SceneObject*> claimmarks;
+    cs::Label* claimedtext = nullptr;
 
     static constexpr std::array<int, 6> kDayCash{2500, 3500, 4000, 5500, 6950, 7900};
     static constexpr std::chrono::minutes kWait{1440};
@@ -37,8 +41,12 @@ public:
     static std::string countdownText(std::chrono::system_clock::duration remaining);
     // The reward day on offer (1..6), or 0 when `rewards` names none.
     static int rewardDay(float rewards);
+    // How many of the six days have been claimed, from the saved day count
+    // and whether that day's reward still waits.
+    static int claimedDays(float rewardCount, bool waiting);
 
 private:
     cs::Sequence CheckTimer();
     void showButtons(bool visible);
+    void markClaimedDays();
 };

@@ -2,8 +2,10 @@
 
 #include "game/core/SavedKeys.h"
 #include "game/core/SceneSteps.h"
+#include "game/modes/DrivingModeSteps.h"
 #include "game/modes/mission/CheckPointScript.h"
 #include "game/modes/mission/Checkpoint3.h"
+#include "game/modes/mission/MissionResult.h"
 #include "game/modes/mission/MissionSupport.h"
 #include "game/modes/mission/checkpoint1.h"
 #include "game/modes/mission/checkpoint2.h"
@@ -100,6 +102,7 @@ void GameManager::declare(cs::Fields& f) {
     f.field("skybox", skybox);
     f.field("skybox1", skybox1);
     f.field("totalchances", totalchances);
+    f.field("resultcard", resultcard);
     promos.declare(f);
 
     f.handler("puasebtn", this, &GameManager::puasebtn);
@@ -170,9 +173,7 @@ void GameManager::applySettings() {
     bgmusicsource = runtime().findWithTag("bgmusic");
     setMusicVolume(musicVolume(0.2f));
     if (collisionsound) collisionsound->setVolume(saved::settingVolume(runtime().prefs(), saved::kSound));
-    runtime().drivingControls().setControlType(runtime().prefs().getInt(saved::kControl) != 0
-                                                   ? cs::ControlType::SteeringWheel
-                                                   : cs::ControlType::TouchButtons);
+    driving::applySavedControls(runtime());
 }
 
 void GameManager::update() {
@@ -222,6 +223,7 @@ void GameManager::handleCompletion() {
     startSequence("delayC", delayC());
     showOverlay();
     saved::addCash(runtime().prefs(), kCompletionCash);
+    if (resultcard) resultcard->levelCompleted(currentLevel(), totalchances, kCompletionCash);
     setSky(skybox);
 }
 
@@ -351,14 +353,7 @@ void GameManager::puasebtn() {
     freezeVehicle(true);
 }
 
-cs::Sequence GameManager::delayP() {
-    co_await cs::waitSeconds(1.0);
-    setMusicVolume(0.0f);
-    runtime().ads().showInterstitial();
-    co_await cs::waitSeconds(0.5);
-    hide(adloading);
-    show(pausepannel);
-}
+cs::Sequence GameManager::delayP() { return driving::pauseBehindAd(runtime(), bgmusicsource, adloading, pausepannel); }
 
 void GameManager::resumebtn() {
     setSky(skybox1);
@@ -384,14 +379,7 @@ void GameManager::home() {
     runtime().ads().hideBanner(BannerCorner::BottomLeft);
 }
 
-cs::Sequence GameManager::delayH() {
-    co_await cs::waitSeconds(1.0);
-    show(loadingpannel);
-    co_await cs::waitSeconds(1.0);
-    showTopAndBottomBanners();
-    co_await cs::waitSeconds(2.0);
-    runtime().loadScene("MainMenu");
-}
+cs::Sequence GameManager::delayH() { return driving::leaveForMainMenu(runtime(), loadingpannel); }
 
 void GameManager::levels() {
     runtime().ads().hideBanner(BannerCorner::BottomLeft);
@@ -411,7 +399,7 @@ cs::Sequence GameManager::delayN() {
     runtime().prefs().setInt(saved::kCurrentLevel, currentLevel() + 1);
     show(loadingpannel);
     co_await cs::waitSeconds(1.0);
-    showTopAndBottomBanners();
+    driving::showLeavingBanners(runtime().ads());
     co_await cs::waitSeconds(2.0);
     runtime().loadScene("GamePlay");
 }
@@ -422,20 +410,11 @@ void GameManager::nexttomode() {
     runtime().loadScene("LevelSelection");
 }
 
-void GameManager::showTopAndBottomBanners() const {
-    cs::AdService& ads = runtime().ads();
-    ads.showBanner(BannerCorner::BottomLeft);
-    ads.showBanner(BannerCorner::TopLeft);
-    ads.showBanner(BannerCorner::TopRight);
-}
-
 // ---- controls ---------------------------------------------------------------
 
 void GameManager::setControl(bool steering) {
     steerflag = steering;
-    runtime().drivingControls().setControlType(steering ? cs::ControlType::SteeringWheel
-                                                        : cs::ControlType::TouchButtons);
-    runtime().prefs().setInt(saved::kControl, steering ? 1 : 0);
+    driving::chooseControls(runtime(), steering);
 }
 
 void GameManager::changecontrol() { setControl(!steerflag); }

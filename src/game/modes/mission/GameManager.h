@@ -20,6 +20,7 @@ class Label;
 class Material;
 class SceneObject;
 }  // namespace cs
+class MissionResult;
 
 class GameManager : public ClassWideInstance<GameManager> {
 public:
@@ -123,6 +124,8 @@ public:
     cs::Material* skybox = nullptr;
     cs::Material* skybox1 = nullptr;
     int totalchances = 2;
+    // The completion panel's stars, time and cash; told when the level ends.
+    MissionResult* resultcard = nullptr;
 
     PromotedGames promos;  // the games the promotion buttons open
 
@@ -145,7 +148,6 @@ private:
     void setSky(cs::Material* material) const;
     void setChanceText(int tries) const;
     void setControl(bool steering);
-    void showTopAndBottomBanners() const;
 
     // How many parking levels the game has: read when the scene opens.
     int levelCount_ = LevelCounts{}.parking;

@@ -12,17 +12,9 @@
 
 int playermodetwoscript::countercollision = playermodetwoscript::kChances;
 
-namespace {
-
-constexpr cs::Vec4 kFlashRed{1.0f, 0.0f, 0.0f, 1.0f};
-constexpr cs::Vec4 kFlashWhite{1.0f, 1.0f, 1.0f, 1.0f};
-
-void paint(cs::SceneObject* object, const cs::Vec4& colour) {
-    if (!object) return;
-    if (auto* renderer = object->get<cs::MeshRenderer>()) renderer->material().color = colour;
-}
-
-}  // namespace
+using steps::kFlashRed;
+using steps::kFlashWhite;
+using steps::paint;
 
 void playermodetwoscript::declare(cs::Fields& f) {
     f.field("parkingimage", parkingimage);
