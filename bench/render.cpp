@@ -1,11 +1,14 @@
 // Drawing figures: a scene of 500 objects with a full UI at 1280x720, frame
 // times (median and 99th percentile over 600 frames) and the time from start
 // to the first frame on screen; then the same scene with the camera circling,
-// so that every frame draws the 3D view and its shadows anew. Needs a
-// display; run it as
+// so that every frame draws the 3D view and its shadows anew; then the
+// game's own "GamePlay" scene on level 9 (its heaviest, among 19 hidden
+// levels), its load time and frames while the car drives. Needs a display;
+// run it as
 //   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x720x24" \
 //     taskset -c 0,1 build/bench/bench_render
 #include <stdlib.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -22,8 +25,11 @@
 #include "engine/core/Engine.h"
 #include "platform/SceneObject.h"
 #include "engine/window/WindowSystem.h"
+#include "game/RegisterGame.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
+#include "platform/Preferences.h"
+#include "platform/Vehicle.h"
 
 namespace {
 
@@ -86,6 +92,71 @@ double percentile(std::vector<double> v, double p) {
     return v[i];
 }
 
+double millisecondsSince(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
+
+// An engine with a window on the asset folder; nullptr when there is no display.
+std::unique_ptr<cs::Engine> windowedEngine(const std::filesystem::path& assets) {
+    cs::EngineOptions options;
+    options.headless = false;
+    options.assetDir = assets;
+    auto engine = std::make_unique<cs::Engine>(std::move(options));
+    cs::installCoreSystems(*engine);
+    auto window = cs::createWindowBackend(*engine);
+    if (!window) return nullptr;
+    if (auto* ws = dynamic_cast<cs::WindowSystem*>(window.get())) ws->setFramePacing(false);
+    engine->addSystem(std::move(window));
+    return engine;
+}
+
+// Wall time of each frame, and the CPU time the main thread spent on it:
+// the second shows the renderer's own work on a machine busy with other
+// things, which stretches the first.
+struct FrameTimes {
+    std::vector<double> wall, mainThread;
+    void run(cs::Engine& engine) {
+        const auto t0 = Clock::now();
+        const double cpu0 = threadCpuMilliseconds();
+        engine.runFrame();
+        mainThread.push_back(threadCpuMilliseconds() - cpu0);
+        wall.push_back(millisecondsSince(t0));
+    }
+    static double threadCpuMilliseconds() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+    }
+};
+
+void printFrames(const std::string& what, const FrameTimes& frames, const std::string& extra = {}) {
+    if (frames.wall.empty()) return;
+    std::printf("render: %s: median %.2f ms, p99 %.2f ms, max %.2f ms%s; main thread's CPU median %.2f ms\n",
+                what.c_str(), percentile(frames.wall, 0.5), percentile(frames.wall, 0.99), percentile(frames.wall, 1.0),
+                extra.c_str(), percentile(frames.mainThread, 0.5));
+}
+
+// Level 9 of the parking mission with the first car, driving slowly ahead.
+bool benchLevel() {
+    auto engine = windowedEngine(CURBSIDE_ASSET_DIR);
+    if (!engine) return false;
+    engine->prefs().setInt("CurrentLevel", 9);
+    engine->prefs().setInt("vehicle", 0);
+    const auto loadStart = Clock::now();
+    if (const std::string error = engine->loadSceneNow("GamePlay"); !error.empty()) {
+        std::fprintf(stderr, "bench_render: %s\n", error.c_str());
+        return false;
+    }
+    const double loadMs = millisecondsSince(loadStart);
+    cs::DrivingControlSettings& controls = engine->drivingControls();
+    controls.scripted = true;
+    controls.scriptedInput.gas = 0.3f;
+    for (int i = 0; i < 60; ++i) engine->runFrame();
+    FrameTimes frames;
+    for (int i = 0; i < 600; ++i) frames.run(*engine);
+    std::printf("render: GamePlay load (all 20 levels) %.1f ms\n", loadMs);
+    printFrames("GamePlay level 9, driving", frames);
+    return true;
+}
+
 }  // namespace
 
 int main() {
@@ -97,49 +168,36 @@ int main() {
     std::ofstream(dir / "scenes" / "Bench.json") << benchScene().dump();
 
     cs::setLogEcho(false);
-    cs::registerEngineComponents(cs::ComponentRegistry::process());
-    cs::EngineOptions options;
-    options.headless = false;
-    options.assetDir = dir;
-    cs::Engine engine(std::move(options));
-    cs::installCoreSystems(engine);
-    auto window = cs::createWindowBackend(engine);
-    if (!window) {
-        std::fprintf(stderr, "bench_render: no window (run it under xvfb-run)\n");
-        return 1;
+    cs::ComponentRegistry& components = cs::ComponentRegistry::process();
+    cs::registerEngineComponents(components);
+    registerGameComponents(components);
+    {
+        auto engine = windowedEngine(dir);
+        if (!engine) {
+            std::fprintf(stderr, "bench_render: no window (run it under xvfb-run)\n");
+            return 1;
+        }
+        if (const std::string error = engine->loadSceneNow("Bench"); !error.empty()) {
+            std::fprintf(stderr, "bench_render: %s\n", error.c_str());
+            return 1;
+        }
+        engine->runFrame();
+        const double firstFrameMs = millisecondsSince(start);
+        for (int i = 0; i < 30; ++i) engine->runFrame();  // warm the shader variants
+        FrameTimes still;
+        for (int i = 0; i < 600; ++i) still.run(*engine);
+        printFrames("500 objects + HUD at 1280x720", still, "; first frame " + std::to_string(std::lround(firstFrameMs)) + " ms");
+        cs::SceneObject* camera = engine->find("Camera");
+        FrameTimes circling;
+        for (int i = 0; camera && i < 300; ++i) {
+            const float a = static_cast<float>(i) * 0.01f;
+            camera->setPosition({std::sin(a) * 24.0f, 9.0f, 20.0f - std::cos(a) * 44.0f});
+            camera->lookAt({0.0f, 0.0f, 20.0f});
+            circling.run(*engine);
+        }
+        printFrames("the same, camera circling", circling);
     }
-    auto* ws = dynamic_cast<cs::WindowSystem*>(window.get());
-    if (ws) ws->setFramePacing(false);
-    engine.addSystem(std::move(window));
-    if (const std::string error = engine.loadSceneNow("Bench"); !error.empty()) {
-        std::fprintf(stderr, "bench_render: %s\n", error.c_str());
-        return 1;
-    }
-    engine.runFrame();
-    const double firstFrameMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    for (int i = 0; i < 30; ++i) engine.runFrame();  // warm the shader variants
-    std::vector<double> frames;
-    for (int i = 0; i < 600; ++i) {
-        const auto t0 = Clock::now();
-        engine.runFrame();
-        frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-    }
-    std::printf("render: 500 objects + HUD at 1280x720: median %.2f ms, p99 %.2f ms, max %.2f ms; first frame %.0f ms\n",
-                percentile(frames, 0.5), percentile(frames, 0.99), percentile(frames, 1.0), firstFrameMs);
-    cs::SceneObject* camera = engine.find("Camera");
-    frames.clear();
-    for (int i = 0; camera && i < 300; ++i) {
-        const float a = static_cast<float>(i) * 0.01f;
-        camera->setPosition({std::sin(a) * 24.0f, 9.0f, 20.0f - std::cos(a) * 44.0f});
-        camera->lookAt({0.0f, 0.0f, 20.0f});
-        const auto t0 = Clock::now();
-        engine.runFrame();
-        frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-    }
-    if (!frames.empty())
-        std::printf("render: the same, camera circling: median %.2f ms, p99 %.2f ms, max %.2f ms\n",
-                    percentile(frames, 0.5), percentile(frames, 0.99), percentile(frames, 1.0));
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
-    return 0;
+    return benchLevel() ? 0 : 1;
 }

@@ -24,12 +24,13 @@ from gen.modetwo_scene import write_modetwo_scene  # noqa: E402
 from gen.props import write_props  # noqa: E402
 from gen.route_levels import write_route_levels  # noqa: E402
 from gen.route_scene import write_route_scene  # noqa: E402
+from gen.scenery import write_scenery  # noqa: E402
 from gen.vehicles import write_vehicles  # noqa: E402
 
 
 # Every generator, in the order they run; a new module adds its writer here.
-WRITERS = [write_vehicles, write_props, write_levels, write_scene, write_modetwo_levels, write_modetwo_scene,
-           write_route_levels, write_route_scene, write_frontend]
+WRITERS = [write_vehicles, write_props, write_scenery, write_levels, write_scene, write_modetwo_levels,
+           write_modetwo_scene, write_route_levels, write_route_scene, write_frontend]
 
 
 def main(argv):

@@ -25,7 +25,7 @@ std::unique_ptr<physics::BodyAttachment> attachRaycastCar(physics::PhysicsWorld&
 // Automation commands of the areas, added to the protocol's table.
 void addAppCommands();      // app/AppAutomation.cpp: links
 void addAdCommands();       // ads/AdAutomation.cpp: ads, reward
-void addVehicleCommands();  // vehicle/VehicleAutomation.cpp: vehicle, drive
+void addVehicleCommands();  // vehicle/VehicleAutomation.cpp: vehicle, drive, key
 void addUiCommands();       // ui/UiSystem.cpp: tap, focus
 void addWindowCommands();   // window/WindowSystem.cpp: screenshot
 

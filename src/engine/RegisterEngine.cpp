@@ -7,6 +7,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/vehicle/DesktopDriving.h"
 #include "engine/vehicle/SteeringWheel.h"
 #include "engine/window/WindowSystem.h"
 #include "platform/Animation.h"
@@ -24,6 +25,7 @@ void registerEngineComponents(ComponentRegistry& registry) {
     registry.add<Camera>("Camera");
     registry.add<Light>("Light");
     registry.add<ParticleEffect>("ParticleEffect");
+    registry.add<BlobShadow>("BlobShadow");
     registry.add<Animator>("Animator");
     registry.add<RigidBody>("RigidBody");
     registry.add<BoxCollider>("BoxCollider");
@@ -31,6 +33,7 @@ void registerEngineComponents(ComponentRegistry& registry) {
     registry.add<HoldButton>("HoldButton");
     registry.add<MobileDrivingControls>("MobileDrivingControls");
     registry.add<DrivingCamera>("DrivingCamera");
+    registry.add<TopDownCamera>("TopDownCamera");
     registry.add<SteeringWheel>("SteeringWheel");
     registry.add<Canvas>("Canvas");
     registry.add<UiRect>("UiRect");
@@ -46,6 +49,7 @@ void installCoreSystems(Engine& engine) {
     engine.addSystem(makeAdServiceDriver(engine));
     engine.addSystem(std::make_unique<PhysicsSystem>(engine));
     engine.addSystem(std::make_unique<UiSystem>());
+    engine.addSystem(std::make_unique<DesktopDriving>());
     engine.addSystem(makeDirectDriving());
 }
 

@@ -15,4 +15,7 @@ inline constexpr float kPi = 3.14159265358979f;
 // Rotation from Euler angles in degrees, applied yaw (Y), then pitch (X), then roll (Z).
 Quat eulerDegrees(const Vec3& degrees);
 Vec3 toEulerDegrees(const Quat& q);
+// The orientation whose forward axis (+Z) points along `forward`, its up axis
+// as close to `up` as it can be. Identity for a zero direction.
+Quat lookRotation(const Vec3& forward, const Vec3& up = kWorldUp);
 }  // namespace cs

@@ -96,14 +96,42 @@ public:
     float wheelSteer = 0.0f;                // -1..1 from the dragged wheel
 };
 
+// The chase camera: behind and above the car, swinging round after it.
 class DrivingCamera : public Component {
 public:
     void declare(Fields& f) override;
+    void onEnable() override { snap_ = true; }
     void lateUpdate() override;
     SceneObject* target = nullptr;  // follows the active player vehicle when empty
     float distance = 7.0f;
     float height = 3.0f;
     float smoothing = 6.0f;
+    // Metres ahead of the car the view is aimed at, so the road beyond the
+    // car stays in sight over its roof.
+    float lookAhead = 0.0f;
+    // Share of the front wheels' angle the view leads by, into a corner.
+    float turnLead = 0.0f;
+    // In reverse gear, look the way the car goes: over its tail.
+    bool reverseView = false;
+
+private:
+    float viewYaw_ = 0.0f;  // radians about +Y, 0 looking along +Z
+    bool snap_ = true;
+};
+
+// The view from straight above the car, its nose up the screen: for
+// squaring up in a bay. Shown instead of the chase camera when chosen.
+class TopDownCamera : public Component {
+public:
+    void declare(Fields& f) override;
+    void onEnable() override { snap_ = true; }
+    void lateUpdate() override;
+    float height = 18.0f;    // metres above the car
+    float smoothing = 6.0f;  // how quickly it turns after the car
+
+private:
+    float viewYaw_ = 0.0f;
+    bool snap_ = true;
 };
 
 // The car controller of the active player vehicle: the first active object

@@ -6,41 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "MissionLevels.h"
 #include "RouteDriver.h"
 #include "engine/RegisterEngine.h"
-#include "game/modes/mission/GameManager.h"
 #include "platform/Log.h"
-#include "platform/Preferences.h"
-#include "platform/Ui.h"
-#include "support/EngineFixture.h"
 
 namespace levels::test {
 namespace {
-
-class MissionLevels : public cs::test::EngineFixture {
-protected:
-    void open(int level, int vehicle = 0) {
-        startEngine(cs::EngineOptions{});
-        engine->prefs().setInt("CurrentLevel", level);
-        engine->prefs().setInt("vehicle", vehicle);
-        load("GamePlay");
-        seconds(4.1);  // the countdown releases the car on its start marker
-        char path[64];
-        std::snprintf(path, sizeof path, "GameData/Vehicles/Vehicle%d", vehicle);
-        car = engine->find(path);
-        ASSERT_NE(car, nullptr);
-        ASSERT_TRUE(car->activeInHierarchy());
-    }
-    GameManager& gm() { return *GameManager::Instance; }
-    std::string tries() { return engine->find("TopHUD/TriesBox/Count")->get<cs::Label>()->text(); }
-    bool shown(const char* path) {
-        auto* o = engine->find(path);
-        return o && o->activeInHierarchy();
-    }
-    std::string key(int level) { return "Lv" + std::to_string(level); }
-
-    cs::SceneObject* car = nullptr;
-};
 
 // One level and vehicle per run so a failing case names itself.
 struct Drive {
@@ -61,9 +33,9 @@ TEST_P(EveryLevel, ParksAlongItsReferenceRouteWithoutACrash) {
     for (; frame < limit && engine->prefs().getInt(key(level)) != 1; ++frame) {
         driver.step();
         engine->runFrame();
-        ASSERT_EQ(gm().totalchances, 2) << "level " << level << ", vehicle " << vehicle << ": crashed near ("
-                                        << car->position().x << ", " << car->position().z << "), waypoint "
-                                        << driver.index();
+        ASSERT_EQ(gm().totalchances, 2) << "level " << level << ", vehicle " << vehicle << ": crashed (\""
+                                        << crashReason() << "\") near (" << car->position().x << ", "
+                                        << car->position().z << "), waypoint " << driver.index();
     }
     const cs::Vec3 p = car->position();
     ASSERT_EQ(engine->prefs().getInt(key(level)), 1)
@@ -115,19 +87,25 @@ TEST_F(MissionLevels, CrashesRestartAtTheLastCheckpointAndTheThirdFails) {
     controls.scripted = true;
     const cs::SceneObject* restart = engine->find("GameData/Levels/Level02/RestartPoints/Restart1");
     ASSERT_NE(restart, nullptr);
+    const char* reasons[] = {"Hit a cone \u2014 2 tries left", "Hit a cone \u2014 1 try left", "Hit a cone \u2014 no tries left"};
     for (int crash = 1; crash <= 3; ++crash) {
         controls.scriptedInput = cs::DriveInput{0.5f, 0.0f, -0.05f};  // straight ahead, drifting left into the cones
         int frame = 0;
         while (gm().totalchances == 3 - crash && !gm().flagcheckonce && frame++ < 30 * 60) engine->runFrame();
         ASSERT_LT(frame, 30 * 60) << "crash " << crash << " never happened";
         controls.scriptedInput = cs::DriveInput{};
+        EXPECT_TRUE(shown("Panels/CrashReason")) << "crash " << crash;
+        EXPECT_EQ(engine->find("Panels/CrashReason/Text")->get<cs::Label>()->text(), reasons[crash - 1]);
         if (crash < 3) {
             EXPECT_EQ(tries(), std::string("X").append(std::to_string(3 - crash)));
             seconds(4.1);
+            EXPECT_EQ(gm().totalchances, 2 - crash) << "one crash costs one try, however long the car stands in the volume";
             const cs::Vec3 p = car->position(), r = restart->position();
             EXPECT_NEAR(p.x, r.x, 0.3) << "restart " << crash << " at the first checkpoint";
             EXPECT_NEAR(p.z, r.z, 0.3) << "restart " << crash;
             EXPECT_FALSE(car->get<cs::RigidBody>()->isKinematic());
+            EXPECT_FALSE(shown("Panels/CrashReason")) << "the line goes once the car is back";
+            EXPECT_TRUE(shown("DriveCamera"));
         }
     }
     EXPECT_TRUE(gm().flagcheckonce);

@@ -86,6 +86,7 @@ private:
 
     // A new leg starts at a stop (a point of speed 0) and where the gear changes.
     void splitIntoLegs() {
+        standInTheMiddle();
         const auto& pts = route_.points;
         std::size_t begin = 0;
         for (std::size_t i = 0; i < pts.size(); ++i) {
@@ -96,6 +97,25 @@ private:
                 begin = i + 1;
             }
         }
+    }
+
+    // The route's last stop puts the rear axle of a middling car (half an axle
+    // distance of 1.4 m) where that car stands in the middle of the bay; a car
+    // with a longer or shorter wheelbase stops a little further or sooner, as
+    // a player aims the car's middle, not its axle, at the bay's.
+    void standInTheMiddle() {
+        constexpr float kReferenceHalfAxle = 1.4f;
+        auto& pts = route_.points;
+        const auto* cc = car_.get<cs::CarController>();
+        if (pts.size() < 2 || !cc || pts.back().kmh > 0.01f) return;
+        Waypoint& end = pts.back();
+        const Waypoint& before = pts[pts.size() - 2];
+        const float dx = end.x - before.x, dz = end.z - before.z;
+        const float len = std::hypot(dx, dz);
+        if (len < 1e-3f) return;
+        const float shift = (kReferenceHalfAxle - cc->wheelbase.z * 0.5f) * (end.reverse ? -1.0f : 1.0f);
+        end.x += dx / len * shift;
+        end.z += dz / len * shift;
     }
 
     cs::Vec3 at(std::size_t i, float y) const { return {route_.points[i].x, y, route_.points[i].z}; }

@@ -207,7 +207,10 @@ TEST_F(RenderTest, KeptUiOverlayLooksLikeTheUiDrawnEveryFrame) {
 TEST_F(RenderTest, CarsCastAShadowOnBothProfiles) {
     const json car = {{"name", "Car"},
                       {"position", {0, 0, 0}},
-                      {"components", {{{"type", "RigidBody"}, {"mass", 1200}}, {{"type", "CarController"}}}},
+                      {"components",
+                       {{{"type", "RigidBody"}, {"mass", 1200}},
+                        {{"type", "CarController"}},
+                        {{"type", "BlobShadow"}, {"size", {2.5, 4.7}}}}},
                       {"children",
                        {{{"name", "Body"},
                          {"components",
@@ -273,3 +276,43 @@ TEST_F(RenderTest, ScreenshotRefusesABadPathAndHeadlessRunsHaveNone) {
 }
 
 }  // namespace
+
+// A car from a model file, seen from straight above: its roof in the
+// object's paint, its windscreen in the file's dark glass; a reference to a
+// model file that is not there leaves the game running and says which file.
+TEST_F(RenderTest, ModelsAreDrawnInTheirPaintAndAMissingOneIsNamed) {
+    fs::create_directories(dir_ / "models");
+    fs::copy_file(fs::path(CURBSIDE_ASSET_DIR) / "models" / "sedan.glb", dir_ / "models" / "sedan.glb");
+    auto model = [](const char* name, const char* mesh, json position) {
+        return json{{"name", name},
+                    {"position", position},
+                    {"components", {{{"type", "MeshRenderer"}, {"mesh", mesh}, {"color", {0.1, 0.8, 0.1, 1}}}}}};
+    };
+    const json scene = {
+        {"objects",
+         {{{"name", "Sun"}, {"rotation", {70, 20, 0}}, {"components", {{{"type", "Light"}}}}},
+          {{"name", "Camera"}, {"position", {0, 14, 0}}, {"rotation", {90, 0, 0}},
+           {"components", {{{"type", "Camera"}, {"fieldOfView", 60}}}}},
+          {{"name", "Ground"},
+           {"components", {{{"type", "MeshRenderer"}, {"mesh", "plane"}, {"size", {80, 1, 80}}, {"color", {0.4, 0.4, 0.4, 1}}}}}},
+          model("Car", "models/sedan.glb", {0, 0, 0}), model("Lost", "models/lost.glb#Body", {8, 0, 0})}}};
+    std::ofstream(dir_ / "scenes" / "Model.json") << scene.dump();
+    auto game = startGame("Model");
+    ASSERT_TRUE(game->running());
+    ASSERT_EQ(game->command({{"cmd", "frames"}, {"n", 10}})["ok"], true);
+    ASSERT_EQ(game->command({{"cmd", "screenshot"}, {"path", (dir_ / "model.png").string()}})["ok"], true);
+    const json log = game->command({{"cmd", "log"}});
+    game->command({{"cmd", "quit"}});
+    EXPECT_EQ(game->wait(), 0);
+    EXPECT_NE(log.dump().find("lost.glb: no such model file"), std::string::npos) << log.dump();
+    const Picture shot(dir_ / "model.png");
+    ASSERT_TRUE(shot.loaded());
+    // About 49 pixels a metre at the roof's height, +Z up the screen: the
+    // roof spans z -0.9 to 0.35, the windscreen 0.35 to 1.
+    const Rgb roof = shot.mean(630, 365, 650, 385), screen = shot.mean(630, 318, 650, 332);
+    EXPECT_GT(roof.g, roof.r + 40) << "roof " << roof.r << "," << roof.g << "," << roof.b;
+    EXPECT_GT(roof.g, roof.b + 40);
+    EXPECT_LT(screen.r + screen.g + screen.b, roof.r + roof.g + roof.b - 60) << "the windscreen is dark glass";
+    if (HasFailure()) fs::copy_file(dir_ / "model.png", fs::temp_directory_path() / "curbside-model-failed.png",
+                                    fs::copy_options::overwrite_existing);
+}

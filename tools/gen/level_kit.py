@@ -3,16 +3,25 @@ the pieces a parking level is laid out from, in level-local metres."""
 import math
 
 from .kit import comp, r3
-from .props import ASPHALT, CONCRETE, GRASS, WHITE, failzone
+from .props import ASPHALT, CONCRETE, WHITE, failzone
+from .scenery import dress, theme_of
+from .vehicles import VEHICLES
 
 CELL = 0.5
+GATE_HALF_DEPTH = 0.6             # a checkpoint's trigger is 1.2 m deep
+LONGEST_HALF_LENGTH = max(v["L"] for v in VEHICLES) / 2
+PARKED_PAINTS = [[0.72, 0.73, 0.75, 1], [0.92, 0.92, 0.90, 1], [0.22, 0.23, 0.25, 1], [0.12, 0.18, 0.38, 1],
+                 [0.45, 0.08, 0.10, 1], [0.70, 0.62, 0.48, 1], [0.18, 0.32, 0.24, 1], [0.55, 0.12, 0.05, 1],
+                 [0.30, 0.45, 0.60, 1]]
 
 
 class Level:
     """One level's content in level-local metres (+Z forward from the start)."""
 
-    def __init__(self, n, title, start, style="barrier"):
+    def __init__(self, n, title, start, style="barrier", park="either", theme=None):
         self.n = n
+        self.park = park                 # which way round the car must stand in the bay
+        self.theme = theme               # None: one in turn (tools/gen/scenery.py)
         self.title = title
         self.start = start               # (x, z, yaw)
         self.style = style
@@ -21,6 +30,7 @@ class Level:
         self.open = []                   # (x0, z0, x1, z1): no edge here (ramp joints)
         self.route = []
         self.checkpoints = []
+        self.restarts = []               # per checkpoint: (x, z, yaw) or None for the default
         self.counter = {}
         self.finishes = []               # (x, z, yaw, y); a playable level has one
 
@@ -52,8 +62,13 @@ class Level:
         self.add({"prefab": "prefabs/mission/pillar", "name": self.uid("Pillar"), "position": r3([x, y, z])})
 
     def parked(self, model, x, z, yaw, y=0.0):
-        self.add({"prefab": "prefabs/mission/parked_car%d" % model, "name": self.uid("ParkedCar"),
-                  "position": r3([x, y, z]), "rotation": [0, yaw, 0]})
+        name = self.uid("ParkedCar")
+        # Parked cars are the garage's models in everyday paints, varied
+        # along the level so two neighbours rarely match.
+        paint = PARKED_PAINTS[(self.n * 5 + self.counter["ParkedCar"] * 3) % len(PARKED_PAINTS)]
+        self.add({"prefab": "prefabs/mission/parked_car%d" % model, "name": name,
+                  "position": r3([x, y, z]), "rotation": [0, yaw, 0],
+                  "patch": {"Chassis/Body": {"components": [comp("MeshRenderer", color=paint)]}}})
 
     def bay(self, x, z, yaw, y=0.0):
         self.add({"prefab": "prefabs/mission/bay_lines", "name": self.uid("Bay"),
@@ -112,7 +127,8 @@ class Level:
         self.opening(x0 + 0.1, z1 - CELL, x1 - 0.1, z1 + CELL)
 
     def finish(self, x, z, yaw, y=0.0, approach=None):
-        o = {"prefab": "prefabs/mission/finish", "name": "Finish", "position": r3([x, y, z]), "rotation": [0, yaw, 0]}
+        o = {"prefab": "prefabs/mission/finish", "name": "Finish", "position": r3([x, y, z]), "rotation": [0, yaw, 0],
+             "components": [comp("BayJudge", direction=self.park, hint="DrivingUI/BayHint/Text", hintpanel="DrivingUI/BayHint")]}
         if approach:
             o["patch"] = {"Approach": approach}
         self.add(o)
@@ -122,13 +138,29 @@ class Level:
     def finish_pose(self):
         return self.finishes[0]
 
-    def checkpoint(self, x, z, yaw, width, y=0.0):
-        """Checkpoints in order; each restarts the car 2 m past its gate, facing along the road."""
+    def checkpoint(self, x, z, yaw, width, y=0.0, restart=None):
+        """Checkpoints in order; each restarts the car 2 m past its gate, facing
+        along the road (less when the next gate is near), or at restart
+        (x, z, yaw) where the road ahead needs another place."""
         k = len(self.checkpoints) + 1
         self.checkpoints.append((x, z, yaw, y))
+        self.restarts.append(restart)
         self.add({"prefab": "prefabs/mission/checkpoint%d" % k, "name": "Checkpoint%d" % k,
                   "position": r3([x, y, z]), "rotation": [0, yaw, 0],
                   "components": [comp("BoxCollider", size=r3([width, 3, 1.2]))]})
+
+    def restart_ahead(self, i):
+        """How far past gate i its restart point stands: 2 m, or less when the
+        next gate is straight ahead, so that the longest car's nose stays
+        short of that gate (a crash there would restart at a gate never reached)."""
+        x, z, yaw, _ = self.checkpoints[i]
+        ahead = 2.0
+        if i + 1 < len(self.checkpoints):
+            nx, nz, _, _ = self.checkpoints[i + 1]
+            along = (nx - x) * math.sin(math.radians(yaw)) + (nz - z) * math.cos(math.radians(yaw))
+            if along > 0:
+                ahead = min(ahead, along - GATE_HALF_DEPTH - LONGEST_HALF_LENGTH - 0.3)
+        return max(ahead, 0.0)
 
     def wp(self, x, z, kmh, gear="D"):
         self.route.append({"x": round(x, 2), "z": round(z, 2), "speed": kmh, "gear": gear})
@@ -204,17 +236,22 @@ class Level:
         xs = [c for rects in self.roads.values() for r in rects for c in (r[0], r[2])]
         zs = [c for rects in self.roads.values() for r in rects for c in (r[1], r[3])]
         gx0, gx1, gz0, gz1 = min(xs) - 30, max(xs) + 30, min(zs) - 30, max(zs) + 30
+        scenery, ground_color = dress(self, theme_of(self, self.theme))
         ground = {"prefab": "prefabs/mission/slab", "name": "Ground",
                   "position": r3([(gx0 + gx1) / 2, 0, (gz0 + gz1) / 2]),
-                  "components": [comp("MeshRenderer", size=r3([gx1 - gx0, 1.0, gz1 - gz0]), offset=[0, -0.5, 0], color=GRASS),
+                  "components": [comp("MeshRenderer", size=r3([gx1 - gx0, 1.0, gz1 - gz0]), offset=[0, -0.5, 0], color=ground_color),
                                  comp("BoxCollider", size=r3([gx1 - gx0, 1.0, gz1 - gz0]), center=[0, -0.5, 0])]}
         self.surfaces()
         self.edges()
         sx, sz, syaw = self.start
         restart = []
         for k, (x, z, yaw, y) in enumerate(self.checkpoints, start=1):
-            dx, dz = math.sin(math.radians(yaw)) * 2.0, math.cos(math.radians(yaw)) * 2.0
-            restart.append({"name": "Restart%d" % k, "position": r3([x + dx, y + 0.05, z + dz]), "rotation": [0, yaw, 0]})
+            if self.restarts[k - 1] is not None:
+                x, z, yaw = self.restarts[k - 1]
+            else:
+                ahead = self.restart_ahead(k - 1)
+                x, z = x + math.sin(math.radians(yaw)) * ahead, z + math.cos(math.radians(yaw)) * ahead
+            restart.append({"name": "Restart%d" % k, "position": r3([x, y + 0.05, z]), "rotation": [0, yaw, 0]})
         root = {
             "name": "Level%02d" % self.n,
             "active": False,
@@ -223,7 +260,7 @@ class Level:
                          {"name": "Start", "position": r3([sx, 0.05, sz]), "rotation": [0, syaw, 0]},
                          {"name": "RestartPoints",
                           "components": [comp("CheckPointScript", AllCheckpoints=["./RestartPoints/Restart1", "./RestartPoints/Restart2", "./RestartPoints/Restart3"])],
-                          "children": restart}] + self.kids,
+                          "children": restart}] + self.kids + [scenery],
         }
         return root
 

@@ -5,6 +5,17 @@ import math
 
 from .props import BAY_L
 
+# Half the axle distance of a middling car: where its rear axle stands when
+# the car stands in the middle of a bay.
+PARKED_HALF_AXLE = 1.4
+
+
+def stop(lv, x, z, heading, gear):
+    """Creep the last few centimetres at a walk and stand at (x, z); heading is
+    the unit direction of travel."""
+    lv.wp(x - heading[0] * 0.3, z - heading[1] * 0.3, 3, gear)
+    lv.wp(x, z, 0, gear)
+
 
 def row_forward(lv, cx, zb, yaw, parked, y=0.0, spacing=3.2, count=2):
     """A row of bays across the end of a road; the target bay in the middle.
@@ -23,7 +34,8 @@ def row_forward(lv, cx, zb, yaw, parked, y=0.0, spacing=3.2, count=2):
 def reverse_arc(lv, lane, zb, xm, side, R, n=6):
     """Drive up a +Z lane at x=lane, stop, then reverse on an arc of radius R
     into the bay whose mouth is at x=xm on the given side (+1: +X). The arc
-    may end a little inside the mouth; the car then backs in straight."""
+    may end a little inside the mouth; the car then backs in straight and
+    stops in the middle of the bay."""
     lv.wp(lane, zb + R - 3.0, 7)
     lv.wp(lane, zb + R + 0.6, 3)
     lv.wp(lane, zb + R + 0.8, 0)
@@ -33,13 +45,14 @@ def reverse_arc(lv, lane, zb, xm, side, R, n=6):
         lv.wp(cx - side * R * math.cos(th), cz - R * math.sin(th), 4, "R")
     if side * (xm + side * 1.0 - cx) > 0.3:
         lv.wp(xm + side * 1.0, zb, 3, "R")
-    lv.wp(xm + side * 5.6, zb, 3, "R")
+    stop(lv, xm + side * (BAY_L / 2 + PARKED_HALF_AXLE), zb, (side, 0), "R")
 
 
 def parallel_reverse(lv, lane, zs, xs, R=5.5, end=0.0):
     """Pass the gap, stop, and reverse into the slot at (xs, zs) on two arcs of
     radius R (out of the lane, then straight again); the rear axle comes off
-    the second arc at zs + end and backs on straight into the spot."""
+    the second arc at zs + end and stops 0.4 m further back: put the bay's
+    middle PARKED_HALF_AXLE beyond that."""
     d = abs(lane - xs)
     side = 1 if xs > lane else -1
     th = math.acos(1 - d / (2 * R))
@@ -52,9 +65,9 @@ def parallel_reverse(lv, lane, zs, xs, R=5.5, end=0.0):
         a = th * k / n
         lv.wp(lane + side * R * (1 - math.cos(a)), z0 - R * math.sin(a), 4, "R")
     for k in range(1, n + 1):                      # second arc, straightening up in the slot
-        a = th * (1 - k / n)
+        a = th * (1 - k / n)                       # and standing where it ends
         lv.wp(xs - side * R * (1 - math.cos(a)), zs + end + R * math.sin(a), 3, "R")
-    lv.wp(xs, zs - 3.0, 3, "R")
+    stop(lv, xs, zs + end - 0.4, (0, -1), "R")
 
 
 def corner(lv, px, pz, u, v, kmh, R=6.0, t=2.6, n=6):

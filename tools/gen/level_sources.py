@@ -47,6 +47,12 @@ def pair(v):
     return v
 
 
+def triple(v):
+    if not isinstance(v, list) or len(v) != 3 or not all(_is_number(x) for x in v):
+        raise ValueError("expected three numbers [x, z, yaw]")
+    return v
+
+
 def axis(v):
     if v not in ([0, 1], [0, -1], [1, 0], [-1, 0]):
         raise ValueError("expected a heading along X or Z: [0, 1], [0, -1], [1, 0] or [-1, 0]")

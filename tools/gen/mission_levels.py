@@ -11,8 +11,15 @@ yaw in degrees about the vertical (0 faces +Z, 90 faces +X).
      "comment": "optional, anywhere: notes for the next designer",
      "start": [x, z, yaw],
      "edges": "barrier",                (or "wall": what lines the roads)
+     "theme": "city",                   (optional: "shopping", "industrial",
+                                         "multistorey" or "winter"; the
+                                         setting around the roads, see
+                                         tools/gen/scenery.py)
+     "park": "nose-in",                 (or "reverse-in", "either": which way
+                                        round the car must stand in the bay)
      "layout": [ pieces, in the order they are laid ],
-     "route": [ waypoints and manoeuvres of the reference drive ]
+     "route": [ waypoints and manoeuvres of the reference drive ],
+     "props": [ optional: what livens the level up, see level_props.py ]
     }
 
 Layout pieces: each is an object whose first key names the piece and holds
@@ -29,7 +36,10 @@ its place; the other keys are options ("y" is the height, default 0).
                                                    defaults to "edges")
     {"ramp": [x0, z0, x1, z1], "heights": [y0, y1]} rising along +Z, walled
     {"finish": [x, z, yaw]}                        the target bay
-    {"checkpoint": [x, z, yaw], "width": 8}        in order, at most three
+    {"checkpoint": [x, z, yaw], "width": 8}        in order, at most three; the
+                                                   car restarts 2 m past the
+                                                   gate, or at "restart":
+                                                   [x, z, yaw]
     {"bayRow": [x, z, yaw], "parked": {"-1": 2}}   bays across the road's end,
                                                    the finish in the middle;
                                                    "parked" maps the offset
@@ -42,6 +52,9 @@ its place; the other keys are options ("y" is the height, default 0).
                                                    with their own road
 
 Route entries: the middle of the rear axle passes through them in order.
+The route ends with a stop (speed 0) in the bay: the car counts as parked
+only once it stands wholly inside the lines, the right way round, within
+15 degrees of straight, and slower than 2 km/h for half a second.
     [x, z, kmh]  or  [x, z, kmh, "R"]              a waypoint, gear D unless
                                                    "R"; speed 0 is a stop
     {"reverseArc": [lane, z], "mouth": x, "side": 1, "radius": 5.8}
@@ -55,11 +68,14 @@ Route entries: the middle of the rear axle passes through them in order.
 from .kit import SourceError, asset_exists, level_count, read_asset, write
 from .level_kit import Level
 from .level_pieces import corner, parallel_reverse, reverse_arc, row_forward, side_bays
+from .level_props import lay_props
 from .level_sources import (REQUIRED, Spec, array, axis, count, model_check, number, numbers,
-                            pair, parked_check, read_piece, read_waypoint, side, speed, style)
+                            pair, parked_check, read_piece, read_waypoint, side, speed, style, triple)
+from .scenery import THEMES
 from .vehicles import VEHICLES
 
 SOURCE_DIR = "levels/mission/source"
+PARK_WAYS = ("nose-in", "reverse-in", "either")
 MAX_CHECKPOINTS = 3          # the mission has three checkpoint prefabs and three restart points
 MODEL = model_check(range(len(VEHICLES)))
 PARKED = parked_check(range(len(VEHICLES)))
@@ -85,7 +101,8 @@ LAYOUT = {
                     lambda lv, at, o: lv.barrier_run(*at, y=o["y"], style=o["style"])),
     "ramp": Spec(4, {"heights": opt(pair)}, lambda lv, at, o: lv.ramp(at[0], at[2], at[1], at[3], *o["heights"])),
     "finish": Spec(3, {"y": Y}, lambda lv, at, o: lv.finish(*at, y=o["y"])),
-    "checkpoint": Spec(3, {"width": opt(number), "y": Y}, lambda lv, at, o: lv.checkpoint(*at, o["width"], y=o["y"])),
+    "checkpoint": Spec(3, {"width": opt(number), "y": Y, "restart": opt(triple, None)},
+                       lambda lv, at, o: lv.checkpoint(*at, o["width"], y=o["y"], restart=o["restart"])),
     "bayRow": Spec(3, {"parked": opt(PARKED, {}), "y": Y, "spacing": opt(number, 3.2), "count": opt(count, 2)},
                    lambda lv, at, o: row_forward(lv, *at, o["parked"], y=o["y"], spacing=o["spacing"], count=o["count"])),
     "sideBays": Spec(2, {"side": opt(side), "parked": opt(PARKED, {}), "y": Y, "spacing": opt(number, 3.2),
@@ -121,7 +138,7 @@ def build_level(n, data, label):
     """Expands one parsed source into a Level; label names the file in messages."""
     if not isinstance(data, dict):
         raise SourceError(label, "a level source must be one JSON object")
-    unknown = sorted(set(data) - {"title", "comment", "start", "edges", "layout", "route"})
+    unknown = sorted(set(data) - {"title", "comment", "start", "edges", "park", "theme", "layout", "route", "props"})
     if unknown:
         raise SourceError(label, "unknown key \"%s\"" % unknown[0])
     title = data.get("title")
@@ -132,7 +149,13 @@ def build_level(n, data, label):
         edges = style(data.get("edges", "barrier"))
     except ValueError as e:
         raise SourceError(label, "\"edges\": %s" % e) from None
-    lv = Level(n, title, tuple(start), style=edges)
+    park = data.get("park", "either")
+    if park not in PARK_WAYS:
+        raise SourceError(label, "\"park\" must be one of %s" % ", ".join('"%s"' % w for w in PARK_WAYS))
+    theme = data.get("theme")
+    if theme is not None and theme not in THEMES:
+        raise SourceError(label, "\"theme\" must be one of %s" % ", ".join('"%s"' % t for t in THEMES))
+    lv = Level(n, title, tuple(start), style=edges, park=park, theme=theme)
     for k, entry in enumerate(array(data, "layout", label)):
         spec, place, options = read_piece(entry, LAYOUT, label, "layout[%d]" % k)
         spec.lay(lv, place, options)
@@ -144,6 +167,7 @@ def build_level(n, data, label):
             spec, place, options = read_piece(entry, ROUTE, label, where)
             spec.lay(lv, place, options)
     check_complete(lv, label)
+    lv.dress = lay_props(lv, data.get("props", []), label)
     return lv
 
 
@@ -163,11 +187,11 @@ def write_levels():
     for n in range(1, level_count("GamePlay") + 1):
         rel = source_name(n)
         lv = build_level(n, load_source(n), "assets/" + rel)
-        write("levels/mission/level%02d.json" % n, lv.build(), "assets/" + rel)
+        write("levels/mission/level%02d.json" % n, lv.dress(lv.build()), "assets/" + rel)
         fx, fz, fyaw, fy = lv.finish_pose
         write("levels/mission/routes/level%02d.json" % n, {
             "level": n, "title": lv.title,
             "comment": "reference drive: waypoints of the middle of the rear axle (x, z in level metres), gear D or R, target speed km/h; speed 0 is a stop",
             "start": {"x": lv.start[0], "z": lv.start[1], "yaw": lv.start[2]},
-            "bay": {"x": fx, "z": fz, "yaw": fyaw, "y": fy},
+            "bay": {"x": fx, "z": fz, "yaw": fyaw, "y": fy, "park": lv.park},
             "waypoints": lv.route}, "assets/" + rel)

@@ -1,9 +1,47 @@
 """The scene "GamePlay": the game controller, cameras, the levels and
 vehicles it switches between, the HUD, the driving controls and the panels."""
 from .kit import comp, level_count, look_rot, read_asset, repo_path, write
+from .driving_aids import action_wind, aid_controls, aid_sounds, camera_button, loading_indicator, mirrors, second_view
 from .driving_scene import driving_controls, scene_basics
+from .level_props import prop_materials
 from .ui import GM, VEH, button, choice, choice_marks, click, icon, label, panel, promo_row, ui
 from .vehicles import VEHICLES
+
+
+def sensor_bars(side, outwards):
+    """Three bars for one bumper, lit from the innermost outwards as a body nears."""
+    colours = ([0.3, 0.9, 0.35, 1], [1.0, 0.7, 0.1, 1], [0.95, 0.2, 0.12, 1])
+    out = []
+    for k in range(3):
+        a = outwards * (-30 + 24 * k)
+        lo, hi = min(a, a + outwards * 16), max(a, a + outwards * 16)
+        out.append(ui("%s%d" % (side, k + 1), [0.5, 0], [0.5, 0], [lo, 14], [hi, 20 + 14 * k + 28],
+                      [comp("Image", color=colours[k], cornerRadius=4)], active=False))
+    return out
+
+
+def gauges(dark):
+    """Bottom middle, between the steering and the pedals: the speed and gear,
+    flanked by the parking sensors' bars, rear on the left, front on the right."""
+    base = "DrivingUI/Gauges/"
+
+    def sensor_block(side, caption, amin, omin, omax, outwards):
+        return ui(side, amin, amin, omin, omax, [comp("Image", color=list(dark), cornerRadius=18)],
+                  [label("Caption", caption, [0, 1], [1, 1], [0, -26], [0, -4], size=16, color=(0.75, 0.8, 0.9, 1))]
+                  + sensor_bars(side, outwards))
+
+    return ui("Gauges", [0.5, 0], [0.5, 0], [-250, 16], [250, 128],
+              [comp("ParkingSensors", frontbars=[base + "Front/Front%d" % k for k in (1, 2, 3)],
+                    rearbars=[base + "Rear/Rear%d" % k for k in (1, 2, 3)],
+                    beep="GameController/Sounds/SensorBeep", range=1.5, quietAboveKmh=15)], [
+        sensor_block("Rear", "REAR", [0, 0], [0, 0], [130, 112], -1),
+        ui("Speedometer", [0.5, 0], [0.5, 0], [-100, 0], [100, 112],
+           [comp("Image", color=list(dark), cornerRadius=22),
+            comp("Speedometer", speedtext=base + "Speedometer/Speed", geartext=base + "Speedometer/Gear")], [
+            label("Speed", "0", [0, 0], [1, 1], [0, 30], [-44, -4], size=56),
+            label("Unit", "km/h", [0, 0], [1, 0], [0, 6], [-44, 34], size=20, color=(0.75, 0.8, 0.9, 1), bold=False),
+            label("Gear", "D", [1, 0], [1, 1], [-48, 20], [-8, -20], size=36, color=(1, 0.75, 0.2, 1))]),
+        sensor_block("Front", "FRONT", [1, 0], [-130, 0], [0, 112], 1)])
 
 
 def write_scene():
@@ -15,7 +53,8 @@ def write_scene():
     vehicles = []
     for i in range(len(VEHICLES)):
         vehicles.append({"prefab": "prefabs/vehicles/vehicle%d" % i, "components": [
-            comp("PlayerScript", drivecamera="DriveCamera", particleeffect="./Exhaust", controlpannel="DrivingUI/Controls")]})
+            comp("PlayerScript", drivecamera="DriveCamera", particleeffect="./Exhaust", controlpannel="DrivingUI/Controls")],
+            "children": mirrors(VEH % i, VEHICLES[i])})
     gear_down = [click("gerarchanger")] + [click("gearDown", VEH % i, "CarController") for i in range(len(VEHICLES))] + [click("reveralaram")]
     gear_up = [click("gerarchanger")] + [click("gearUp", VEH % i, "CarController") for i in range(len(VEHICLES))] + [click("reveralaramoff")]
     dark = (0.06, 0.09, 0.16, 0.78)
@@ -38,23 +77,34 @@ def write_scene():
               collisionsound="GameController/Sounds/Collision", btnclick="GameController/Sounds/Click",
               reversealaram="GameController/Sounds/ReverseAlarm", completesound="GameController/Sounds/Complete",
               coundsound="GameController/Sounds/Countdown", gosound="GameController/Sounds/Go",
-              skybox="SkyPanels", skybox1="SkyDriving", totalchances=2, resultcard=GM,
+              skybox="SkyPanels", skybox1="SkyDriving", totalchances=2, resultcard=GM, crashfeedback=GM,
+              flyover="FlyoverCamera",
               promoStorePage=links.get("storeDetailsPage", "https://play.google.com/store/apps/details"),
               **{"promoPackage" + s: promos[k] for k, s in enumerate("ABCDE") if k < len(promos)})
     sounds = [{"name": n, "components": [comp("AudioSource", clip=c, loop=lp)]} for n, c, lp in (
         ("Countdown", "countdown", False), ("Go", "go", False), ("Complete", "complete", False),
-        ("ReverseAlarm", "reverse_alarm", True), ("Click", "click", False), ("Collision", "collision", False))]
+        ("ReverseAlarm", "reverse_alarm", True), ("Click", "click", False), ("Collision", "collision", False),
+        ("SensorBeep", "sensor_beep", False))] + aid_sounds()
 
     cut_pos, cut_look = [0, 34, -40], [0, 0, 20]
     objects = [
         {"name": GM, "components": [gm, comp("MissionResult", drivingcontrols="DrivingUI/Controls",
                                               stars=["Panels/CompletePanel/Card/Star%d" % k for k in (1, 2, 3)],
                                               timetext="Panels/CompletePanel/Card/Time", cashtext="Panels/CompletePanel/Card/Reward",
-                                              newbest="Panels/CompletePanel/Card/NewBest")],
+                                              newbest="Panels/CompletePanel/Card/NewBest"),
+                                    comp("CrashFeedback", reasonpanel="Panels/CrashReason",
+                                         reasontext="Panels/CrashReason/Text",
+                                         sound="GameController/Sounds/Collision", showSeconds=3.0,
+                                         flashSeconds=1.2)],
          "children": [{"name": "Sounds", "children": sounds}]},
     ] + scene_basics() + [
         {"name": "DriveCamera", "tag": "MainCamera",
-         "components": [comp("Camera", fieldOfView=60, depth=0), comp("DrivingCamera", distance=7.5, height=3.2, smoothing=6)]},
+         "components": [comp("Camera", fieldOfView=60, depth=0), comp("DrivingCamera", distance=8.5, height=4.4, smoothing=5,
+                                                                  lookAhead=4.0, turnLead=0.7, reverseView=True)]},
+        # Over the driving camera while the opening countdown flies from the start to the bay.
+        {"name": "FlyoverCamera", "active": False,
+         "components": [comp("Camera", fieldOfView=55, depth=4), comp("CountdownFlyover", height=16, behind=12, lead=8)]},
+        second_view(),
         {"name": "Cutscene", "active": False, "comment": "the overlay view behind the panels",
          "components": [comp("Animator", defaultState="orbit", states=[{
              "name": "orbit", "loop": True, "tracks": [{"position": False, "keys": [
@@ -80,7 +130,14 @@ def write_scene():
             icon("ReplayButton", "\u21bb", -210, -128, [click("replay")], [1, 1], caption="REPLAY",
                  color=(0.75, 0.25, 0.15, 0.9), active=False),
             icon("ControlToggle", "\u21c4", -344, -128, [click("changecontrol")], [1, 1], caption="CONTROLS"),
-            driving_controls(gear_down, gear_up)]},
+            # What stands between the car in the bay and a parking, under the
+            # checkpoint banner's place; the bay's judge writes it.
+            ui("BayHint", [0.5, 1], [0.5, 1], [-230, -220], [230, -150],
+               [comp("Image", color=[0.02, 0.04, 0.08, 0.6], cornerRadius=24)],
+               [label("Text", "", [0, 0], [1, 1], [0, 0], [0, 0], size=40, color=(1, 0.8, 0.25, 1))], active=False),
+            gauges(dark),
+            camera_button(),
+            driving_controls(gear_down, gear_up)] + aid_controls(GM)},
         {"prefab": "prefabs/ui/canvas", "name": "Panels", "components": [comp("Canvas", order=5)], "children": [
             # Each notice has a place of its own: the checkpoint banner in the
             # top band, the countdown in the middle, "please wait" below it,
@@ -92,6 +149,10 @@ def write_scene():
                 label("Text1", "1", [0, 0], [1, 1], [0, 0], [0, 0], size=150, color=(1, 1, 1, 1), active=False),
                 label("Go", "GO", [0, 0], [1, 1], [0, 0], [0, 0], size=150, color=(0.3, 1, 0.4, 1), active=False)],
                active=False),
+            # What the last crash hit: between the countdown and the checkpoint banner.
+            ui("CrashReason", [0.5, 0.5], [0.5, 0.5], [-300, 118], [300, 188],
+               [comp("Image", color=[0.45, 0.05, 0.04, 0.85], cornerRadius=24)],
+               [label("Text", "", [0, 0], [1, 1], [0, 0], [0, 0], size=38)], active=False),
             panel("PausePanel", "PAUSED", extra=[choice_marks("Panels/PausePanel/Card/")], children=[
                 button("Resume", "RESUME", 0, 110, [click("resumebtn")], color=(0.12, 0.62, 0.28, 1), cancel=True),
                 button("Restart", "RESTART", -275, 110, [click("replay")], w=230),
@@ -125,7 +186,8 @@ def write_scene():
                        w=200, size=30, color=(0.30, 0.22, 0.60, 1)),
                 promo_row(promos)]),
             ui("LoadingPanel", [0, 0], [1, 1], [0, 0], [0, 0], [comp("Image", color=[0.03, 0.05, 0.10, 1])], [
-                label("Text", "LOADING...", [0.5, 0.5], [0.5, 0.5], [-300, -40], [300, 40], size=54)], active=False),
+                label("Text", "LOADING...", [0.5, 0.5], [0.5, 0.5], [-300, -40], [300, 40], size=54)] + loading_indicator(),
+               active=False),
             ui("AdLoading", [0, 0], [1, 1], [0, 0], [0, 0], [comp("Image", color=[0.0, 0.0, 0.0, 0.55])], [
                 label("Text", "PLEASE WAIT...", [0.5, 0.5], [0.5, 0.5], [-300, -190], [300, -130], size=40)], active=False),
             panel("Tutorial", "HOW TO PARK", [
@@ -133,13 +195,14 @@ def write_scene():
                 label("Line2", "Tap D / R to change gear. Stop inside the green bay.", [0.5, 0.5], [0.5, 0.5], [-400, 0], [400, 50], size=28, bold=False),
                 label("Line3", "Touching a cone, car or barrier costs a try.", [0.5, 0.5], [0.5, 0.5], [-400, -60], [400, -10], size=28, bold=False)]),
         ] + [ui("Wind%d" % k, [0, 0.3 + 0.15 * k], [1, 0.3 + 0.15 * k], [0, -3], [0, 3],
-                [comp("Image", color=[1, 1, 1, 0.35])], active=False) for k in (1, 2, 3)]},
+                [comp("Image", color=[1, 1, 1, 0.35])], active=False) for k in (1, 2, 3)] + [action_wind()]},
     ]
     scene = {
         "comment": "The parking mission: one level per load, chosen by CurrentLevel, with the vehicle chosen by vehicle.",
         "materials": {
             "SkyDriving": {"shader": "sky", "color": [0.45, 0.68, 0.95, 1], "floats": {"_Rotation": 0}},
             "SkyPanels": {"shader": "sky", "color": [0.16, 0.20, 0.38, 1], "floats": {"_Rotation": 0}},
+            **prop_materials(),
         },
         "settings": {"sky": "SkyDriving", "ambientMode": "gradient", "ambientColor": [0.55, 0.58, 0.65, 1],
                      "lightDirection": [-0.4, -1.0, 0.5]},

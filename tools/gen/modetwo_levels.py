@@ -28,11 +28,15 @@ to its left; yaw in degrees, 0 = +Z, 90 = +X):
                                                   bay's entry gear
                  {"arc": [cx, cz, radius, from, to], "speed": kmh, "gear": "D",
                   "steps": n}                     points on a circle, angles as yaw
+  "props":       optional: what livens the level up, as in the parking levels
+                 (tools/gen/level_props.py); keep to scenery here, since a
+                 mode-two car counts what it touches
 """
 import math
 
 from .kit import SourceError, asset_exists, comp, level_count, r3, read_asset, write
 from .level_kit import Level
+from .level_props import lay_props
 from .level_sources import array, numbers, read_waypoint
 from .modetwo_pieces import Bay, guide, hurdle, obstacle, write_prefabs
 from .vehicles import VEHICLES
@@ -40,7 +44,8 @@ from .vehicles import VEHICLES
 SOURCE_DIR = "levels/modetwo/source"
 NOTICE = "HUD/Notice"
 GRASS = [0.30, 0.52, 0.24, 1]
-KEYS = {"title", "comment", "vehicle", "start", "paved", "bay", "hurdles", "obstacles", "parked", "checkpoints", "route"}
+KEYS = {"title", "comment", "vehicle", "start", "paved", "bay", "hurdles", "obstacles", "parked", "checkpoints", "route",
+        "props"}
 BAY_KEYS = {"x", "z", "yaw", "room", "entry", "backstop", "neighbours", "comment"}
 
 
@@ -201,10 +206,12 @@ def build_level(n, src, label):
     course.surfaces()
     course.edges()
     kids = pieces(n, src, bay, neighbours, label)
+    finish_props = lay_props(course, src.get("props", []), label, controller="ModeTwoController")
     waypoints = read_route(array(src, "route", label), bay, label)
     root = {"name": "Level%02d" % n, "active": False, "comment": "Level %d: %s" % (n, title),
             "children": [ground(paved), {"name": "Start", "position": r3([sx, 0.05, sz]), "rotation": [0, syaw, 0]}]
                         + course.kids + kids}
+    root = finish_props(root)
     route = {"level": n, "title": title, "vehicle": vehicle,
              "comment": "reference drive: waypoints of the middle of the rear axle (x, z in level metres), "
                         "gear D or R, target speed km/h; speed 0 is a stop",

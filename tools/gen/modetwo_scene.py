@@ -4,7 +4,9 @@ indicators, the bay and parked images, the checkpoint notice), the driving
 controls with the gear and reverse-alarm buttons, and the panels."""
 from .kit import comp, level_count, r3, read_asset, repo_path, write
 from .modetwo_levels import level_path, level_vehicles
+from .driving_aids import camera_button, loading_indicator, second_view
 from .driving_scene import driving_controls, scene_basics
+from .level_props import prop_materials
 from .ui import button, click, icon, label, panel, promo_row, ui
 from .vehicles import VEHICLES, vehicle_prefab
 
@@ -97,6 +99,7 @@ def driving_ui():
     return {"prefab": "prefabs/ui/canvas", "name": "DrivingUI", "components": [comp("Canvas", order=2)], "children": [
         icon("PauseButton", "II", -76, -128, [mc("puasebtn")], [1, 1], caption="PAUSE", cancel=True),
         icon("ControlToggle", "\u21c4", -210, -128, [mc("changecontrol", "toggle")], [1, 1], caption="CONTROLS"),
+        camera_button(),
         with_rear_view(driving_controls(gear_down, gear_up))]}
 
 
@@ -135,7 +138,8 @@ def panels(promos):
             button("Home", "HOME", 0, -58, [mc("home")], w=240),
             promo_row(promos, mc)]),
         ui("LoadingPanel", [0, 0], [1, 1], [0, 0], [0, 0], [comp("Image", color=[0.03, 0.05, 0.10, 1])], [
-            label("Text", "LOADING...", [0.5, 0.5], [0.5, 0.5], [-300, -40], [300, 40], size=54)], active=False),
+            label("Text", "LOADING...", [0.5, 0.5], [0.5, 0.5], [-300, -40], [300, 40], size=54)] + loading_indicator(),
+           active=False),
         ui("AdLoading", [0, 0], [1, 1], [0, 0], [0, 0], [comp("Image", color=[0.0, 0.0, 0.0, 0.55])], [
             label("Text", "PLEASE WAIT...", [0.5, 0.5], [0.5, 0.5], [-300, -200], [300, -140], size=40)], active=False)]}
 
@@ -171,13 +175,15 @@ def write_modetwo_scene():
         # cubes must read from behind the car.
         {"name": "DriveCamera", "tag": "MainCamera",
          "components": [comp("Camera", fieldOfView=60, depth=0), comp("DrivingCamera", distance=7.0, height=4.2, smoothing=6)]},
+        second_view(),
         {"name": "GameData", "active": False, "children": [
             {"name": "Levels", "children": levels},
             {"name": "Vehicles", "children": [vehicle(i, checks()) for i in range(len(VEHICLES))]}]},
         hud(), driving_ui(), panels(promos)]
     scene = {
         "comment": "The precision-parking mode: one level per load, chosen by ModeTwoLevel; each level brings its own vehicle.",
-        "materials": {"SkyDriving": {"shader": "sky", "color": [0.45, 0.68, 0.95, 1], "floats": {"_Rotation": 0}}},
+        "materials": {"SkyDriving": {"shader": "sky", "color": [0.45, 0.68, 0.95, 1], "floats": {"_Rotation": 0}},
+                      **prop_materials()},
         "settings": {"sky": "SkyDriving", "ambientMode": "gradient", "ambientColor": [0.55, 0.58, 0.65, 1],
                      "lightDirection": [-0.4, -1.0, 0.5]},
         "objects": objects,

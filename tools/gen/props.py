@@ -37,7 +37,7 @@ def write_props():
     for name, col, w, h in (("barrier_red", RED, 0.52, 0.82), ("barrier_white", WHITE, 0.50, 0.80)):
         write("prefabs/mission/%s.json" % name, {
             "name": "Barrier", "comment": "a 2 m road barrier piece, solid; its run carries the crash volume",
-            "components": [comp("MeshRenderer", mesh="box", size=[w, h, 2.0], offset=[0, h / 2, 0], color=col),
+            "components": [comp("MeshRenderer", mesh="models/barrier.glb", color=col),
                            comp("BoxCollider", size=[w, h, 2.0], center=[0, h / 2, 0])]}, HERE)
     write("prefabs/mission/wall.json", {
         "name": "Wall", "comment": "a concrete wall; size it with the MeshRenderer and BoxCollider",
@@ -46,17 +46,12 @@ def write_props():
         "children": [{"name": "Stripe", "position": [0, 0.9, 0],
                       "components": [comp("MeshRenderer", mesh="box", size=[0.42, 0.12, 2.0], color=YELLOW)]}]}, HERE)
     write("prefabs/mission/cone.json", {
-        "name": "Cone", "comment": "a traffic cone with its crash volume",
-        "components": [comp("MeshRenderer", mesh="cone", size=[0.45, 0.75, 0.45], offset=[0, 0.375, 0], color=ORANGE),
+        "name": "Cone", "tag": "hurdle", "comment": "a traffic cone with its crash volume; close by, it shows in the car's mirrors",
+        "components": [comp("MeshRenderer", mesh="models/cone.glb"),
                        comp("BoxCollider", size=[0.4, 0.75, 0.4], center=[0, 0.375, 0])],
-        "children": [
-            {"name": "Band", "position": [0, 0.42, 0],
-             "components": [comp("MeshRenderer", mesh="cylinder", size=[0.29, 0.1, 0.29], color=WHITE)]},
-            {"name": "Foot", "position": [0, 0.02, 0],
-             "components": [comp("MeshRenderer", mesh="box", size=[0.5, 0.04, 0.5], color=[0.15, 0.15, 0.15, 1])]},
-            failzone([0.9, 1.2, 0.9])]}, HERE)
+        "children": [failzone([0.9, 1.2, 0.9])]}, HERE)
     write("prefabs/mission/pillar.json", {
-        "name": "Pillar", "comment": "a car-park column with its crash volume",
+        "name": "Pillar", "tag": "hurdle", "comment": "a car-park column with its crash volume; close by, it shows in the car's mirrors",
         "components": [comp("MeshRenderer", mesh="box", size=[0.6, 3.0, 0.6], offset=[0, 1.5, 0], color=CONCRETE),
                        comp("BoxCollider", size=[0.6, 3.0, 0.6], center=[0, 1.5, 0])],
         "children": [{"name": "Stripe", "position": [0, 0.6, 0],
@@ -87,7 +82,7 @@ def write_props():
         clear = r * 0.55
         h = v["body"] + v["cabin"]
         write("prefabs/mission/parked_car%d.json" % i, {
-            "prefab": "prefabs/vehicles/model%d" % i, "name": "ParkedCar",
+            "prefab": "prefabs/vehicles/model%d" % i, "name": "ParkedCar", "tag": "hurdle",
             "comment": "a parked " + v["desc"] + ": solid, with its crash volume",
             "components": [comp("BoxCollider", size=r3([W, h, L]), center=r3([0, clear + h / 2, 0]))],
             "children": [failzone([W + 0.5, 1.8, L + 0.5])]}, HERE)
@@ -137,7 +132,10 @@ def write_props():
     write("prefabs/mission/finish.json", {
         "name": "Finish",
         "comment": "the target bay of a level (3 x 6.2 m, open towards -Z); place it at the bay centre",
-        "components": [comp("FinishGameScript", staticcamra="./StaticCamera", rotatablecamera="./RotatableCamera")],
+        "components": [comp("FinishGameScript", staticcamra="./StaticCamera", rotatablecamera="./RotatableCamera"),
+                       # The spot's trigger covers the bay and stays off until the car is parked in it.
+                       comp("BayJudge", spot="./Spot", outline=["./Bay/Left", "./Bay/Right", "./Bay/Back", "./Bay/Front"],
+                            direction="either", width=BAY_W, length=BAY_L, maxKmh=2.0, maxAngle=15.0, holdSeconds=0.5)],
         "children": [
             {"name": "Bay", "children": [
                 {"prefab": "prefabs/mission/paint", "name": "Fill", "position": [0, 0.008, 0],
@@ -163,7 +161,8 @@ def write_props():
             {"name": "Approach", "tag": "Camerachanger", "position": [0, 0, -BAY_L / 2 - 1.4],
              "components": [comp("BoxCollider", size=[BAY_W, 2.0, 1.6], center=[0, 1.0, 0], trigger=True)]},
             {"name": "Spot", "tag": "complete", "position": [0, 0, SPOT_Z],
-             "components": [comp("BoxCollider", size=[1.0, 1.2, 0.4], center=[0, 0.6, 0], trigger=True),
+             "components": [comp("BoxCollider", size=[BAY_W - 0.2, 1.2, BAY_L - 0.4], center=[0, 0.6, -SPOT_Z], trigger=True,
+                                 enabled=False),
                             comp("comopleteeffectscript", p1="./Spot/Confetti1", p2="./Spot/Confetti2",
                                  p3="./Spot/Confetti3", p4="./Spot/Confetti4",
                                  confettisound="./Spot/ConfettiSound")],

@@ -32,6 +32,8 @@ start). A source is one JSON object:
      "junctions": [{"at": 40, "length": 40, "sides": [1, -1]}],
      "zone": {"n": 1, "at": 70, "side": 1}    optional: zone "level1" beside
                                           the road, its bonus run off it
+     "props": [{"blinker": [40, 6, 0]}]   optional: what livens the road up,
+                                          placed by [at, offset] (level_props.py)
     }
 
 The finish (slow-down marker and completion trigger) stands 14 m before the
@@ -41,6 +43,7 @@ point and collects every coin of the road.
 import math
 
 from .kit import SourceError, comp, level_count, read_asset, rect_ui, write
+from .level_props import lay_props
 from .route_build import CAR_CLEARANCE, HAZARDS, RouteLevel
 from .route_dress import dress
 from .route_path import CleanLine
@@ -278,9 +281,11 @@ def build(n, data=None):
     if "zone" in src:
         lv.zone(src["zone"])
     lv.finish()
+    finish_props = lay_props(lv, source.data.get("props", []), "assets/" + source.rel, road=lv.line,
+                             controller="RouteController")
     ground = dress(lv, src)
-    root = {"name": "Route%02d" % n, "active": False, "comment": "Route level %d: %s" % (n, src["title"]),
-            "children": [ground, title_card(n, src["title"])] + lv.kids}
+    root = finish_props({"name": "Route%02d" % n, "active": False, "comment": "Route level %d: %s" % (n, src["title"]),
+                         "children": [ground, title_card(n, src["title"])] + lv.kids})
     return lv, src, root
 
 

@@ -3,7 +3,9 @@ the six garage cars with the route rules, the chances and the stop message,
 the driving controls, the panels, the zone start panel and the music."""
 from .kit import comp, level_count, look_rot, read_asset, repo_path, write
 from .route_levels import MODE, zones_by_level
+from .driving_aids import action_wind, aid_controls, aid_sounds, camera_button, loading_indicator, mirrors, second_view
 from .driving_scene import driving_controls, scene_basics
+from .level_props import prop_materials
 from .ui import button, choice, choice_marks, click, icon, label, panel, ui
 from .vehicles import VEHICLES, vehicle_prefab
 
@@ -35,6 +37,7 @@ def route_vehicle(i, zones):
              LevelEffect=["GameData/Levels/Route%02d/Zone%d/Marker" % (zones[n], n) for n in range(1, 6)],
              StartPanel="Panels/StartPanel", CompletePanel="Panels/RouteComplete", FailPanel="Panels/RouteFailed",
              drivecanvas="DrivingUI", Pos=[])]
+    car["children"] = car.get("children", []) + mirrors(VEH % i, VEHICLES[i])
     return car
 
 
@@ -117,11 +120,12 @@ def panels(links):
         result_banner("RouteFailed", "OUT OF CHANCES", "The third roadworks hit ends the route.", "LevelFail",
                       [1, 0.45, 0.35, 1]),
         ui("LoadingPanel", [0, 0], [1, 1], [0, 0], [0, 0], [comp("Image", color=[0.03, 0.05, 0.10, 1])], [
-            label("Text", "LOADING...", [0.5, 0.5], [0.5, 0.5], [-300, -40], [300, 40], size=54)], active=False),
+            label("Text", "LOADING...", [0.5, 0.5], [0.5, 0.5], [-300, -40], [300, 40], size=54)] + loading_indicator(),
+           active=False),
         ui("AdLoading", [0, 0], [1, 1], [0, 0], [0, 0], [comp("Image", color=[0.0, 0.0, 0.0, 0.55])], [
             label("Text", "PLEASE WAIT...", [0.5, 0.5], [0.5, 0.5], [-300, -190], [300, -130], size=40)], active=False),
     ] + [ui("Wind%d" % k, [0, 0.3 + 0.15 * k], [1, 0.3 + 0.15 * k], [0, -3], [0, 3],
-            [comp("Image", color=[1, 1, 1, 0.35])], active=False) for k in (1, 2, 3)]}
+            [comp("Image", color=[1, 1, 1, 0.35])], active=False) for k in (1, 2, 3)] + [action_wind()]}
 
 
 def write_route_scene():
@@ -145,13 +149,14 @@ def write_route_scene():
               collisionsound=RC + "/Sounds/Collision", completesound=RC + "/Sounds/Complete",
               nextbutton="Panels/LevelCompletePanel/Card/Next")
     sounds = [{"name": n, "components": [comp("AudioSource", clip=c)]} for n, c in (("Collision", "collision"),
-                                                                                   ("Complete", "complete"))]
+                                                                                   ("Complete", "complete"))] + aid_sounds()
     cut_pos, cut_look = [0, 40, -50], [0, 0, 30]
     objects = [
         {"name": RC, "components": [gm], "children": [{"name": "Sounds", "children": sounds}]},
     ] + scene_basics() + [
         {"name": "DriveCamera", "tag": "MainCamera",
          "components": [comp("Camera", fieldOfView=60, depth=0), comp("DrivingCamera", distance=8.5, height=3.6, smoothing=6)]},
+        second_view(),
         {"name": "Cutscene", "active": False, "comment": "not used by the route mode's operations",
          "children": [{"name": "Lens", "position": cut_pos, "rotation": look_rot(cut_pos, cut_look),
                        "components": [comp("Camera", fieldOfView=55, depth=10)]}]},
@@ -170,12 +175,14 @@ def write_route_scene():
             icon("PauseButton", "II", -76, -128, [gm_click("puasebtn")], [1, 1], caption="PAUSE", cancel=True),
             icon("ControlToggle", "\u21c4", -210, -128, [gm_click("changecontrol")], [1, 1], caption="CONTROLS"),
             icon("VideoButton", "+4000", -344, -128, [gm_click("ShowAdFun")], [1, 1], caption="VIDEO", color=VIDEO, size=26),
-            controls()]},
+            camera_button(),
+            controls()] + aid_controls(RC)},
         panels(links),
     ]
     write("scenes/GamePlayNewP.json", {
         "comment": "The route mode: one route level per load, chosen by CurrentLevelP, with the car chosen by vehicle.",
-        "materials": {"SkyDriving": {"shader": "sky", "color": [0.50, 0.72, 0.96, 1], "floats": {"_Rotation": 0}}},
+        "materials": {"SkyDriving": {"shader": "sky", "color": [0.50, 0.72, 0.96, 1], "floats": {"_Rotation": 0}},
+                      **prop_materials()},
         "settings": {"sky": "SkyDriving", "ambientMode": "gradient", "ambientColor": [0.58, 0.60, 0.66, 1],
                      "lightDirection": [-0.4, -1.0, 0.5]},
         "objects": objects}, HERE)

@@ -2,7 +2,8 @@
 drivable prefabs built on them."""
 import math
 
-from .kit import box, r3, repo_path, write
+from .glb import parts
+from .kit import r3, repo_path, write
 
 HERE = repo_path(__file__)
 
@@ -22,7 +23,7 @@ VEHICLES = [
          cabinZ=-0.30, r=0.38, track=1.64, axle=2.82, color=[0.12, 0.42, 0.20, 1], mass=1900,
          steer=33, fwd=38, rev=14, brake=10000, extra="rails"),
     dict(name="Van", desc="white van", W=2.00, L=5.05, body=1.00, cabin=0.95, cabinLen=3.70,
-         cabinZ=-0.55, r=0.36, track=1.72, axle=3.10, color=[0.93, 0.93, 0.92, 1], mass=2300,
+         cabinZ=-0.55, r=0.36, track=1.72, axle=3.10, color=[0.84, 0.85, 0.86, 1], mass=2300,
          steer=32, fwd=34, rev=12, brake=11000),
     dict(name="Sports", desc="black sports car", W=1.90, L=4.40, body=0.55, cabin=0.45, cabinLen=1.90,
          cabinZ=-0.30, r=0.33, track=1.62, axle=2.62, color=[0.06, 0.06, 0.07, 1], mass=1300,
@@ -40,43 +41,29 @@ def handling_figures(v):
             "turning": round(2 * v["axle"] / math.sin(math.radians(v["steer"])), 2)}
 
 
-GLASS = [0.12, 0.16, 0.22, 1]
-TYRE = [0.08, 0.08, 0.08, 1]
-TRIM = [0.18, 0.18, 0.19, 1]
-HEAD = [1.0, 0.97, 0.80, 1]
-TAIL = [0.85, 0.05, 0.05, 1]
+def model_file(i):
+    """The car's model under assets/, built by tools/models/<name>.py."""
+    return "models/%s.glb" % VEHICLES[i]["name"].lower()
 
 
-def vehicle_model(i):
+# The lamps' colours while off; the game turns them to their glow while
+# braking or reversing (their model material glows in the object's colour).
+LAMPS_OFF = {"TaillightL": [0.55, 0.04, 0.04, 1], "TaillightR": [0.55, 0.04, 0.04, 1],
+             "ReverseLightL": [0.55, 0.55, 0.55, 1], "ReverseLightR": [0.55, 0.55, 0.55, 1]}
+WHEELS = ("WheelFL", "WheelFR", "WheelRL", "WheelRR")
+
+
+def vehicle_model(i, paint=None):
+    """The car as its model file has it: body, wheel pivots, steering wheel
+    and lights, each a child object the game can turn or light; paint
+    recolours the body."""
     v = VEHICLES[i]
-    W, L, r = v["W"], v["L"], v["r"]
-    clear = r * 0.55                      # underside above the ground
-    bodyY = clear + v["body"] / 2
-    top = clear + v["body"]
-    col = v["color"]
-    kids = [
-        box("Body", [W, v["body"], L], [0, bodyY, 0], col),
-        box("Cabin", [W * 0.86, v["cabin"], v["cabinLen"]], [0, top + v["cabin"] / 2 - 0.02, v["cabinZ"]], GLASS),
-        box("Roof", [W * 0.82, 0.06, v["cabinLen"] * 0.86], [0, top + v["cabin"] + 0.01, v["cabinZ"]], col),
-        box("BumperFront", [W * 1.01, 0.22, 0.12], [0, clear + 0.12, L / 2 + 0.03], TRIM),
-        box("BumperRear", [W * 1.01, 0.22, 0.12], [0, clear + 0.12, -L / 2 - 0.03], TRIM),
-        box("HeadlightL", [0.34, 0.14, 0.05], [W / 2 - 0.28, bodyY + 0.12, L / 2 + 0.01], HEAD),
-        box("HeadlightR", [0.34, 0.14, 0.05], [-(W / 2 - 0.28), bodyY + 0.12, L / 2 + 0.01], HEAD),
-        box("TaillightL", [0.30, 0.14, 0.05], [W / 2 - 0.25, bodyY + 0.14, -L / 2 - 0.01], TAIL),
-        box("TaillightR", [0.30, 0.14, 0.05], [-(W / 2 - 0.25), bodyY + 0.14, -L / 2 - 0.01], TAIL),
-    ]
-    if v.get("extra") == "taxi":
-        kids.append(box("TaxiSign", [0.55, 0.18, 0.22], [0, top + v["cabin"] + 0.12, v["cabinZ"]], [0.1, 0.1, 0.1, 1]))
-        kids.append(box("Checker", [W * 1.005, 0.10, L * 0.55], [0, bodyY + 0.05, 0], [0.1, 0.1, 0.1, 1]))
-    if v.get("extra") == "rails":
-        for s in (1, -1):
-            kids.append(box("RoofRail" + ("L" if s > 0 else "R"), [0.05, 0.06, v["cabinLen"] * 0.8],
-                            [s * W * 0.36, top + v["cabin"] + 0.07, v["cabinZ"]], TRIM))
-    if v.get("extra") == "spoiler":
-        kids.append(box("Spoiler", [W * 0.9, 0.05, 0.30], [0, top + 0.22, -L / 2 + 0.2], col))
-        kids.append(box("SpoilerStand", [W * 0.5, 0.2, 0.06], [0, top + 0.1, -L / 2 + 0.2], TRIM))
-    for wname, sx, sz in (("WheelFL", 1, 1), ("WheelFR", -1, 1), ("WheelRL", 1, -1), ("WheelRR", -1, -1)):
-        kids.append(box(wname, [0.24, 2 * r, 2 * r], [sx * v["track"] / 2, r, sz * v["axle"] / 2], TYRE, mesh="wheel"))
+    colors = dict(LAMPS_OFF, Body=paint or v["color"])
+    nodes = parts(model_file(i), colors)
+    # The body leans on its springs as one piece, lamps and steering wheel
+    # with it; the wheels stay with the road.
+    chassis = [o for o in nodes if o["name"] not in WHEELS]
+    kids = [{"name": "Chassis", "children": chassis}] + [o for o in nodes if o["name"] in WHEELS]
     return {"name": "Model" + str(i), "comment": v["desc"] + ", facing +Z, wheels on the ground", "children": kids}
 
 
@@ -97,6 +84,8 @@ def vehicle_prefab(i):
             {"type": "CarController", "engineTorque": ENGINE_TORQUE, "maxBrakeTorque": v["brake"],
              "maxSteerAngle": v["steer"], "maxForwardKmh": v["fwd"], "maxReverseKmh": v["rev"],
              "wheelbase": r3([v["track"], 0, v["axle"]]), "wheelRadius": r, "suspensionRest": 0.22},
+            # Where the shadow map is not drawn: a little larger than the footprint.
+            {"type": "BlobShadow", "size": r3([v["track"] + 0.9, v["axle"] + 2.2])},
             {"type": "PlayerScript"},
             {"type": "EngineSoundscript", "engine": "./EngineSound", "collision": "./CollisionSound"},
         ],
@@ -106,8 +95,8 @@ def vehicle_prefab(i):
             {"name": "CollisionSound", "components": [
                 {"type": "AudioSource", "clip": "collision", "loop": False, "volume": 1.0}]},
             {"name": "Exhaust", "position": r3([W / 2 - 0.4, clear, -L / 2 - 0.1]),
-             "components": [{"type": "ParticleEffect", "color": [0.6, 0.6, 0.6, 0.5], "count": 12,
-                             "speed": 0.6, "lifetime": 0.8}]},
+             "components": [{"type": "ParticleEffect", "color": [0.55, 0.56, 0.58, 0.45], "count": 16,
+                             "speed": 0.9, "lifetime": 1.4}]},
         ],
     }
 

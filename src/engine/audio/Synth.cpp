@@ -19,7 +19,7 @@ const std::vector<ClipInfo> kCatalogue = {
     {"collision", 0.70f, false},  {"confetti", 1.20f, false}, {"reverse_alarm", 1.00f, true},
     {"nitro", 1.00f, false},      {"engine", 1.00f, true},    {"music", 20.0f, true},
     {"checkpoint", 0.50f, false}, {"complete", 1.60f, false}, {"coin", 0.35f, false},
-    {"fail", 1.40f, false},
+    {"fail", 1.40f, false},       {"sensor_beep", 0.08f, false},
 };
 
 // A deterministic noise source, so every run makes the same sounds.
@@ -200,6 +200,13 @@ Track click(int rate) {
     return t;
 }
 
+// The parking sensor's short, high pip.
+Track sensorBeep(int rate) {
+    Track t(0.08f, rate, false);
+    addNote(t, {.length = 0.07, .freq = 2300, .amp = 0.5f, .attack = 0.002, .decay = 0.02, .release = 0.015});
+    return t;
+}
+
 Track collision(int rate) {
     Track t(0.70f, rate, false);
     Noise noise(11);
@@ -350,6 +357,7 @@ Track makeTrack(std::string_view name, int rate) {
     if (name == "checkpoint") return checkpoint(rate);
     if (name == "complete") return complete(rate);
     if (name == "coin") return coin(rate);
+    if (name == "sensor_beep") return sensorBeep(rate);
     return fail(rate);
 }
 

@@ -1,7 +1,28 @@
+#include "engine/render/RenderWorld.h"
 #include "platform/Fields.h"
 #include "platform/Render.h"
 
 namespace cs {
+
+namespace {
+
+SurfaceLook lookOf(const MeshRenderer& r) {
+    const Material& m = r.material();
+    SurfaceLook look;
+    look.shape = meshShapeNamed(r.mesh);
+    look.mesh = r.mesh;
+    look.size = r.size;
+    look.offset = r.offset;
+    look.color = m.color;
+    look.texture = m.texture;
+    look.snow = m.getFloat("_SnowAmount");
+    look.cutoff = m.getFloat("_Cutoff");
+    look.unlit = m.shader() == "unlit" || m.shader() == "sky";
+    look.castShadow = r.castShadow;
+    return look;
+}
+
+}  // namespace
 
 float Material::getFloat(const std::string& property) const {
     auto it = floats_.find(property);
@@ -33,6 +54,23 @@ void MeshRenderer::awake() {
     if (colorOverridden_) instance_.color = colorOverride_;
 }
 
+void MeshRenderer::onEnable() { proxy_ = renderWorldOf(*this).addSurface(object(), lookOf(*this)); }
+
+void MeshRenderer::onDisable() { proxy_.reset(); }
+
+void MeshRenderer::setMaterial(const Material& material) {
+    instance_ = material;
+    if (proxy_) proxy_.world()->setLook(proxy_, lookOf(*this));
+}
+
+void MeshRenderer::setColor(const Vec4& color) {
+    // Lights and flashes set their colour every frame: only a change is
+    // handed on, and only the colour.
+    if (instance_.color == color) return;
+    instance_.color = color;
+    if (proxy_) proxy_.world()->setColor(proxy_, color);
+}
+
 void Camera::declare(Fields& f) {
     f.field("fieldOfView", fieldOfView);
     f.field("near", nearPlane);
@@ -41,17 +79,20 @@ void Camera::declare(Fields& f) {
     f.field("targetTexture", targetTexture);
 }
 
+// Cameras and lights hand the renderer themselves: it reads their settings
+// when it draws, so game code may change them at any time.
+void Camera::onEnable() { proxy_ = renderWorldOf(*this).addCamera(*this); }
+
+void Camera::onDisable() { proxy_.reset(); }
+
 void Light::declare(Fields& f) {
     f.field("color", color);
     f.field("intensity", intensity);
     f.field("shadows", shadows);
 }
 
-void ParticleEffect::declare(Fields& f) {
-    f.field("color", color);
-    f.field("count", count);
-    f.field("speed", speed);
-    f.field("lifetime", lifetime);
-}
+void Light::onEnable() { proxy_ = renderWorldOf(*this).addLight(*this); }
+
+void Light::onDisable() { proxy_.reset(); }
 
 }  // namespace cs

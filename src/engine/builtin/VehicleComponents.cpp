@@ -30,10 +30,18 @@ void MobileDrivingControls::declare(Fields& f) {
     f.field("steeringLayout", steeringLayout);
 }
 
+void TopDownCamera::declare(Fields& f) {
+    f.field("height", height);
+    f.field("smoothing", smoothing);
+}
+
 void DrivingCamera::declare(Fields& f) {
     f.field("target", target);
     f.field("distance", distance);
     f.field("height", height);
+    f.field("lookAhead", lookAhead);
+    f.field("turnLead", turnLead);
+    f.field("reverseView", reverseView);
     f.field("smoothing", smoothing);
 }
 

@@ -9,6 +9,7 @@
 
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Scheduler.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/scene/SceneGraph.h"
 #include "platform/Ads.h"
 #include "platform/App.h"
@@ -79,6 +80,9 @@ public:
     AdService& ads() override { return *ads_; }
     RenderSettings& render() override { return render_; }
     SceneRenderSettings& sceneRender() { return render_; }
+    // What the drawing components have handed the renderer.
+    RenderWorld& renderWorld() { return renderWorld_; }
+    const RenderWorld& renderWorld() const { return renderWorld_; }
     DrivingControlSettings& drivingControls() override { return drivingControls_; }
     bool headless() const override { return headless_; }
 
@@ -126,6 +130,8 @@ private:
     std::unique_ptr<AdService> ads_;
     SceneRenderSettings render_;
     DrivingControlSettings drivingControls_;
+    // Before the graph: components still hold proxies while it is torn down.
+    RenderWorld renderWorld_;
     SceneGraph graph_;
     Scheduler scheduler_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;

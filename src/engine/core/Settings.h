@@ -60,6 +60,9 @@ inline constexpr Setting<bool> softwareProfile{
 inline constexpr Setting<float> renderScale{
     "CURBSIDE_RENDER_SCALE", "1 on a GPU; 1/2 in software, lowered to 3/8 while frames are slow",
     "fixes the 3D view's size as a share of the window's", 0.25f, 1.0f};
+inline constexpr Setting<bool> edgeSmoothing{
+    "CURBSIDE_EDGE_SMOOTHING", "1",
+    "0 leaves the stair-steps along the 3D view's edges instead of smoothing them in a screen pass"};
 inline constexpr Setting<bool> uiOverlay{
     "CURBSIDE_UI_OVERLAY", "1",
     "0 draws the UI anew every frame instead of keeping an unchanged UI in an overlay"};
@@ -75,8 +78,8 @@ inline constexpr Setting<std::string> home{
     "the user's home folder, for the default saved-progress path"};
 
 // Every setting, in the order --help lists them.
-inline constexpr std::array<const SettingInfo*, 6> all{
-    &softwareProfile.info(), &renderScale.info(), &uiOverlay.info(),
+inline constexpr std::array<const SettingInfo*, 7> all{
+    &softwareProfile.info(), &renderScale.info(), &edgeSmoothing.info(), &uiOverlay.info(),
     &softwareThreads.info(), &dataHome.info(),    &home.info()};
 
 // The settings part of --help: each name, its kind, its default and its help.

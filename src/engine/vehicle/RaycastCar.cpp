@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/vehicle/DrawnBody.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/Vehicle.h"
@@ -78,7 +79,7 @@ private:
 class RaycastCar final : public physics::BodyAttachment {
 public:
     RaycastCar(PhysicsWorld& world, BodyRec& body, CarController& car)
-        : world_(world), body_(body), car_(car), raycaster_(world.dynamics(), *body.body) {
+        : world_(world), body_(body), car_(car), raycaster_(world.dynamics(), *body.body), drawn_(car.object()) {
         vehicle_ = std::make_unique<btRaycastVehicle>(tuning(), body.body.get(), &raycaster_);
         vehicle_->setCoordinateSystem(0, 1, 2);
         addWheels();
@@ -127,6 +128,7 @@ public:
             brakeDecel = std::abs(kmh) < kHoldBelowKmh ? kHoldDecel : kCoastDecel;
         }
         holding_ = in.gas <= 0.0f && std::abs(kmh) < kHoldBelowKmh;
+        braking_ = in.brake > 0.0f;
         const float brakeImpulse = brakeDecel * mass * 0.25f * dt;
         for (int i = 0; i < 4; ++i) {
             vehicle_->applyEngineForce(drive * 0.25f, i);
@@ -143,6 +145,7 @@ public:
             if (vehicle_->getWheelInfo(i).m_raycastInfo.m_isInContact) ++onGround;
         car_.wheelsOnGround = onGround;
         turnWheelObjects();
+        showBody();
         if (holding_ && onGround >= 3)
             hold();
         else
@@ -253,8 +256,28 @@ private:
             SceneObject* w = i < car_.wheels.size() ? car_.wheels[i] : nullptr;
             if (!w) w = car_.object().findChild(names[i]);
             wheelObjects_[i] = w;
-            if (w) wheelRest_[i] = w->localRotation();
+            if (w) {
+                wheelRest_[i] = w->localRotation();
+                wheelRestAt_[i] = w->localPosition();
+            }
         }
+    }
+
+    // How much shorter each spring is than when the car stands at rest.
+    float compression(int i) const {
+        const btWheelInfo& info = vehicle_->getWheelInfo(i);
+        const float rest = static_cast<float>(info.m_suspensionRestLength1);
+        const float settled = rest - std::min(settle(), rest * 0.9f);
+        return settled - static_cast<float>(info.m_raycastInfo.m_suspensionLength);
+    }
+
+    static float settle() { return kGravity / (4.0f * kSuspensionStiffness); }
+
+    void showBody() {
+        std::array<float, 4> squeezed{};
+        for (int i = 0; i < 4; ++i) squeezed[static_cast<std::size_t>(i)] = compression(i);
+        drawn_.show(squeezed, std::max(0.2f, car_.wheelbase.x), std::max(0.5f, car_.wheelbase.z), braking_,
+                    car_.gear() == Gear::Reverse);
     }
 
     void turnWheelObjects() {
@@ -265,11 +288,16 @@ private:
             const Quat steer = glm::angleAxis(static_cast<float>(info.m_steering), Vec3(0.0f, 1.0f, 0.0f));
             const Quat spin = glm::angleAxis(static_cast<float>(info.m_rotation), Vec3(-1.0f, 0.0f, 0.0f));
             w->setLocalRotation(steer * spin * wheelRest_[static_cast<std::size_t>(i)]);
+            // The drawn wheel rides up and down with its spring.
+            Vec3 at = wheelRestAt_[static_cast<std::size_t>(i)];
+            at.y += std::clamp(compression(i), -0.15f, 0.15f);
+            w->setLocalPosition(at);
         }
     }
 
     std::array<SceneObject*, 4> wheelObjects_{};
     std::array<Quat, 4> wheelRest_{};
+    std::array<Vec3, 4> wheelRestAt_{};
     PhysicsWorld& world_;
     BodyRec& body_;
     CarController& car_;
@@ -277,7 +305,9 @@ private:
     std::unique_ptr<btRaycastVehicle> vehicle_;
     bool inWorld_ = false;
     float angle_ = 0.0f;
+    DrawnBody drawn_;
     bool holding_ = false;
+    bool braking_ = false;
     bool anchored_ = false;
     btVector3 anchor_{0.0f, 0.0f, 0.0f};
 };

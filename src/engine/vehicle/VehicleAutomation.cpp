@@ -1,10 +1,11 @@
 // Automation commands of the vehicle package: read the player car, and hold
-// driving inputs as the controls would.
+// driving inputs as the controls would, or press keys as a player would.
 #include <cmath>
 
 #include "engine/EngineParts.h"
 #include "engine/automation/Automation.h"
 #include "engine/core/Engine.h"
+#include "engine/vehicle/DesktopDriving.h"
 #include "platform/SceneObject.h"
 #include "platform/Vehicle.h"
 
@@ -69,11 +70,30 @@ void drive(Engine& engine, const json& request, json& answer) {
     answer["steer"] = in.steer;
 }
 
+// A key of the keyboard goes down or up, as the window reports a player's
+// keys: the same shaping (steering ramp, reverse from a standstill) follows.
+void key(Engine& engine, const json& request, json& answer) {
+    if (!request.contains("key") || !request["key"].is_string())
+        throw AutomationError("\"key\" must name a key: Up, Down, Left, Right, W, S, A, D, Space or G");
+    const std::string name = request["key"].get<std::string>();
+    const auto which = DesktopDriving::keyNamed(name);
+    if (!which) throw AutomationError("unknown key \"" + name + "\": Up, Down, Left, Right, W, S, A, D, Space or G");
+    if (!request.contains("down") || !request["down"].is_boolean())
+        throw AutomationError("\"down\" must be true or false");
+    DesktopDriving* desktop = engine.system<DesktopDriving>();
+    if (!desktop) throw AutomationError("this run has no keyboard driving");
+    const bool down = request["down"].get<bool>();
+    desktop->setKey(*which, down);
+    answer["key"] = std::string(DesktopDriving::nameOf(*which));
+    answer["down"] = down;
+}
+
 }  // namespace
 
 void addVehicleCommands() {
     registerAutomationCommand("vehicle", describeVehicle);
     registerAutomationCommand("drive", drive);
+    registerAutomationCommand("key", key);
 }
 
 }  // namespace cs

@@ -83,11 +83,27 @@ void MobileDrivingControls::update() {
     if (CarController* car = findActivePlayerCar(rt)) car->input = clampInput(in);
 }
 
+namespace {
+
+float yawOf(const Vec3& dir) { return std::atan2(dir.x, dir.z); }
+Vec3 alongYaw(float yaw) { return {std::sin(yaw), 0.0f, std::cos(yaw)}; }
+
+float wrapRadians(float a) {
+    a = std::fmod(a + kPi, 2.0f * kPi);
+    if (a < 0.0f) a += 2.0f * kPi;
+    return a - kPi;
+}
+
+}  // namespace
+
 void DrivingCamera::lateUpdate() {
     SceneObject* follow = target;
+    const CarController* car = nullptr;
     if (!follow || !follow->activeInHierarchy()) {
-        CarController* car = findActivePlayerCar(runtime());
+        car = findActivePlayerCar(runtime());
         follow = car ? &car->object() : nullptr;
+    } else {
+        car = follow->get<CarController>();
     }
     if (!follow) return;
     // Follow the pose the car is drawn at, so that the two move as one.
@@ -96,17 +112,28 @@ void DrivingCamera::lateUpdate() {
     const auto* engine = dynamic_cast<const Engine*>(&runtime());
     if (const PhysicsSystem* physics = engine ? engine->system<PhysicsSystem>() : nullptr)
         physics->interpolatedPose(*follow, static_cast<float>(engine->physicsAlpha()), at, turn);
-    Vec3 back = turn * Vec3(0.0f, 0.0f, 1.0f);
-    back.y = 0.0f;
-    back = glm::dot(back, back) > 1e-6f ? -glm::normalize(back) : Vec3(0.0f, 0.0f, -1.0f);
-    const Vec3 pivot = at + Vec3(0.0f, std::max(0.5f, height * 0.5f), 0.0f);
-    Vec3 wanted = at + back * distance + Vec3(0.0f, height, 0.0f);
-    SceneObject& self = object();
+    Vec3 nose = turn * Vec3(0.0f, 0.0f, 1.0f);
+    nose.y = 0.0f;
+    nose = glm::dot(nose, nose) > 1e-6f ? glm::normalize(nose) : Vec3(0.0f, 0.0f, 1.0f);
+    // The way the view looks: along the car, over its tail in reverse, and
+    // a little into the corner the front wheels are turned for.
+    const bool reversing = reverseView && car && car->gear() == Gear::Reverse;
+    float wanted = yawOf(nose) + (reversing ? kPi : 0.0f);
+    if (car) wanted += glm::radians(car->steerAngle) * turnLead * (reversing ? 1.0f : -1.0f);
     const float dt = runtime().unscaledDeltaTime();
     const float blend = 1.0f - std::exp(-std::max(0.0f, smoothing) * dt);
-    Vec3 next = glm::mix(self.position(), wanted, blend);
+    SceneObject& self = object();
     // A far jump (a restart elsewhere) snaps instead of sweeping across the level.
-    if (glm::distance(self.position(), wanted) > 4.0f * (distance + height)) next = wanted;
+    if (snap_ || glm::distance(self.position(), at) > 4.0f * (distance + height)) {
+        viewYaw_ = wanted;
+        snap_ = false;
+    } else {
+        viewYaw_ = wrapRadians(viewYaw_ + wrapRadians(wanted - viewYaw_) * blend);
+    }
+    const Vec3 view = alongYaw(viewYaw_);
+    const Vec3 pivot = at + Vec3(0.0f, std::max(0.5f, height * 0.5f), 0.0f);
+    const Vec3 aim = at + view * lookAhead + Vec3(0.0f, lookAhead > 0.0f ? 0.6f : std::max(0.5f, height * 0.5f), 0.0f);
+    Vec3 next = at - view * distance + Vec3(0.0f, height, 0.0f);
     // Never behind a wall: pull in to just in front of whatever is in the way.
     RaycastHit hit;
     if (raycast(pivot, next, hit, follow)) {
@@ -114,7 +141,28 @@ void DrivingCamera::lateUpdate() {
         next = hit.point - dir * std::min(0.3f, hit.distance * 0.5f);
     }
     self.setPosition(next);
-    self.lookAt(pivot);
+    self.lookAt(aim);
+}
+
+void TopDownCamera::lateUpdate() {
+    const CarController* car = findActivePlayerCar(runtime());
+    if (!car) return;
+    const SceneObject& body = car->object();
+    Vec3 at = body.position();
+    Quat turn = body.rotation();
+    const auto* engine = dynamic_cast<const Engine*>(&runtime());
+    if (const PhysicsSystem* physics = engine ? engine->system<PhysicsSystem>() : nullptr)
+        physics->interpolatedPose(body, static_cast<float>(engine->physicsAlpha()), at, turn);
+    Vec3 nose = turn * Vec3(0.0f, 0.0f, 1.0f);
+    nose.y = 0.0f;
+    const float wanted = glm::dot(nose, nose) > 1e-6f ? yawOf(nose) : viewYaw_;
+    const float blend = 1.0f - std::exp(-std::max(0.0f, smoothing) * runtime().unscaledDeltaTime());
+    viewYaw_ = snap_ ? wanted : wrapRadians(viewYaw_ + wrapRadians(wanted - viewYaw_) * blend);
+    snap_ = false;
+    SceneObject& self = object();
+    self.setPosition(at + Vec3(0.0f, std::max(2.0f, height), 0.0f));
+    // Looking straight down, "up" on the screen is the way the car points.
+    self.lookAt(at, alongYaw(viewYaw_));
 }
 
 }  // namespace cs

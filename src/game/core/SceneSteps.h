@@ -34,7 +34,7 @@ inline constexpr cs::Vec4 kFlashWhite{1.0f, 1.0f, 1.0f, 1.0f};
 // Sets the main colour of the object's own copy of its material.
 inline void paint(cs::SceneObject* object, const cs::Vec4& colour) {
     if (!object) return;
-    if (auto* renderer = object->get<cs::MeshRenderer>()) renderer->material().color = colour;
+    if (auto* renderer = object->get<cs::MeshRenderer>()) renderer->setColor(colour);
 }
 
 }  // namespace steps

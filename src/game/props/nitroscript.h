@@ -1,6 +1,7 @@
 #pragma once
-// The nitro button. For now it only carries the class-wide held flag, which
-// the parking spot clears when the vehicle parks.
+// Owns the flag that the nitro button is held. The button (OnpointerDown)
+// raises and lowers it; the parking spot lowers it when the car parks, so a
+// parked car's torque falls back even with a finger still on the button.
 #include "platform/Component.h"
 
 class nitroscript : public cs::Component {

@@ -5,8 +5,12 @@
 #include "game/modes/DrivingModeSteps.h"
 #include "game/modes/mission/CheckPointScript.h"
 #include "game/modes/mission/Checkpoint3.h"
+#include "game/modes/mission/CountdownFlyover.h"
+#include "game/modes/mission/CrashFeedback.h"
+#include "game/modes/mission/FinishGameScript.h"
 #include "game/modes/mission/MissionResult.h"
 #include "game/modes/mission/MissionSupport.h"
+#include "game/modes/mission/PlayerScript.h"
 #include "game/modes/mission/checkpoint1.h"
 #include "game/modes/mission/checkpoint2.h"
 #include "platform/Ads.h"
@@ -102,6 +106,8 @@ void GameManager::declare(cs::Fields& f) {
     f.field("skybox", skybox);
     f.field("skybox1", skybox1);
     f.field("totalchances", totalchances);
+    f.field("crashfeedback", crashfeedback);
+    f.field("flyover", flyover);
     f.field("resultcard", resultcard);
     promos.declare(f);
 
@@ -156,6 +162,7 @@ void GameManager::start() {
     show(chancepannel);
     play(coundsound);
     openLevel();
+    flyOverTheLevel();
     applySettings();
     runtime().ads().hideBanner(BannerCorner::BottomLeft);
     runtime().ads().hideBanner(BannerCorner::BottomRight);
@@ -167,6 +174,14 @@ void GameManager::openLevel() {
     show(entryAt(Allevels, level));
     if (levelnotext) levelnotext->setText(std::to_string(level));
     setChanceText(totalchances + 1);
+}
+
+// While the opening countdown runs, the view flies from the start to the
+// bay: the player sees the goal before driving.
+void GameManager::flyOverTheLevel() const {
+    if (!flyover) return;
+    const FinishGameScript* finish = FinishGameScript::finishGSinstance;
+    flyover->fly(entryAt(allplayerpos, currentLevel()), finish ? &finish->object() : nullptr, 4.0f);
 }
 
 void GameManager::applySettings() {
@@ -184,9 +199,23 @@ void GameManager::update() {
         hide(replayinlevelbutton);
         show(replaybutton);
     }
+    followGear();
     handleFailure();
     dispatchCrash();
     handleCompletion();
+}
+
+// The keyboard and the gamepad change gear on their own (reverse from a
+// standstill); the gear buttons and the reverse alarm follow the car.
+void GameManager::followGear() {
+    const cs::SceneObject* vehicle = currentVehicleObject();
+    const auto* car = vehicle ? vehicle->get<cs::CarController>() : nullptr;
+    if (!car) return;
+    const bool forward = car->gear() == cs::Gear::Forward;
+    if (forward == gearup) return;
+    gerarchanger();
+    if (forward) reveralaramoff();
+    else reveralaram();
 }
 
 // ---- results ----------------------------------------------------------------
@@ -194,6 +223,7 @@ void GameManager::update() {
 void GameManager::handleFailure() {
     if (!failflag || flagcheckonce || totalchances != 0) return;
     failflag = false;
+    explainCrash(0);
     setChanceText(totalchances + 1);
     flagcheckonce = true;
     startSequence("delayF", delayF());
@@ -206,6 +236,7 @@ void GameManager::dispatchCrash() {
     // Several latest-checkpoint flags: the earliest wins (a skipped second
     // checkpoint leaves the first and the third set).
     const PassedCheckpoints passed = passedCheckpoints();
+    explainCrash(totalchances);
     if (passed.none()) restartAt(RestartPoint::LevelStart, true);
     else if (passed.first) restartAt(RestartPoint::First, true);
     else if (passed.second) restartAt(RestartPoint::Second, true);
@@ -313,8 +344,25 @@ void GameManager::restartAt(RestartPoint point, bool beep) {
     if (beep) play(coundsound);
     freezeVehicle(true);
     hide(Canvas);
+    restoreDrivingCamera();
     setChanceText(totalchances);
     --totalchances;
+}
+
+void GameManager::explainCrash(int triesLeft) const {
+    if (!crashfeedback) return;
+    cs::SceneObject* vehicle = currentVehicleObject();
+    auto* script = vehicle ? vehicle->get<PlayerScript>() : nullptr;
+    crashfeedback->report(script ? script->lastCrashVolume : std::string(), triesLeft);
+    // Told once: a crash signalled by anything else is not this volume's.
+    if (script) script->lastCrashVolume.clear();
+}
+
+// A restart drives on with the chase camera, whatever the approach to the
+// bay had switched to.
+void GameManager::restoreDrivingCamera() const {
+    if (const FinishGameScript* finish = FinishGameScript::finishGSinstance) hide(finish->staticcamra);
+    show(drivecamera);
 }
 
 void GameManager::replayinlevel() {

@@ -14,6 +14,9 @@
 #include "game/core/SavedLevel.h"
 #include "platform/Sequence.h"
 
+class CountdownFlyover;
+class CrashFeedback;
+
 namespace cs {
 class AudioSource;
 class Label;
@@ -124,6 +127,8 @@ public:
     cs::Material* skybox = nullptr;
     cs::Material* skybox1 = nullptr;
     int totalchances = 2;
+    CrashFeedback* crashfeedback = nullptr;  // says what a crash hit
+    CountdownFlyover* flyover = nullptr;     // the opening countdown's view, start to bay
     // The completion panel's stars, time and cash; told when the level ends.
     MissionResult* resultcard = nullptr;
 
@@ -134,11 +139,15 @@ private:
     enum class RestartPoint { LevelStart = -1, First = 0, Second = 1, Third = 2 };
 
     void openLevel();
+    void flyOverTheLevel() const;
     void applySettings();
     cs::Sequence countdown(RestartPoint point);
     void placeVehicle(RestartPoint point) const;
     void restartAt(RestartPoint point, bool beep);
     void dispatchCrash();
+    void followGear();
+    void explainCrash(int triesLeft) const;
+    void restoreDrivingCamera() const;
     void handleFailure();
     void handleCompletion();
     void showOverlay();

@@ -5,6 +5,7 @@
 #include "game/modes/mission/MissionSupport.h"
 #include "game/props/nitroscript.h"
 #include "platform/Fields.h"
+#include "platform/Physics.h"
 #include "platform/Runtime.h"
 
 namespace {
@@ -35,7 +36,23 @@ void PlayerScript::onTriggerEnter(cs::SceneObject& other) {
     // Each tag is tested on its own.
     if (other.hasTag("complete")) enterParkingSpot();
     if (other.hasTag("Camerachanger")) enterApproach();
-    if (other.hasTag("fail")) GameManager::failflag = true;
+    if (other.hasTag("fail") && !sameCrash()) {
+        GameManager::failflag = true;
+        lastCrashVolume = other.path();
+        lastCrashTime_ = runtime().time();
+    }
+}
+
+// The car is frozen where it crashed within a frame or two, and the volumes
+// it already overlaps (the next cone of a row) still report their entries
+// meanwhile: those belong to the crash being handled, not to a new one.
+bool PlayerScript::sameCrash() const {
+    return frozen() && runtime().time() - lastCrashTime_ < kCrashSettleSeconds;
+}
+
+bool PlayerScript::frozen() const {
+    const auto* body = object().get<cs::RigidBody>();
+    return body && body->isKinematic();
 }
 
 void PlayerScript::enterParkingSpot() {

@@ -24,12 +24,9 @@ using cs::BannerCorner;
 using steps::hide;
 using steps::show;
 
-constexpr const char* kScene = "GamePlayNewP";
+using mission::entryAt;
 
-cs::SceneObject* entryAt(const std::vector<cs::SceneObject*>& list, int index) {
-    if (index < 0 || index >= static_cast<int>(list.size())) return nullptr;
-    return list[static_cast<std::size_t>(index)];
-}
+constexpr const char* kScene = "GamePlayNewP";
 
 }  // namespace
 
@@ -227,14 +224,7 @@ void GameManager1::buttonsC() { setControl(false); }
 // ---- saved level and vehicle ------------------------------------------------
 
 int GameManager1::currentLevel() const {
-    const int saved = runtime().prefs().getInt(saved::kCurrentRouteLevel);
-    if (saved >= 1 && saved <= levelCount_ && saved < static_cast<int>(Allevels.size())) return saved;
-    if (reportedLevel_ != saved) {
-        reportedLevel_ = saved;
-        cs::logWarning("GameManager1: saved CurrentLevelP " + std::to_string(saved) +
-                       " is not a route level of this scene; playing level 1");
-    }
-    return 1;
+    return savedLevel_.inForce(runtime().prefs(), levelCount_, {Allevels.size()});
 }
 
 int GameManager1::currentVehicle() const {
@@ -259,9 +249,6 @@ bool GameManager1::onLastLevel() const {
 
 void GameManager1::freezeVehicle(bool frozen) const { mission::setFrozen(currentVehicleObject(), frozen); }
 
-float GameManager1::musicVolume() const { return runtime().prefs().getFloat("music") == 0.0f ? 0.2f : 0.0f; }
+float GameManager1::musicVolume() const { return saved::settingVolume(runtime().prefs(), saved::kMusic, 0.2f); }
 
-void GameManager1::setMusicVolume(float volume) const {
-    if (!bgmusicsource) return;
-    if (auto* source = bgmusicsource->get<cs::AudioSource>()) source->setVolume(volume);
-}
+void GameManager1::setMusicVolume(float volume) const { steps::setObjectVolume(bgmusicsource, volume); }

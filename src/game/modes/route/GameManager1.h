@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "game/core/ClassWideInstance.h"
+#include "game/core/SavedKeys.h"
+#include "game/core/SavedLevel.h"
 #include "platform/Sequence.h"
 
 namespace cs {
@@ -93,7 +95,7 @@ private:
 
     int levelCount_ = 0;  // route levels of the game, from the level counts
     bool leavingHome_ = false;
-    // Bad saved numbers already reported, so each is logged once.
-    mutable std::optional<int> reportedLevel_;
+    SavedLevel savedLevel_{"GameManager1", saved::kCurrentRouteLevel};
+    // A bad saved vehicle number already reported, so each is logged once.
     mutable std::optional<int> reportedVehicle_;
 };

@@ -1,0 +1,207 @@
+#include "engine/window/DrawListCache.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace cs {
+
+namespace {
+
+// Round outlines at least this many pixels across their radius get the
+// finest mesh, then the next one; smaller ones the coarsest.
+constexpr float kFinestPixels = 48.0f;
+constexpr float kMiddlePixels = 18.0f;
+
+// The six planes of a view-projection (a, b, c, d with inside >= 0).
+std::array<Vec4, 6> frustumPlanes(const Mat4& m) {
+    const Vec4 row0(m[0][0], m[1][0], m[2][0], m[3][0]);
+    const Vec4 row1(m[0][1], m[1][1], m[2][1], m[3][1]);
+    const Vec4 row2(m[0][2], m[1][2], m[2][2], m[3][2]);
+    const Vec4 row3(m[0][3], m[1][3], m[2][3], m[3][3]);
+    std::array<Vec4, 6> planes{row3 + row0, row3 - row0, row3 + row1, row3 - row1, row3 + row2, row3 - row2};
+    for (Vec4& p : planes) p /= std::max(glm::length(Vec3(p)), 1e-12f);
+    return planes;
+}
+
+bool outside(const std::array<Vec4, 6>& planes, const Vec3& centre, float radius) {
+    for (const Vec4& p : planes)
+        if (glm::dot(Vec3(p), centre) + p.w < -radius) return true;
+    return false;
+}
+
+// Model pieces whose outline is under this many pixels across its radius
+// (a distant car's lamps, its steering wheel) are not drawn; models under
+// the second figure across theirs are drawn from their coarse copies.
+constexpr float kSmallestPiecePixels = 1.0f;
+constexpr float kCoarseModelPixels = 60.0f;
+
+// The mesh of a model's piece at the detail the view needs, or null when it
+// is too small to draw.
+const MeshData* pieceFor(const Item& item, const View& v) {
+    const float distance = v.orthographic ? 1.0f : std::max(glm::length(item.centre - v.position), 0.01f);
+    if (item.round * v.pixelsPerUnit / distance < kSmallestPiecePixels) return nullptr;
+    return item.modelRound * v.pixelsPerUnit / distance < kCoarseModelPixels ? item.coarse : item.mesh;
+}
+
+int detailFor(const Item& item, const View& v) {
+    if (item.shape == MeshShape::Box || item.shape == MeshShape::Plane) return 0;
+    const float distance = v.orthographic ? 1.0f : std::max(glm::length(item.centre - v.position), 0.01f);
+    const float pixels = item.round * v.pixelsPerUnit / distance;
+    return pixels >= kFinestPixels ? 0 : pixels >= kMiddlePixels ? 1 : 2;
+}
+
+}  // namespace
+
+DrawListCache::DrawListCache()
+    : vao_(gl::VertexArray::create()), vertexBuffer_(gl::Buffer::create()), indexBuffer_(gl::Buffer::create()) {
+    gl::api.BindVertexArray(vao_.id());
+    gl::api.BindBuffer(GL_ARRAY_BUFFER, vertexBuffer_.id());
+    gl::api.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_.id());
+    // Attribute slots, as the scene and shadow shaders declare them.
+    const auto stride = static_cast<GLsizei>(sizeof(SceneVertex));
+    auto attribute = [&](GLuint slot, GLint size, std::size_t offset) {
+        gl::api.EnableVertexAttribArray(slot);
+        gl::api.VertexAttribPointer(slot, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+    };
+    attribute(0, 3, offsetof(SceneVertex, position));
+    attribute(1, 3, offsetof(SceneVertex, normal));
+    attribute(2, 2, offsetof(SceneVertex, uv));
+    attribute(3, 3, offsetof(SceneVertex, local));
+    attribute(4, 4, offsetof(SceneVertex, color));
+    attribute(5, 4, offsetof(SceneVertex, params));
+    gl::api.BindVertexArray(0);
+}
+
+void DrawListCache::pick(const std::vector<Item>& items, const View& v, bool shadowCasters) {
+    picks_.clear();
+    instances_.clear();
+    pending_.clear();
+    showsLive_ = false;
+    const auto planes = frustumPlanes(v.projection * v.view);
+    std::size_t last = 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const Item& item = items[i];
+        if (shadowCasters && !item.castsShadow) continue;
+        if (outside(planes, item.centre, item.bound)) continue;
+        const MeshData* piece = item.mesh ? pieceFor(item, v) : nullptr;
+        if (item.mesh && !piece) continue;
+        if (last >= pending_.size() || !(pending_[last].key == item.key)) {
+            last = 0;
+            while (last < pending_.size() && !(pending_[last].key == item.key)) ++last;
+            if (last == pending_.size()) pending_.push_back({item.key, 0, 0});
+        }
+        picks_.push_back({piece, static_cast<std::uint32_t>(i), static_cast<std::uint16_t>(last),
+                          static_cast<std::uint8_t>(item.shape), static_cast<std::uint8_t>(detailFor(item, v))});
+        instances_.push_back(item.instance);
+        showsLive_ = showsLive_ || item.live;
+    }
+}
+
+bool DrawListCache::samePicks() const {
+    auto samePick = [](const Pick& a, const Pick& b) {
+        return a.mesh == b.mesh && a.batch == b.batch && a.shape == b.shape && a.detail == b.detail;
+    };
+    auto sameKey = [](const Batch& a, const BatchKey& b) { return a.key == b; };
+    return valid_ && pending_.size() == drawnKeys_.size() &&
+           std::equal(pending_.begin(), pending_.end(), drawnKeys_.begin(), sameKey) &&
+           picks_.size() == drawnPicks_.size() && std::equal(picks_.begin(), picks_.end(), drawnPicks_.begin(), samePick) &&
+           std::memcmp(instances_.data(), drawnInstances_.data(), instances_.size() * sizeof(Instance)) == 0;
+}
+
+bool DrawListCache::rebuild(const std::vector<Item>& items, const View& v, bool shadowCasters, const MeshSet& meshes) {
+    pick(items, v, shadowCasters);
+    if (samePicks()) return false;
+    drawnKeys_.clear();
+    for (const Batch& b : pending_) drawnKeys_.push_back(b.key);
+    batches_.swap(pending_);
+    fill(items, meshes);
+    upload();
+    drawnPicks_.swap(picks_);
+    drawnInstances_.swap(instances_);
+    valid_ = true;
+    return true;
+}
+
+void DrawListCache::fill(const std::vector<Item>& items, const MeshSet& meshes) {
+    // Index ranges per batch: opaque shapes first, ground planes after them
+    // (most of their pixels are then hidden and skipped), see-through
+    // surfaces last.
+    std::vector<std::size_t>& counts = cursor_;
+    counts.assign(batches_.size(), 0);
+    std::size_t vertexCount = 0;
+    for (const Pick& p : picks_) {
+        const MeshData& mesh = p.mesh ? *p.mesh : meshes[p.shape][p.detail];
+        counts[p.batch] += mesh.indices.size();
+        vertexCount += mesh.vertices.size();
+    }
+    order_.resize(batches_.size());
+    for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = i;
+    auto rank = [&](std::size_t b) {
+        const BatchKey& k = batches_[b].key;
+        return k.transparent ? 2 : k.ground ? 1 : 0;
+    };
+    std::stable_sort(order_.begin(), order_.end(), [&](std::size_t a, std::size_t b) { return rank(a) < rank(b); });
+    std::size_t first = 0;
+    for (std::size_t b : order_) {
+        batches_[b].firstIndex = first;
+        batches_[b].indexCount = counts[b];
+        first += counts[b];
+    }
+    for (std::size_t b = 0; b < counts.size(); ++b) counts[b] = batches_[b].firstIndex;
+    vertices_.resize(vertexCount);
+    indices_.resize(first);
+    SceneVertex* out = vertices_.data();
+    std::uint32_t base = 0;
+    for (const Pick& p : picks_) {
+        const Instance& inst = items[p.item].instance;
+        const MeshData& mesh = p.mesh ? *p.mesh : meshes[p.shape][p.detail];
+        const Mat4& m = inst.model;
+        const glm::mat3 turn(m);
+        const Vec3 squared(glm::dot(turn[0], turn[0]), glm::dot(turn[1], turn[1]), glm::dot(turn[2], turn[2]));
+        const Vec3 inverseSquared = 1.0f / glm::max(squared, Vec3(1e-8f));
+        const Vec3 sized = glm::sqrt(squared);
+        const Vec3 origin(m[3]);
+        for (const Vertex& v : mesh.vertices) {
+            out->position = turn * v.position + origin;
+            out->normal = turn * (v.normal * inverseSquared);
+            out->uv = v.uv;
+            out->local = v.position * sized;
+            out->color = inst.color;
+            out->params = inst.params;
+            ++out;
+        }
+        std::uint32_t* idx = indices_.data() + counts[p.batch];
+        for (std::uint32_t i : mesh.indices) *idx++ = base + i;
+        counts[p.batch] += mesh.indices.size();
+        base += static_cast<std::uint32_t>(mesh.vertices.size());
+    }
+    // Drop batches with nothing in them and put the rest in drawing order.
+    std::vector<Batch> sorted;
+    sorted.reserve(order_.size());
+    for (std::size_t b : order_)
+        if (batches_[b].indexCount) sorted.push_back(batches_[b]);
+    batches_.swap(sorted);
+}
+
+void DrawListCache::upload() {
+    // New storage each time, so the driver need not wait for the last draw.
+    gl::api.BindBuffer(GL_ARRAY_BUFFER, vertexBuffer_.id());
+    gl::api.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(SceneVertex)),
+                       vertices_.empty() ? nullptr : vertices_.data(), GL_STREAM_DRAW);
+    gl::api.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_.id());
+    gl::api.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(std::uint32_t)),
+                       indices_.empty() ? nullptr : indices_.data(), GL_STREAM_DRAW);
+}
+
+void DrawListCache::draw(bool transparent, const std::function<void(const BatchKey&)>& begin) const {
+    gl::api.BindVertexArray(vao_.id());
+    for (const Batch& b : batches_) {
+        if (b.key.transparent != transparent) continue;
+        begin(b.key);
+        gl::api.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
+                             reinterpret_cast<const void*>(b.firstIndex * sizeof(std::uint32_t)));
+    }
+    gl::api.BindVertexArray(0);
+}
+
+}  // namespace cs

@@ -1,0 +1,80 @@
+#pragma once
+// What one view draws: the frame's items that its frustum holds, each at a
+// level of detail for the pixels it covers, moved into place on the CPU and
+// drawn in a few batches (one per texture and kind of surface). The list is
+// kept, and not uploaded again, while what the view shows stays the same.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/window/GlObjects.h"
+#include "engine/window/MeshData.h"
+#include "engine/window/RenderItems.h"
+
+namespace cs {
+
+using MeshSet = std::array<std::array<MeshData, kMeshDetailCount>, kMeshShapeCount>;
+
+class DrawListCache {
+public:
+    DrawListCache();
+
+    // Gathers what the view shows; true when it differs from what the list
+    // held before (then it is rebuilt and uploaded). With shadowCasters,
+    // only the items that cast a shadow.
+    bool rebuild(const std::vector<Item>& items, const View& view, bool shadowCasters, const MeshSet& meshes);
+    // Draws the opaque or the see-through batches; begin readies the program
+    // and texture for each batch's key.
+    void draw(bool transparent, const std::function<void(const BatchKey&)>& begin) const;
+
+    // Items in the list now.
+    std::size_t size() const { return drawnPicks_.size(); }
+    // Whether an item of the list shows a camera's texture (which changes
+    // without anything in the list changing).
+    bool showsLive() const { return showsLive_; }
+
+private:
+    struct Pick {
+        const MeshData* mesh;  // a model's piece at its detail; null for a shape
+        std::uint32_t item;
+        std::uint16_t batch;
+        std::uint8_t shape;
+        std::uint8_t detail;
+    };
+    struct Batch {
+        BatchKey key;
+        std::size_t firstIndex = 0;
+        std::size_t indexCount = 0;
+    };
+    // Vertices as the scene and shadow shaders read them: in world space,
+    // with their shape's material.
+    struct SceneVertex {
+        Vec3 position;
+        Vec3 normal;
+        Vec2 uv;
+        Vec3 local;  // position on the unscaled-but-sized shape, for the dissolve grain
+        Vec4 color;
+        Vec4 params;
+    };
+
+    void pick(const std::vector<Item>& items, const View& view, bool shadowCasters);
+    bool samePicks() const;
+    void fill(const std::vector<Item>& items, const MeshSet& meshes);
+    void upload();
+
+    std::vector<Batch> batches_;  // what is drawn now, in drawing order
+    std::vector<Batch> pending_;  // this frame's, while it is compared
+    std::vector<BatchKey> drawnKeys_;
+    std::vector<Pick> picks_, drawnPicks_;
+    std::vector<Instance> instances_, drawnInstances_;
+    std::vector<SceneVertex> vertices_;
+    std::vector<std::uint32_t> indices_;
+    std::vector<std::size_t> order_, cursor_;
+    gl::VertexArray vao_;
+    gl::Buffer vertexBuffer_, indexBuffer_;
+    bool valid_ = false;
+    bool showsLive_ = false;
+};
+
+}  // namespace cs

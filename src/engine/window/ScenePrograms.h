@@ -1,0 +1,30 @@
+#pragma once
+// The programs surfaces are drawn with: lit per pixel with the shadow map on
+// the full profile, lit per vertex on the software one (with a textured
+// variant, so that untextured surfaces skip the lookup), and the dissolve
+// variant on both for surfaces that may discard.
+#include <string>
+
+#include "engine/window/GlObjects.h"
+#include "engine/window/RenderItems.h"
+#include "engine/window/Shaders.h"
+
+namespace cs {
+
+class ScenePrograms {
+public:
+    ScenePrograms(ShaderDialect dialect, bool software, std::string& error);
+    // Sets the view and its light on every program in use.
+    void setView(const View& view, const Lighting& lighting, const Mat4& lightViewProj, bool shadowMap) const;
+    // Uses the program for a batch and binds its texture.
+    void begin(const BatchKey& key) const;
+
+private:
+    void setUniforms(const gl::Program& program, const View& view, const Lighting& lighting, const Mat4& lightViewProj,
+                     bool shadowMap) const;
+
+    bool software_;
+    gl::Program scene_, sceneDissolve_, sceneVertexLit_, sceneVertexLitTextured_;
+};
+
+}  // namespace cs

@@ -1,0 +1,27 @@
+#pragma once
+// The scene's sky behind everything drawn: its colours from the zenith to
+// the horizon and the ground, the sun, and a texture turned about the
+// vertical when the sky material has one. Drawn after the opaque surfaces,
+// only where nothing is. On the software profile an untextured sky is
+// coloured on a coarse grid of vertices, so that each pixel costs little.
+#include <string>
+
+#include "engine/window/ClipSpaceMesh.h"
+#include "engine/window/GlObjects.h"
+#include "engine/window/RenderItems.h"
+#include "engine/window/Shaders.h"
+
+namespace cs {
+
+class SkyPass {
+public:
+    SkyPass(ShaderDialect dialect, bool software, std::string& error);
+    void draw(const View& view, const Lighting& lighting, GLuint noise) const;
+
+private:
+    bool software_;
+    gl::Program sky_, skyVertex_;
+    ClipSpaceMesh screen_, grid_;
+};
+
+}  // namespace cs

@@ -1,0 +1,169 @@
+"""The setting around a parking level: a theme (city street, shopping car
+park, industrial yard, multi-storey, winter) picks the ground and the kit
+pieces (assets/models/, built by tools/models/scenery.py), and they are set
+around the roads so every level has a place and a horizon. Scenery has no
+colliders: it stands outside the barriers and never changes a drive."""
+import math
+import random
+
+from .kit import comp, r3, repo_path, write
+
+HERE = repo_path(__file__)
+
+# The kit's pieces as prefabs the levels name; footprint (width, depth) of
+# each building, to space them.
+PIECES = {
+    "tree": "models/tree.glb", "pine_snow": "models/pine_snow.glb", "lamp_post": "models/lamp_post.glb",
+    "fence": "models/fence.glb", "kerb": "models/kerb.glb", "flats": "models/building_flats.glb",
+    "office": "models/building_office.glb", "shop": "models/building_shop.glb",
+    "warehouse": "models/warehouse.glb", "deck": "models/deck.glb",
+}
+FOOTPRINT = {"flats": (14, 10), "office": (16, 12), "shop": (12, 8), "warehouse": (18, 24), "deck": (8, 8)}
+
+THEMES = {
+    "city": dict(ground=[0.50, 0.50, 0.49, 1], buildings=["flats", "office", "shop", "flats"],
+                 trees="tree", lamps=True),
+    "shopping": dict(ground=[0.36, 0.37, 0.39, 1], buildings=["shop", "shop", "flats"],
+                     trees="tree", lamps=True),
+    "industrial": dict(ground=[0.48, 0.45, 0.40, 1], buildings=["warehouse", "office"],
+                       trees=None, lamps=True, fence=True),
+    "multistorey": dict(ground=[0.44, 0.44, 0.46, 1], buildings=["deck", "office", "deck"],
+                        trees="tree", lamps=True, stack=3),
+    "winter": dict(ground=[0.86, 0.88, 0.92, 1], buildings=["flats", "shop"],
+                   trees="pine_snow", lamps=True),
+}
+# Levels that name no theme take one in turn; a level with a raised deck is
+# a multi-storey, one whose props bring snow a winter street.
+ROTATION = ["city", "shopping", "industrial", "winter"]
+
+RING = 20.0      # from the roads' outline to the nearest wall of a building
+TREE_BAND = (5.0, 10.0)
+LAMP_STEP = 18.0
+LAMP_OUT = 1.6   # outside the road's edge, beyond its barrier
+
+
+def write_scenery():
+    for name, model in PIECES.items():
+        write("prefabs/scenery/%s.json" % name, {
+            "name": name.title().replace("_", ""), "comment": "scenery: drawn only, no collider",
+            "components": [comp("MeshRenderer", mesh=model)]}, HERE)
+
+
+def theme_of(lv, chosen=None):
+    if chosen:
+        return chosen
+    if getattr(lv, "winter", False):   # the props' snow (tools/gen/level_props.py)
+        return "winter"
+    if any(y > 0 for y in lv.roads):
+        return "multistorey"
+    return ROTATION[(lv.n - 1) % len(ROTATION)]
+
+
+class Setting:
+    """Places one level's scenery, clear of every road."""
+
+    def __init__(self, lv, theme):
+        self.lv = lv
+        self.theme = THEMES[theme]
+        self.rects = [r for rects in lv.roads.values() for r in rects]
+        xs = [c for r in self.rects for c in (r[0], r[2])]
+        zs = [c for r in self.rects for c in (r[1], r[3])]
+        self.box = (min(xs), min(zs), max(xs), max(zs))
+        self.rng = random.Random(lv.n * 7919)
+        self.kids = []
+        self.count = 0
+
+    def clear(self, x, z, margin):
+        return not any(x0 - margin <= x <= x1 + margin and z0 - margin <= z <= z1 + margin
+                       for (x0, z0, x1, z1) in self.rects)
+
+    def put(self, piece, x, z, yaw=0.0, y=0.0, scale=None):
+        self.count += 1
+        o = {"prefab": "prefabs/scenery/" + piece, "name": "%s%02d" % (piece.title().replace("_", ""), self.count),
+             "position": r3([x, y, z]), "rotation": r3([0, yaw, 0])}
+        if scale:
+            o["scale"] = r3(scale)
+        self.kids.append(o)
+
+    def sides(self, out):
+        """The four sides of the roads' outline pushed out by out: start,
+        end, the yaw that faces the roads, and the outward normal."""
+        x0, z0, x1, z1 = self.box
+        return [((x0 - out, z0 - out), (x1 + out, z0 - out), 0.0, (0, -1)),
+                ((x1 + out, z1 + out), (x0 - out, z1 + out), 180.0, (0, 1)),
+                ((x1 + out, z0 - out), (x1 + out, z1 + out), -90.0, (1, 0)),
+                ((x0 - out, z1 + out), (x0 - out, z0 - out), 90.0, (-1, 0))]
+
+    def buildings(self):
+        names = self.theme["buildings"]
+        k = 0
+        for (ax, az), (bx, bz), yaw, (nx, nz) in self.sides(RING):
+            length = math.hypot(bx - ax, bz - az)
+            t = 0.0
+            while t < length:
+                name = names[k % len(names)]
+                k += 1
+                w, d = FOOTPRINT[name]
+                if t + w > length + 6:
+                    break
+                f = (t + w / 2) / length
+                x, z = ax + (bx - ax) * f + nx * d / 2, az + (bz - az) * f + nz * d / 2
+                floors = self.theme.get("stack", 1) if name == "deck" else 1
+                for level in range(floors):
+                    self.put(name, x, z, yaw, y=3.3 * level)
+                t += w + 3.0 + self.rng.uniform(0, 3)
+
+    def trees(self):
+        kind = self.theme.get("trees")
+        if not kind:
+            return
+        for (ax, az), (bx, bz), yaw, (nx, nz) in self.sides(TREE_BAND[0]):
+            length = math.hypot(bx - ax, bz - az)
+            t = self.rng.uniform(0, 4)
+            while t < length:
+                f = t / length
+                out = self.rng.uniform(0, TREE_BAND[1] - TREE_BAND[0])
+                x, z = ax + (bx - ax) * f + nx * out, az + (bz - az) * f + nz * out
+                if self.clear(x, z, 3.0):
+                    s = self.rng.uniform(0.85, 1.2)
+                    self.put(kind, x, z, self.rng.uniform(0, 360), scale=[s, s, s])
+                t += self.rng.uniform(9, 14)
+
+    def lamps(self):
+        if not self.theme.get("lamps"):
+            return
+        for (x0, z0, x1, z1) in self.lv.roads.get(0.0, []):
+            if z1 - z0 < LAMP_STEP:
+                continue
+            for side, x, yaw in ((1, x1 + LAMP_OUT, -90.0), (-1, x0 - LAMP_OUT, 90.0)):
+                z = z0 + LAMP_STEP / 2
+                while z < z1:
+                    if self.clear(x, z, 1.2):
+                        self.put("lamp_post", x, z, yaw)
+                    z += LAMP_STEP
+
+    def fences(self):
+        if not self.theme.get("fence"):
+            return
+        for (ax, az), (bx, bz), yaw, _ in self.sides(TREE_BAND[0] + 1):
+            length = math.hypot(bx - ax, bz - az)
+            n = max(1, int(length / 5.0))
+            for k in range(n):
+                f = (k + 0.5) / n
+                x, z = ax + (bx - ax) * f, az + (bz - az) * f
+                self.put("fence", x, z, yaw + 90, scale=[1, 1, length / n / 2.5])
+
+    def build(self):
+        self.buildings()
+        self.trees()
+        self.lamps()
+        self.fences()
+        # Past the buildings the sky's own ground colour makes the horizon: a
+        # far ground plane would cost more pixels than everything else here.
+        return {"name": "Scenery", "comment": "drawn only: buildings, trees and lamps around the roads",
+                "children": self.kids}
+
+
+def dress(lv, theme):
+    """The level's "Scenery" object and the colour of its ground."""
+    return Setting(lv, theme).build(), THEMES[theme]["ground"]
