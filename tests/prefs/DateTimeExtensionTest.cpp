@@ -158,6 +158,8 @@ TEST_F(DateTimeExtensionTest, BadTextIsTreatedAsAbsentAndLogged) {
         "04/31/2025 10:00:00",  // 31 April
         "02/29/2025 10:00:00",  // not a leap year
         "02/29/2100 10:00:00",  // not a leap year either
+        "12/31/9999 23:59:59",  // beyond what the clock holds (nanoseconds from 1970)
+        "01/01/0000 00:00:00",  // before it
         "01/02/2025 24:00:00",  // hour 24
         "01/02/2025 10:60:00",  // minute 60
         "01/02/2025 10:00:61",  // second 61
