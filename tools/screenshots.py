@@ -71,6 +71,9 @@ SCREENS = {
     "garage-owned": ("carselection", {}, lambda g: step(g, 1.0)),
     "levels": ("LevelSelection", {"Lv1": ("int", 1), "Lv2": ("int", 1), "ModeOneLevelOpen": ("int", 3),
                                   "StarsLv1": ("int", 3), "StarsLv2": ("int", 2)}, lambda g: step(g, 0.5)),
+    "route-levels": ("LevelSelection", {"Lv011": ("int", 1), "StarsRtLv1": ("int", 2), "ModetwoLevelOpen": ("int", 2),
+                                        "StarsM2Lv1": ("int", 3)},
+                     lambda g: (step(g, 0.5), press(g, "Canvas/RouteTab", 0.5))),
     "driving": ("GamePlay", {"CurrentLevel": ("int", 8)}, lambda g: step(g, 6.0)),
     "parking-15": ("GamePlay", {"CurrentLevel": ("int", 15)}, lambda g: step(g, 6.0)),
     "countdown": ("GamePlay", {"CurrentLevel": ("int", 2)}, lambda g: step(g, 0.5)),
@@ -86,6 +89,9 @@ SCREENS = {
     "route": ("GamePlayNewP", {"CurrentLevelP": ("int", 1)}, lambda g: step(g, 5.0)),
     "route-pause": ("GamePlayNewP", {"CurrentLevelP": ("int", 1), "control": ("int", 1)},
                     lambda g: (step(g, 5.0), press(g, "DrivingUI/PauseButton", 2.0))),
+    "precision-complete": ("ModeTwo", {"ModeTwoLevel": ("int", 1), "StarsM2Lv1": ("int", 1)},
+                           lambda g: (step(g, 5.0), park_in_bay(g))),
+    "route-complete": ("GamePlayNewP", {"CurrentLevelP": ("int", 1)}, lambda g: (step(g, 12.0), finish_route(g))),
 }
 
 
@@ -117,6 +123,28 @@ def complete(g):
     spot = g.send(cmd="object", path=paths[0])["position"]
     g.send(cmd="move", path=car, position=spot)
     step(g, 7.0)
+
+
+def move_onto(g, tag):
+    """Moves the car onto the first object with the tag and lets a frame pass."""
+    paths = g.send(cmd="find", tag=tag)["paths"]
+    car = g.send(cmd="vehicle")["path"]
+    g.send(cmd="move", path=car, position=g.send(cmd="object", path=paths[0])["position"])
+    step(g, 0.1)
+
+
+def park_in_bay(g):
+    """Touches the bay's four cubes, one after the other, and waits for the
+    completion panel."""
+    for tag in ("cubeup", "cubedown", "cuberight", "cubeleft"):
+        move_onto(g, tag)
+    step(g, 6.0)
+
+
+def finish_route(g):
+    """Moves the car onto the finish and goes on to the completion panel."""
+    move_onto(g, "complete")
+    press(g, "Panels/RouteComplete/Continue", 0.5)
 
 
 def shoot(name, shape, out):

@@ -15,6 +15,7 @@
 #include "game/frontend/PanelSwitch.h"
 #include "game/frontend/Timer24hrs.h"
 #include "game/frontend/splashcontroller.h"
+#include "game/modes/RunResult.h"
 #include "game/modes/mission/BayJudge.h"
 #include "game/modes/mission/CheckPointScript.h"
 #include "game/modes/mission/Checkpoint3.h"
@@ -92,6 +93,7 @@ void registerGameComponents(cs::ComponentRegistry& registry) {
     registry.add<FinishGameScript>("FinishGameScript");
     registry.add<GameManager>("GameManager");
     registry.add<MissionResult>("MissionResult");
+    registry.add<RunResult>("RunResult");
     registry.add<ParkingSensors>("ParkingSensors");
     registry.add<PlayerScript>("PlayerScript");
     registry.add<Speedometer>("Speedometer");

@@ -91,6 +91,8 @@ TEST(SavedRecords, NumberedKeysAreThePrefixAndTheNumber) {
     EXPECT_EQ(saved::routeLevelDone(13), "Lv0113");
     EXPECT_EQ(saved::vehicleBought(2), "gun2");
     EXPECT_EQ(saved::parkingLevelStars(7), "StarsLv7");
+    EXPECT_EQ(saved::modeTwoLevelStars(7), "StarsM2Lv7");
+    EXPECT_EQ(saved::routeLevelStars(17), "StarsRtLv17");
 }
 
 TEST(SavedStars, TheBestResultIsKeptAndABadSavedNumberIsReported) {

@@ -7,7 +7,7 @@ from .modetwo_levels import level_path, level_vehicles
 from .driving_aids import MIRROR_BOTTOM, MIRROR_TOP, MIRROR_WIDTH, camera_button, loading_indicator, mirror_frame, second_view
 from .driving_scene import driving_controls, scene_basics
 from .level_props import prop_materials
-from .ui import button, click, icon, label, panel, plate_caption, promo_row, ui
+from .ui import button, click, icon, label, panel, plate_caption, promo_row, result_rows, run_result, ui
 from .vehicles import VEHICLES, vehicle_prefab
 
 MC = "ModeTwoController"
@@ -127,14 +127,14 @@ def panels(promos):
             button("Levels", "LEVELS", -290, 40, [mc("levels")], w=240),
             button("Home", "HOME", 290, 40, [mc("home")], w=240),
             promo_row(promos, mc)], title_color=[1, 0.4, 0.3, 1]),
-        panel("CompletePanel", "PARKED PERFECTLY!", [
-            label("Message", "All four cubes touched.", [0.5, 0.5], [0.5, 0.5], [-380, 120], [380, 170], size=34,
-                  color=(0.4, 1, 0.5, 1)),
-            button("Next", "NEXT", 0, 40, [mc("next")], color=(0.12, 0.62, 0.28, 1)),
-            button("NextMode", "LEVEL LIST", 0, 40, [mc("nexttomode")], color=(0.12, 0.62, 0.28, 1), active=False),
-            button("Replay", "REPLAY", -290, 40, [mc("replay")], w=240),
-            button("Levels", "LEVELS", 290, 40, [mc("levels")], w=240),
-            button("Home", "HOME", 0, -58, [mc("home")], w=240),
+        # The result first: stars for the chances kept and the time (this
+        # mode pays no cash), then the way on.
+        panel("CompletePanel", "PARKED PERFECTLY!", card_size=(900, 600), children=result_rows(205, cash=False) + [
+            button("Next", "NEXT", 0, -14, [mc("next")], color=(0.12, 0.62, 0.28, 1)),
+            button("NextMode", "LEVEL LIST", 0, -14, [mc("nexttomode")], color=(0.12, 0.62, 0.28, 1), active=False),
+            button("Replay", "REPLAY", -290, -14, [mc("replay")], w=240),
+            button("Levels", "LEVELS", 290, -14, [mc("levels")], w=240),
+            button("Home", "HOME", 0, -110, [mc("home")], w=240),
             promo_row(promos, mc)]),
         ui("LoadingPanel", [0, 0], [1, 1], [0, 0], [0, 0], [comp("Image", color=[0.03, 0.05, 0.10, 1])], [
             label("Text", "LOADING...", [0.5, 0.5], [0.5, 0.5], [-300, -40], [300, 40], size=54)] + loading_indicator(),
@@ -165,10 +165,13 @@ def write_modetwo_scene():
         allgamedata="GameData", nextbutton="Panels/CompletePanel/Card/Next", nextmode="Panels/CompletePanel/Card/NextMode",
         levelnotext="HUD/LevelBox/Number", collisionsound=MC + "/Sounds/Collision", btnclick=MC + "/Sounds/Click",
         reversealaram=MC + "/Sounds/ReverseAlarm", completesound=MC + "/Sounds/Complete",
+        resultcard=MC,
         promoStorePage=links.get("storeDetailsPage", "https://play.google.com/store/apps/details"),
         **{"promoPackage" + s: promos[k] for k, s in enumerate("ABCDE") if k < len(promos)})
     objects = [
-        {"name": MC, "components": [controller], "children": [{"name": "Sounds", "children": sounds}]},
+        {"name": MC, "components": [controller, run_result("Panels/CompletePanel/Card/", "DrivingUI/Controls",
+                                                           ["Panels/PausePanel", "Panels/AdLoading"], cash=False)],
+         "children": [{"name": "Sounds", "children": sounds}]},
     ] + scene_basics() + [
         # Higher and closer than the parking mission's: the bay's lines and
         # cubes must read from behind the car.

@@ -6,7 +6,7 @@ from .route_levels import MODE, zones_by_level
 from .driving_aids import action_wind, aid_controls, aid_sounds, camera_button, loading_indicator, mirrors, second_view
 from .driving_scene import driving_controls, scene_basics
 from .level_props import prop_materials
-from .ui import button, choice, choice_marks, click, icon, label, panel, plate_caption, ui
+from .ui import button, choice, choice_marks, click, icon, label, panel, plate_caption, result_rows, run_result, ui
 from .vehicles import VEHICLES, vehicle_prefab
 
 HERE = repo_path(__file__)
@@ -36,7 +36,7 @@ def route_vehicle(i, zones):
              Levels=["GameData/Levels/Route%02d/SubLevel%d" % (zones[n], n) for n in range(1, 6)],
              LevelEffect=["GameData/Levels/Route%02d/Zone%d/Marker" % (zones[n], n) for n in range(1, 6)],
              StartPanel="Panels/StartPanel", CompletePanel="Panels/RouteComplete", FailPanel="Panels/RouteFailed",
-             drivecanvas="DrivingUI", Pos=[])]
+             drivecanvas="DrivingUI", Pos=[], resultcard=RC)]
     car["children"] = car.get("children", []) + mirrors(VEH % i, VEHICLES[i])
     return car
 
@@ -75,12 +75,17 @@ def controls():
 
 
 def result_banner(name, title, text, method, colour):
-    """The car's own result: a banner over the road with one way on."""
+    """The car's own result: a banner over the road with one way on. The
+    banner closes as its panel opens, so the panel reads on its own."""
+    continue_button = button("Continue", "CONTINUE", 0, -150,
+                             [gm_click(method), click("Switch", "Panels/%s/Continue" % name, "PanelSwitch")],
+                             color=GREEN, amin=(0.5, 1))
+    continue_button["components"].append(comp("PanelSwitch", hide=["Panels/" + name]))
     return ui(name, [0.5, 0.5], [0.5, 0.5], [-360, -40], [360, 200],
               [comp("Image", color=[0.02, 0.04, 0.08, 0.82], cornerRadius=30)], [
                   label("Title", title, [0, 1], [1, 1], [0, -96], [0, -16], size=64, color=colour),
                   label("Text", text, [0, 1], [1, 1], [0, -140], [0, -96], size=28, bold=False),
-                  button("Continue", "CONTINUE", 0, -150, [gm_click(method)], color=GREEN, amin=(0.5, 1))],
+                  continue_button],
               active=False)
 
 
@@ -96,13 +101,13 @@ def panels(links):
             choice("Wheel", "WHEEL", -78, 30, [gm_click("steeringC")]),
             choice("Buttons", "BUTTONS", 78, 30, [gm_click("buttonsC")]),
             link_row(links)]),
-        panel("LevelCompletePanel", "ROUTE COMPLETE!", [
-            label("Message", "Every coin on the road is yours to keep.", [0.5, 0.5], [0.5, 0.5], [-380, 130], [380, 170],
-                  size=28, bold=False),
-            button("Next", "NEXT ROUTE", 0, 60, [gm_click("next")], color=GREEN),
-            button("Again", "DRIVE AGAIN", -290, 60, [gm_click("CompleteLevel")], w=240, size=28),
-            button("Levels", "LEVELS", 290, 60, [gm_click("levels")], w=240),
-            video(-40), link_row(links)]),
+        # The result first: stars for the roadworks hits, the time and the
+        # coins' cash, then the way on.
+        panel("LevelCompletePanel", "ROUTE COMPLETE!", card_size=(900, 600), children=result_rows(205) + [
+            button("Next", "NEXT ROUTE", 0, -14, [gm_click("next")], color=GREEN),
+            button("Again", "DRIVE AGAIN", -290, -14, [gm_click("CompleteLevel")], w=240, size=28),
+            button("Levels", "LEVELS", 290, -14, [gm_click("levels")], w=240),
+            video(-110), link_row(links)]),
         panel("LevelFailPanel", "ROUTE FAILED", [
             label("Message", "Three knocks on the roadworks: try a cleaner line.", [0.5, 0.5], [0.5, 0.5], [-400, 130],
                   [400, 170], size=28, bold=False),
@@ -152,7 +157,9 @@ def write_route_scene():
                                                                                    ("Complete", "complete"))] + aid_sounds()
     cut_pos, cut_look = [0, 40, -50], [0, 0, 30]
     objects = [
-        {"name": RC, "components": [gm], "children": [{"name": "Sounds", "children": sounds}]},
+        {"name": RC, "components": [gm, run_result("Panels/LevelCompletePanel/Card/", "DrivingUI/Controls",
+                                                   ["Panels/PausePanel", "Panels/AdLoading"])],
+         "children": [{"name": "Sounds", "children": sounds}]},
     ] + scene_basics() + [
         {"name": "DriveCamera", "tag": "MainCamera",
          "components": [comp("Camera", fieldOfView=60, depth=0), comp("DrivingCamera", distance=8.5, height=3.6, smoothing=6)]},

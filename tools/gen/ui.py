@@ -106,3 +106,33 @@ def choice(name, text, x, y, clicks):
 def choice_marks(card):
     """What shows the picked face of the Wheel and Buttons choices under card."""
     return comp("ControlTypeMarks", steeringmark=card + "Wheel/Picked", buttonsmark=card + "Buttons/Picked")
+
+
+STAR_LIT = (1, 0.84, 0.2, 1)
+
+
+def result_rows(top, cash=True):
+    """A completion card's result: three stars whose top edge is `top` on the
+    card, the time (beside the cash, or centred without it) under them, and a
+    hidden "NEW BEST!" under that; RunResult fills them."""
+    c = [0.5, 0.5]
+    rows = [label("Star%d" % k, "\u2605", c, c, [-250 + 100 * k, top - 80], [-150 + 100 * k, top], size=68, color=STAR_LIT)
+            for k in (1, 2, 3)]
+    if cash:
+        rows += [label("Time", "TIME 0:00", c, c, [-380, top - 137], [-20, top - 89]),
+                 label("Cash", "+0 CASH", c, c, [20, top - 137], [380, top - 89], color=(0.4, 1, 0.5, 1))]
+    else:
+        rows.append(label("Time", "TIME 0:00", c, c, [-250, top - 137], [250, top - 89]))
+    rows.append(label("NewBest", "NEW BEST!", c, c, [-200, top - 175], [200, top - 141], size=26, color=STAR_LIT, active=False))
+    return rows
+
+
+def run_result(card, controls, not_while, cash=True):
+    """The RunResult component behind result_rows() on the card at path `card`
+    (ending in "/"): the time runs while `controls` shows and none of
+    `not_while` does."""
+    fields = dict(drivingcontrols=controls, notwhile=list(not_while), stars=[card + "Star%d" % k for k in (1, 2, 3)],
+                  timetext=card + "Time", newbest=card + "NewBest")
+    if cash:
+        fields["cashtext"] = card + "Cash"
+    return comp("RunResult", **fields)

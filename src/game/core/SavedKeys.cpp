@@ -21,8 +21,11 @@ std::string parkingLevelDone(int level) { return numbered("Lv", level); }
 std::string routeLevelDone(int level) { return numbered("Lv01", level); }
 std::string parkingLevelStars(int level) { return numbered("StarsLv", level); }
 
-int bestStars(const cs::Preferences& prefs, int level) {
-    const std::string key = parkingLevelStars(level);
+std::string modeTwoLevelStars(int level) { return numbered("StarsM2Lv", level); }
+std::string routeLevelStars(int level) { return numbered("StarsRtLv", level); }
+
+int bestStars(const cs::Preferences& prefs, StarsKey starsKey, int level) {
+    const std::string key = starsKey(level);
     const int stars = prefs.getInt(key);
     if (stars >= 0 && stars <= kMaxStars) return stars;
     cs::logWarning("saved key '" + key + "' holds " + std::to_string(stars) + " stars, not 0 to " +
@@ -30,12 +33,18 @@ int bestStars(const cs::Preferences& prefs, int level) {
     return 0;
 }
 
-bool keepBestStars(cs::Preferences& prefs, int level, int stars) {
+bool keepBestStars(cs::Preferences& prefs, StarsKey starsKey, int level, int stars) {
     stars = std::clamp(stars, 0, kMaxStars);
-    if (stars <= bestStars(prefs, level)) return false;
-    prefs.setInt(parkingLevelStars(level), stars);
+    if (stars <= bestStars(prefs, starsKey, level)) return false;
+    prefs.setInt(starsKey(level), stars);
     return true;
 }
+
+int bestStars(const cs::Preferences& prefs, int level) { return bestStars(prefs, parkingLevelStars, level); }
+bool keepBestStars(cs::Preferences& prefs, int level, int stars) {
+    return keepBestStars(prefs, parkingLevelStars, level, stars);
+}
+
 std::string vehicleBought(int vehicle) { return numbered("gun", vehicle); }
 
 bool settingOn(const cs::Preferences& prefs, std::string_view key) { return prefs.getFloat(key) == 0.0f; }

@@ -49,6 +49,15 @@ int bestStars(const cs::Preferences& prefs, int level);
 // Keeps `stars` as level n's best when it beats the saved one; returns
 // whether it did.
 bool keepBestStars(cs::Preferences& prefs, int level, int stars);
+// The best results of the other two modes, on keys of their own in the same
+// 1..kMaxStars range: "StarsM2Lv" / "StarsRtLv" followed by n ("StarsRtLv7").
+std::string modeTwoLevelStars(int level);
+std::string routeLevelStars(int level);
+// bestStars and keepBestStars for any of the three families: `starsKey` is
+// one of parkingLevelStars, modeTwoLevelStars or routeLevelStars.
+using StarsKey = std::string (*)(int level);
+int bestStars(const cs::Preferences& prefs, StarsKey starsKey, int level);
+bool keepBestStars(cs::Preferences& prefs, StarsKey starsKey, int level, int stars);
 // 1 once route level n has been completed: "Lv01" followed by n ("Lv013").
 // The two families never meet: a parking level number never starts with 0.
 std::string routeLevelDone(int level);

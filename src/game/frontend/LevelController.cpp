@@ -63,9 +63,11 @@ void LevelController::start() {
     menu::setVolume(soundsource, saved::settingVolume(rt.prefs(), saved::kSound));
     const LevelCounts counts = LevelCounts::load(rt);
     markLevels(Alllevels, saved::parkingLevelDone, counts.parking);
-    showBestStars(counts.parking);
     markLevels(Modetwolevels, saved::routeLevelDone, counts.route);
     markModeTwoLevels(counts.modeTwo);
+    showBestStars(Alllevels, saved::parkingLevelStars, counts.parking);
+    showBestStars(Modetwolevels, saved::routeLevelStars, counts.route);
+    showBestStars(modeTwoButtons, saved::modeTwoLevelStars, counts.modeTwo);
 }
 
 // ---- marks -----------------------------------------------------------------
@@ -77,11 +79,12 @@ void LevelController::markLevels(const std::vector<cs::SceneObject*>& buttons, s
         if (prefs.getInt(recordKey(n)) == 1) markCompleted(buttons, static_cast<std::size_t>(n - 1));
 }
 
-void LevelController::showBestStars(int count) {
+void LevelController::showBestStars(const std::vector<cs::SceneObject*>& buttons, saved::StarsKey starsKey,
+                                    int count) {
     const cs::Preferences& prefs = runtime().prefs();
-    for (int n = 1; n <= count && static_cast<std::size_t>(n) <= Alllevels.size(); ++n) {
-        cs::SceneObject* stars = childOf(Alllevels[static_cast<std::size_t>(n - 1)], kStarsChild);
-        if (stars) menu::setText(stars->get<cs::Label>(), starsText(saved::bestStars(prefs, n)));
+    for (int n = 1; n <= count && static_cast<std::size_t>(n) <= buttons.size(); ++n) {
+        cs::SceneObject* stars = childOf(buttons[static_cast<std::size_t>(n - 1)], kStarsChild);
+        if (stars) menu::setText(stars->get<cs::Label>(), starsText(saved::bestStars(prefs, starsKey, n)));
     }
 }
 

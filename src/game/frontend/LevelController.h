@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/core/SavedKeys.h"
 #include "platform/Component.h"
 
 namespace cs {
@@ -40,7 +41,7 @@ public:
     static constexpr std::size_t kLockChild = 1;
     static constexpr std::size_t kLabelChild = 2;
     static constexpr std::size_t kPlayMarkChild = 3;
-    static constexpr std::size_t kStarsChild = 4;  // the best result, on parking levels
+    static constexpr std::size_t kStarsChild = 4;  // the best result
 
     // The best stars as the level list shows them: lit and empty stars,
     // nothing for a level without a result.
@@ -52,7 +53,7 @@ private:
     cs::Sequence delaytoModetwo();
     void markLevels(const std::vector<cs::SceneObject*>& buttons, std::string (*recordKey)(int level), int count);
     void markModeTwoLevels(int count);
-    void showBestStars(int count);
+    void showBestStars(const std::vector<cs::SceneObject*>& buttons, saved::StarsKey starsKey, int count);
     void markCompleted(const std::vector<cs::SceneObject*>& buttons, std::size_t entry);
     void loadLevelScene(std::string_view scene);
     void click();

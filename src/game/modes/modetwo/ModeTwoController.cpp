@@ -3,6 +3,8 @@
 #include "game/core/LevelCounts.h"
 #include "game/core/SavedKeys.h"
 #include "game/core/SceneSteps.h"
+#include "game/modes/RunResult.h"
+#include "game/modes/mission/MissionResult.h"
 #include "game/modes/mission/MissionSupport.h"
 #include "game/modes/modetwo/playermodetwoscript.h"
 #include "platform/Audio.h"
@@ -51,6 +53,7 @@ void ModeTwoController::declare(cs::Fields& f) {
     f.field("completesound", completesound);
     f.field("bgmusicsource", bgmusicsource);
     f.field("playerobject", playerobject);
+    f.field("resultcard", resultcard);
     promos.declare(f);
 
     f.handler("puasebtn", this, &ModeTwoController::puasebtn);
@@ -135,6 +138,9 @@ void ModeTwoController::takeCompletion() {
     compflag = false;
     flagcheckonce = true;
     play(completesound);
+    // Stars for the bollard chances the run used; this mode pays no cash.
+    const int stars = MissionResult::starsFor(playermodetwoscript::kChances, playermodetwoscript::countercollision);
+    if (resultcard) resultcard->runCompleted(saved::modeTwoLevelStars, currentLevel(), stars, std::nullopt);
     startSequence("delayC", delayC());
     show(adloading);
 }

@@ -18,6 +18,7 @@ class AudioSource;
 class Label;
 class SceneObject;
 }  // namespace cs
+class RunResult;
 
 class ModeTwoController : public cs::Component {
 public:
@@ -83,6 +84,7 @@ public:
     cs::AudioSource* completesound = nullptr;
     cs::SceneObject* bgmusicsource = nullptr;
     cs::SceneObject* playerobject = nullptr;
+    RunResult* resultcard = nullptr;  // the completion panel's stars and time
 
     PromotedGames promos;  // the games the promotion buttons open
 

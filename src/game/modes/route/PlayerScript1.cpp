@@ -4,6 +4,8 @@
 
 #include "game/core/SavedKeys.h"
 #include "game/core/SceneSteps.h"
+#include "game/modes/RunResult.h"
+#include "game/modes/mission/MissionResult.h"
 #include "game/modes/mission/MissionSupport.h"
 #include "game/modes/route/GameManager1.h"
 #include "platform/Audio.h"
@@ -29,6 +31,7 @@ void PlayerScript1::declare(cs::Fields& f) {
     f.field("Car", Car);
     f.field("Pos", Pos);
     f.field("chance", chance);
+    f.field("resultcard", resultcard);
     f.handler("LevelStart", this, &PlayerScript1::LevelStart);
 }
 
@@ -40,7 +43,7 @@ void PlayerScript1::onDestroy() {
 
 void PlayerScript1::start() {
     runtime().setTimeScale(1.0f);
-    chance = 3;
+    chance = kChances;
     if (const GameManager1* controller = GameManager1::Instance) Car = controller->currentVehicleObject();
 }
 
@@ -76,6 +79,9 @@ void PlayerScript1::finishLevel() {
     const int level = GameManager1::Instance ? GameManager1::Instance->currentLevel()
                                              : runtime().prefs().getInt(saved::kCurrentRouteLevel);
     runtime().prefs().setInt(saved::routeLevelDone(level), 1);
+    // Stars for the roadworks hits taken; the cash is what this run's coins paid.
+    if (resultcard)
+        resultcard->runCompleted(saved::routeLevelStars, level, MissionResult::starsFor(kChances, chance), coinCash_);
 }
 
 void PlayerScript1::collectCoin(cs::SceneObject& coin) {
@@ -83,6 +89,7 @@ void PlayerScript1::collectCoin(cs::SceneObject& coin) {
     if (coin.destroyPending()) return;
     coin.destroy();
     saved::addCash(runtime().prefs(), kCoinCash);
+    coinCash_ += kCoinCash;
     if (Car) steps::play(Car->get<cs::AudioSource>());
 }
 

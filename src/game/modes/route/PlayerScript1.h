@@ -10,10 +10,12 @@
 namespace cs {
 class SceneObject;
 }
+class RunResult;
 
 class PlayerScript1 : public cs::Component {
 public:
     static constexpr int kCoinCash = 50;
+    static constexpr int kChances = 3;  // the third "Fail" hit ends the route
     static constexpr int kZones = 5;  // "level1" ... "level5"
 
     // Class-wide: they keep their values across scene loads.
@@ -41,6 +43,10 @@ public:
     cs::SceneObject* Car = nullptr;  // the active car, found on the first frame
     std::vector<cs::SceneObject*> Pos;
     int chance = 3;
+    RunResult* resultcard = nullptr;  // the completion panel's stars, time and cash
+
+    // Cash the coins of this run have paid so far.
+    int coinCash() const { return coinCash_; }
 
 private:
     static int zoneNumber(const cs::SceneObject& other);
@@ -48,4 +54,6 @@ private:
     void finishLevel();
     void collectCoin(cs::SceneObject& coin);
     void stopCar();
+
+    int coinCash_ = 0;
 };
