@@ -307,13 +307,19 @@ def car_selection():
     write("carselection", sky_scene(objs, (0.3, 0.36, 0.46, 1)))
 
 # ---------------------------------------------------------------- LevelSelection
-def level_button(name, number, anchor, center, size, clicks, open_, first, font=40):
+def level_button(name, number, anchor, center, size, clicks, open_, first, font=40, stars_left=False):
+    patch = {"Number": {"components": [{"type": "Label", "text": str(number), "fontSize": font}]},
+             "Lock": {"active": not open_},
+             "Label": {"components": [{"type": "Label", "text": "Let's Play" if first else ("Play" if open_ else "Locked")}]},
+             "PlayMark": {"active": first}}
+    if stars_left:
+        # On a narrow button the stars would crowd the number: they take the
+        # play mark's corner, which a completed level never shows.
+        patch["Stars"] = {"components": [{"type": "UiRect", "anchorMin": [0, 1], "anchorMax": [0, 1], "offsetMin": [8, -30], "offsetMax": [70, -4]},
+                                         {"type": "Label", "fontSize": 18, "align": "left"}]}
     return {"prefab": "prefabs/frontend/level_button", "name": name,
             "components": [rect(anchor, center, size), {"type": "Button", "onClick": clicks, "interactable": open_}],
-            "patch": {"Number": {"components": [{"type": "Label", "text": str(number), "fontSize": font}]},
-                      "Lock": {"active": not open_},
-                      "Label": {"components": [{"type": "Label", "text": "Let's Play" if first else ("Play" if open_ else "Locked")}]},
-                      "PlayMark": {"active": first}}}
+            "patch": patch}
 
 def grid(count, cols, cell, gap, center_y):
     rows = (count + cols - 1) // cols
@@ -330,7 +336,8 @@ def level_selection():
     route_count = level_count("GamePlayNewP")
     parking = [level_button("Level%d" % (k + 1), k + 1, (0.5, 0.5), pos, (196, 104), [lc("Alllevelbtns", k + 1)], k == 0, k == 0)
                for k, pos in grid(parking_count, 5, (196, 104), (22, 16), -60)]
-    route = [level_button("Level%d" % (k + 1), k + 1, (0.5, 0.5), pos, (160, 84), [lc("Alllevelbtns2", k + 1)], k == 0, k == 0, font=34)
+    route = [level_button("Level%d" % (k + 1), k + 1, (0.5, 0.5), pos, (160, 84), [lc("Alllevelbtns2", k + 1)], k == 0, k == 0, font=34,
+                          stars_left=True)
              for k, pos in grid(route_count, 6, (160, 84), (18, 10), -60)]
     modetwo = [level_button("Level%d" % (k + 1), k + 1, (0.5, 0.5), pos, (196, 104), [lc("Modetwolevelbtns", k + 1)], k == 0, k == 0)
                for k, pos in grid(modetwo_count, 5, (196, 104), (22, 16), -60)]
