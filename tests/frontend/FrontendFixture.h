@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "game/core/SavedKeys.h"
+#include "game/modes/mission/MissionResult.h"
 #include "platform/Ads.h"
 #include "platform/Audio.h"
 #include "platform/Preferences.h"
@@ -43,6 +45,19 @@ protected:
     bool playing(const std::string& path) { return object(path).get<AudioSource>()->isPlaying(); }
     bool banner(BannerCorner corner) { return engine->ads().bannerVisible(corner); }
     Preferences& prefs() { return engine->prefs(); }
+    // The lit stars of a result card ("Panels/.../Card/"); a lit star after
+    // a dim one, or a colour that is neither, fails the test.
+    int litStars(const std::string& card) {
+        int lit = 0;
+        for (int k = 1; k <= saved::kMaxStars; ++k) {
+            const Vec4 c = object(card + "Star" + std::to_string(k)).get<Label>()->color;
+            const bool on = c == MissionResult::kStarLit;
+            EXPECT_TRUE(on || c == MissionResult::kStarDim) << "star " << k;
+            EXPECT_FALSE(on && lit < k - 1) << "a lit star after a dim one";
+            lit += on ? 1 : 0;
+        }
+        return lit;
+    }
     const std::string& scene() { return engine->sceneName(); }
 };
 

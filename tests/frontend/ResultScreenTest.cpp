@@ -30,17 +30,6 @@ protected:
         seconds(1.2);  // the panel opens a second after the completion
         ASSERT_TRUE(shown("Panels/CompletePanel"));
     }
-    int litStars() {
-        int lit = 0;
-        for (int k = 1; k <= 3; ++k) {
-            const Vec4 c = object(Card + "Star" + std::to_string(k)).get<Label>()->color;
-            const bool on = c == MissionResult::kStarLit;
-            EXPECT_TRUE(on || c == MissionResult::kStarDim) << "star " << k;
-            EXPECT_FALSE(on && lit < k - 1) << "a lit star after a dim one";
-            lit += on ? 1 : 0;
-        }
-        return lit;
-    }
 };
 
 TEST_F(ResultScreenTest, StarsFollowTheTriesUsedAndTheBestIsKept) {
@@ -58,7 +47,7 @@ TEST_F(ResultScreenTest, StarsFollowTheTriesUsedAndTheBestIsKept) {
         openLevel(5);
         GameManager::Instance->totalchances -= c.restarts;  // each restart spends one
         park();
-        EXPECT_EQ(litStars(), c.stars);
+        EXPECT_EQ(litStars(Card), c.stars);
         EXPECT_EQ(prefs().getInt("StarsLv5"), c.bestAfter);
         EXPECT_EQ(shown(Card + "NewBest"), c.stars > c.bestBefore);
         EXPECT_EQ(text(Card + "Reward"), "+" + std::to_string(GameManager::kCompletionCash) + " CASH");

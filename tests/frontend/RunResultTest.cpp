@@ -29,18 +29,6 @@ protected:
         playermodetwoscript::countercollision = playermodetwoscript::kChances;
     }
 
-    int litStars(const std::string& card) {
-        int lit = 0;
-        for (int k = 1; k <= saved::kMaxStars; ++k) {
-            const Vec4 c = object(card + "Star" + std::to_string(k)).get<Label>()->color;
-            const bool on = c == MissionResult::kStarLit;
-            EXPECT_TRUE(on || c == MissionResult::kStarDim) << "star " << k;
-            EXPECT_FALSE(on && lit < k - 1) << "a lit star after a dim one";
-            lit += on ? 1 : 0;
-        }
-        return lit;
-    }
-
     // ---- precision parking ----
     void openModeTwo(int level) {
         prefs().setInt("ModeTwoLevel", level);
