@@ -51,7 +51,7 @@ std::string nameOf(const json& raw) {
 struct SceneLoader::Impl : FieldContext {
     SceneGraph& graph;
     std::string sceneFile;
-    PrefabLibrary library;
+    PrefabLibrary& library;
     PrefabExpander expander;
     std::vector<std::unique_ptr<SceneObject>> roots;
     std::vector<std::unique_ptr<Material>> materials;
@@ -59,8 +59,8 @@ struct SceneLoader::Impl : FieldContext {
     SceneObject* currentPrefabRoot = nullptr;
     std::size_t objectCount = 0;
 
-    Impl(const std::filesystem::path& dir, SceneGraph& g, std::string file)
-        : graph(g), sceneFile(file), library(dir), expander(library, std::move(file)) {}
+    Impl(PrefabLibrary& lib, SceneGraph& g, std::string file)
+        : graph(g), sceneFile(file), library(lib), expander(library, std::move(file)) {}
 
     [[noreturn]] static void fail(const std::string& file, const std::string& where, const std::string& what) {
         failLoad(file, where, what);
@@ -349,7 +349,7 @@ struct SceneLoader::Impl : FieldContext {
 };
 
 SceneLoader::SceneLoader(std::filesystem::path assetDir, SceneGraph& graph)
-    : assetDir_(std::move(assetDir)), graph_(graph) {}
+    : assetDir_(std::move(assetDir)), graph_(graph), library_(assetDir_) {}
 
 std::optional<LoadedScene> SceneLoader::loadScene(const std::string& name, std::string& error) {
     std::string readError;
@@ -375,9 +375,12 @@ std::optional<LoadedScene> SceneLoader::loadFromText(const std::string& text, co
 
 std::optional<LoadedScene> SceneLoader::build(nlohmann::json data, const std::string& fileLabel, std::string& error) {
     markOrigin(data, fileLabel, /*isScene=*/true);
-    Impl impl(assetDir_, graph_, fileLabel);
+    Impl impl(library_, graph_, fileLabel);
+    library_.beginLoad();
     try {
-        return impl.run(data);
+        auto loaded = impl.run(data);
+        library_.endLoad();
+        return loaded;
     } catch (const LoadError& e) {
         error = e.message;
     } catch (const nlohmann::json::exception& e) {  // a value of a shape no check above foresaw
