@@ -37,6 +37,8 @@ std::unique_ptr<cs::Engine> makeEngine() {
     return engine;
 }
 
+// The scene loaded again, as a retry or the next level does: the engine's
+// loader still holds the files it parsed.
 void loadScene(benchmark::State& state, const char* scene) {
     auto engine = makeEngine();
     for (auto _ : state) {
@@ -44,6 +46,22 @@ void loadScene(benchmark::State& state, const char* scene) {
         if (!error.empty()) state.SkipWithError(error.c_str());
         // The first frame shows the chosen level: part of what a load costs.
         engine->runFrame();
+    }
+}
+
+// The first load of a run, nothing parsed yet: a fresh engine each time,
+// made and dropped outside the timing.
+void firstLoad(benchmark::State& state, const char* scene) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto engine = makeEngine();
+        state.ResumeTiming();
+        const std::string error = engine->loadSceneNow(scene);
+        if (!error.empty()) state.SkipWithError(error.c_str());
+        engine->runFrame();
+        state.PauseTiming();
+        engine.reset();
+        state.ResumeTiming();
     }
 }
 
@@ -63,6 +81,10 @@ void BM_LoadGamePlay(benchmark::State& state) { loadScene(state, "GamePlay"); }
 BENCHMARK(BM_LoadGamePlay)->Unit(benchmark::kMillisecond);
 void BM_LoadRouteScene(benchmark::State& state) { loadScene(state, "GamePlayNewP"); }
 BENCHMARK(BM_LoadRouteScene)->Unit(benchmark::kMillisecond);
+void BM_FirstLoadGamePlay(benchmark::State& state) { firstLoad(state, "GamePlay"); }
+BENCHMARK(BM_FirstLoadGamePlay)->Unit(benchmark::kMillisecond);
+void BM_FirstLoadRouteScene(benchmark::State& state) { firstLoad(state, "GamePlayNewP"); }
+BENCHMARK(BM_FirstLoadRouteScene)->Unit(benchmark::kMillisecond);
 
 void BM_FrameGamePlayDriving(benchmark::State& state) { driveScene(state, "GamePlay"); }
 BENCHMARK(BM_FrameGamePlayDriving)->Unit(benchmark::kMicrosecond);

@@ -90,9 +90,9 @@ Material* Engine::material(std::string_view name) const {
 
 std::string Engine::loadSceneNow(std::string_view name) {
     if (!sceneExists(name)) return "unknown scene '" + std::string(name) + "'";
-    SceneLoader loader(assetDir_, graph_);
+    if (!loader_) loader_ = std::make_unique<SceneLoader>(assetDir_, graph_);
     std::string error;
-    auto loaded = loader.loadScene(std::string(name), error);
+    auto loaded = loader_->loadScene(std::string(name), error);
     if (!loaded) {
         logError("scene '" + std::string(name) + "' refused: " + error);
         return error;

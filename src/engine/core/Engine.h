@@ -23,6 +23,7 @@
 namespace cs {
 
 struct SceneSettings;
+class SceneLoader;
 
 struct EngineOptions {
     bool headless = true;
@@ -137,6 +138,7 @@ private:
     RenderWorld renderWorld_;
     physics::BodyRegistry bodyRegistry_;
     SceneGraph graph_;
+    std::unique_ptr<SceneLoader> loader_;  // kept: it reuses what it parsed when a scene is loaded again
     Scheduler scheduler_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     std::vector<std::unique_ptr<Material>> materials_;

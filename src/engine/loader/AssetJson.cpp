@@ -63,7 +63,7 @@ std::optional<json> parseAssetJson(std::string_view text, std::string& error) {
     return std::nullopt;
 }
 
-std::optional<json> readAssetJson(const std::filesystem::path& file, std::string& error) {
+std::optional<std::string> readAssetText(const std::filesystem::path& file, std::string& error) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {
         error = std::filesystem::exists(file, ec) ? "not a regular file" : "cannot open file";
@@ -74,8 +74,13 @@ std::optional<json> readAssetJson(const std::filesystem::path& file, std::string
         error = "cannot open file";
         return std::nullopt;
     }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return parseAssetJson(text, error);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::optional<json> readAssetJson(const std::filesystem::path& file, std::string& error) {
+    const auto text = readAssetText(file, error);
+    if (!text) return std::nullopt;
+    return parseAssetJson(*text, error);
 }
 
 }  // namespace cs

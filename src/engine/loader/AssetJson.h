@@ -17,6 +17,8 @@ namespace cs {
 inline constexpr int kMaxAssetJsonDepth = 1200;
 
 std::optional<nlohmann::json> parseAssetJson(std::string_view text, std::string& error);
+// The file's text; error is "cannot open file" or "not a regular file".
+std::optional<std::string> readAssetText(const std::filesystem::path& file, std::string& error);
 // error is "cannot open file" or the parse error; the caller names the file.
 std::optional<nlohmann::json> readAssetJson(const std::filesystem::path& file, std::string& error);
 

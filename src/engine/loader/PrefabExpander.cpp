@@ -97,6 +97,8 @@ void PrefabExpander::charge(std::size_t values, const std::string& file, const s
 
 void PrefabExpander::expand(const json& raw, const IncludeLink* parentChain, const std::string& where, Expanded& out) {
     out.links.clear();
+    out.childrenInPlace = false;
+    out.children.clear();
     out.data = &raw;
     out.chain = linkOf(parentChain, originOf(raw, sceneFile_));
     if (!raw.contains("prefab") && !raw.contains("patch")) return;
@@ -131,12 +133,39 @@ void PrefabExpander::expand(const json& raw, const IncludeLink* parentChain, con
         out.links.push_back({names[i], PrefabLibrary::labelOf(names[i]), i == 0 ? base : &out.links[i - 1]});
     if (!out.links.empty()) out.chain = &out.links.back();
 
-    json data = *levels.back();
-    for (std::size_t i = levels.size() - 1; i-- > 0;) mergeObject(data, *levels[i]);
+    // A patch edits children of the merged object, so only then are they copied.
+    const bool patched = std::any_of(levels.begin(), levels.end(), [](const json* level) { return level->contains("patch"); });
+    json data;
+    if (patched) {
+        data = *levels.back();
+    } else {
+        data = json::object();
+        for (auto it = levels.back()->begin(); it != levels.back()->end(); ++it)
+            if (it.key() != "children") data[it.key()] = it.value();
+        gatherChildren(levels, out);
+    }
+    for (std::size_t i = levels.size() - 1; i-- > 0;) mergeObject(data, *levels[i], patched);
     if (raw.contains("prefab")) data["$prefab"] = raw["prefab"];
     applyPatches(data, where);
     merged_.push_back(std::move(data));
     out.data = &merged_.back();
+}
+
+// The children a merge would have made, as the arrays that hold them: an
+// array over an array is appended, anything else replaces what was there.
+void PrefabExpander::gatherChildren(const std::vector<const json*>& levels, Expanded& out) const {
+    out.childrenInPlace = true;
+    for (std::size_t i = levels.size(); i-- > 0;) {
+        const json& level = *levels[i];
+        const auto it = level.find("children");
+        if (it == level.end()) continue;
+        const bool appends = !out.children.empty() && out.children.front()->is_array() && it->is_array();
+        if (!appends) {
+            out.children.clear();
+            out.childrenFile = originOf(level, sceneFile_);
+        }
+        out.children.push_back(&*it);
+    }
 }
 
 void PrefabExpander::mergeComponents(json& base, const json& extra, const std::string& overFile) {
@@ -163,11 +192,11 @@ void PrefabExpander::mergeComponents(json& base, const json& extra, const std::s
 }
 
 // Merges the keys of an instance (or a patch) over a base object.
-void PrefabExpander::mergeObject(json& base, const json& over) {
+void PrefabExpander::mergeObject(json& base, const json& over, bool withChildren) {
     const std::string overFile = originOf(over, "");
     for (auto it = over.begin(); it != over.end(); ++it) {
         const std::string& key = it.key();
-        if (key == "prefab" || isLoaderKey(key)) continue;
+        if (key == "prefab" || isLoaderKey(key) || (key == "children" && !withChildren)) continue;
         const bool has = base.contains(key);
         if (key == "components" && has && it->is_array() && base[key].is_array()) {
             mergeComponents(base["components"], *it, overFile);

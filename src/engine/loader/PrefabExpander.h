@@ -44,6 +44,14 @@ public:
         const nlohmann::json* data = nullptr;  // the raw object, or a kept merged copy
         std::vector<IncludeLink> links;        // the prefabs this object pulled in, outermost first
         const IncludeLink* chain = nullptr;    // the include path of its content
+        // Without patches a prefab's children are read where they lie, not
+        // copied into the merged object: a level is most of a scene, and
+        // copying it whole (then freeing the copy) cost more than building it.
+        // When childrenInPlace, the arrays are read in turn (the prefab's,
+        // then each instance's additions) and data holds no "children".
+        bool childrenInPlace = false;
+        std::vector<const nlohmann::json*> children;
+        std::string childrenFile;  // the file that set the first array
     };
     // raw is an object as written in some file; parentChain is the include
     // path of the object it sits in. The result lives as long as the expander.
@@ -58,7 +66,8 @@ private:
     std::string chainText(const IncludeLink* base, const std::vector<std::string>& names, const std::string& repeated) const;
     void charge(std::size_t values, const std::string& file, const std::string& where);
     static void mergeComponents(nlohmann::json& base, const nlohmann::json& extra, const std::string& overFile);
-    static void mergeObject(nlohmann::json& base, const nlohmann::json& over);
+    static void mergeObject(nlohmann::json& base, const nlohmann::json& over, bool withChildren = true);
+    void gatherChildren(const std::vector<const nlohmann::json*>& levels, Expanded& out) const;
     static void applyPatches(nlohmann::json& object, const std::string& where);
 
     PrefabLibrary& library_;

@@ -1,5 +1,7 @@
 #include "engine/loader/PrefabLibrary.h"
 
+#include <functional>
+#include <string_view>
 #include <vector>
 
 #include "engine/loader/AssetJson.h"
@@ -63,20 +65,47 @@ std::size_t countValues(const json& data) {
 
 PrefabLibrary::PrefabLibrary(std::filesystem::path assetDir) : assetDir_(std::move(assetDir)) {}
 
+void PrefabLibrary::beginLoad() {
+    for (auto& [name, kept] : cache_) kept.checked = false;
+}
+
+void PrefabLibrary::endLoad() {
+    std::erase_if(cache_, [](const auto& entry) { return !entry.second.checked; });
+}
+
 const PrefabLibrary::Prefab* PrefabLibrary::find(const std::string& name, std::string& error, bool& inFile) {
     inFile = false;
-    if (auto it = cache_.find(name); it != cache_.end()) return &it->second;
+    const auto it = cache_.find(name);
+    if (it != cache_.end() && it->second.checked) return &it->second.prefab;
     if (name.empty() || name.find("..") != std::string::npos || name.front() == '/' || name.find('\\') != std::string::npos) {
         error = "bad prefab name '" + name + "'";
         return nullptr;
     }
-    const auto path = assetDir_ / (name + ".json");
     std::string readError;
-    auto data = readAssetJson(path, readError);
-    if (!data) {
-        // A missing file is the fault of the name; a broken one, its own.
+    auto text = readAssetText(assetDir_ / (name + ".json"), readError);
+    if (!text) {
+        if (it != cache_.end()) cache_.erase(it);
+        // A missing file is the fault of the name; a folder in its place, its own.
         inFile = readError != "cannot open file";
         error = inFile ? readError : "prefab '" + name + "': " + readError;
+        return nullptr;
+    }
+    const std::size_t hash = std::hash<std::string_view>{}(*text);
+    if (it != cache_.end() && it->second.textSize == text->size() && it->second.textHash == hash) {
+        it->second.checked = true;
+        return &it->second.prefab;
+    }
+    return parse(name, *text, hash, error, inFile);
+}
+
+const PrefabLibrary::Prefab* PrefabLibrary::parse(const std::string& name, const std::string& text, std::size_t hash,
+                                                  std::string& error, bool& inFile) {
+    cache_.erase(name);
+    std::string parseError;
+    auto data = parseAssetJson(text, parseError);
+    if (!data) {
+        inFile = true;  // a broken file is its own fault
+        error = parseError;
         return nullptr;
     }
     if (!data->is_object()) {
@@ -87,12 +116,15 @@ const PrefabLibrary::Prefab* PrefabLibrary::find(const std::string& name, std::s
     // A generator's note describes the file, not the object: it must not
     // merge into every instance.
     data->erase("generated");
-    Prefab prefab;
-    prefab.label = labelOf(name);
-    markOrigin(*data, prefab.label, /*isScene=*/false);
-    prefab.values = countValues(*data);
-    prefab.data = std::move(*data);
-    return &cache_.emplace(name, std::move(prefab)).first->second;
+    Kept kept;
+    kept.prefab.label = labelOf(name);
+    markOrigin(*data, kept.prefab.label, /*isScene=*/false);
+    kept.prefab.values = countValues(*data);
+    kept.prefab.data = std::move(*data);
+    kept.textSize = text.size();
+    kept.textHash = hash;
+    kept.checked = true;
+    return &cache_.emplace(name, std::move(kept)).first->second.prefab;
 }
 
 }  // namespace cs

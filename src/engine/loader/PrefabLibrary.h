@@ -1,6 +1,8 @@
 #pragma once
 // The prefab and level files a scene includes, each read once per load and
-// tagged with where its pieces came from.
+// tagged with where its pieces came from. A library outlives its loads: a
+// file whose text has not changed since the last load is not parsed again,
+// which is most of what reloading a scene of levels costs.
 #include <cstddef>
 #include <filesystem>
 #include <map>
@@ -29,6 +31,12 @@ public:
     };
 
     explicit PrefabLibrary(std::filesystem::path assetDir);
+    // A load starts: each file is read again the first time the load asks
+    // for it, and its kept parsed form is used only if the text is the same.
+    void beginLoad();
+    // A load succeeded: the files it did not ask for are forgotten, so what
+    // is kept is what the scene on show was built from.
+    void endLoad();
     // The prefab "prefabs/cone" (or a level, "levels/mission/level01"). On
     // failure returns nullptr; error says what is wrong, and inFile tells
     // whether the prefab's own file is at fault (bad JSON, not one object)
@@ -37,8 +45,17 @@ public:
     static std::string labelOf(const std::string& name) { return "assets/" + name + ".json"; }
 
 private:
+    struct Kept {
+        Prefab prefab;
+        std::size_t textSize = 0;
+        std::size_t textHash = 0;
+        bool checked = false;  // read in this load
+    };
+    const Prefab* parse(const std::string& name, const std::string& text, std::size_t hash, std::string& error,
+                        bool& inFile);
+
     std::filesystem::path assetDir_;
-    std::map<std::string, Prefab> cache_;
+    std::map<std::string, Kept> cache_;
 };
 
 }  // namespace cs

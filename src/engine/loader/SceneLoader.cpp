@@ -51,7 +51,7 @@ std::string nameOf(const json& raw) {
 struct SceneLoader::Impl : FieldContext {
     SceneGraph& graph;
     std::string sceneFile;
-    PrefabLibrary library;
+    PrefabLibrary& library;
     PrefabExpander expander;
     std::vector<std::unique_ptr<SceneObject>> roots;
     std::vector<std::unique_ptr<Material>> materials;
@@ -59,8 +59,8 @@ struct SceneLoader::Impl : FieldContext {
     SceneObject* currentPrefabRoot = nullptr;
     std::size_t objectCount = 0;
 
-    Impl(const std::filesystem::path& dir, SceneGraph& g, std::string file)
-        : graph(g), sceneFile(file), library(dir), expander(library, std::move(file)) {}
+    Impl(PrefabLibrary& lib, SceneGraph& g, std::string file)
+        : graph(g), sceneFile(file), library(lib), expander(library, std::move(file)) {}
 
     [[noreturn]] static void fail(const std::string& file, const std::string& where, const std::string& what) {
         failLoad(file, where, what);
@@ -97,7 +97,9 @@ struct SceneLoader::Impl : FieldContext {
         }
     }
 
-    void build(SceneObject& o, const json& data, const std::string& path, const IncludeLink* chain, int depth) {
+    void build(SceneObject& o, const json& data, const PrefabExpander::Expanded& expanded, const std::string& path,
+               int depth) {
+        const IncludeLink* const chain = expanded.chain;
         const std::string where = "object '" + path + "'";
         for (auto it = data.begin(); it != data.end(); ++it) {
             if (it.key().empty() || it.key().front() == '$') continue;
@@ -119,11 +121,17 @@ struct SceneLoader::Impl : FieldContext {
             if (!data["components"].is_array()) fail(file, where, "field 'components': expected an array");
             for (const auto& c : data["components"]) addComponent(o, c, originOf(c, file), path);
         }
-        if (data.contains("children")) {
-            const std::string& file = originOfKey(data, "children", sceneFile);
-            if (!data["children"].is_array()) fail(file, where, "field 'children': expected an array");
-            for (const auto& ch : data["children"]) buildChild(o, ch, originOf(ch, file), path, chain, depth + 1);
+        if (expanded.childrenInPlace) {
+            for (const json* list : expanded.children) buildChildren(o, *list, expanded.childrenFile, path, chain, depth);
+        } else if (data.contains("children")) {
+            buildChildren(o, data["children"], originOfKey(data, "children", sceneFile), path, chain, depth);
         }
+    }
+
+    void buildChildren(SceneObject& o, const json& children, const std::string& file, const std::string& path,
+                       const IncludeLink* chain, int depth) {
+        if (!children.is_array()) fail(file, "object '" + path + "'", "field 'children': expected an array");
+        for (const auto& ch : children) buildChild(o, ch, originOf(ch, file), path, chain, depth + 1);
     }
 
     void countObject(const std::string& file, const std::string& where) {
@@ -145,14 +153,14 @@ struct SceneLoader::Impl : FieldContext {
         if (!data.contains("name") || !data["name"].is_string())
             fail(originOfKey(data, "name", file), "object '" + parentPath + "/?'", "every object needs a \"name\"");
         SceneObject& child = parent.addChild(data["name"].get<std::string>());
-        buildWithPrefabRoot(child, data, parentPath + "/" + child.name(), expanded.chain, depth);
+        buildWithPrefabRoot(child, data, expanded, parentPath + "/" + child.name(), depth);
     }
 
-    void buildWithPrefabRoot(SceneObject& o, const json& data, const std::string& path, const IncludeLink* chain,
-                             int depth) {
+    void buildWithPrefabRoot(SceneObject& o, const json& data, const PrefabExpander::Expanded& expanded,
+                             const std::string& path, int depth) {
         SceneObject* saved = currentPrefabRoot;
         if (data.contains("$prefab")) currentPrefabRoot = &o;
-        build(o, data, path, chain, depth);
+        build(o, data, expanded, path, depth);
         currentPrefabRoot = saved;
     }
 
@@ -168,7 +176,7 @@ struct SceneLoader::Impl : FieldContext {
         auto root = std::make_unique<SceneObject>(graph, data["name"].get<std::string>());
         SceneObject& ref = *root;
         roots.push_back(std::move(root));
-        buildWithPrefabRoot(ref, data, ref.name(), expanded.chain, 1);
+        buildWithPrefabRoot(ref, data, expanded, ref.name(), 1);
     }
 
     void addComponent(SceneObject& o, const json& c, const std::string& file, const std::string& path) {
@@ -341,7 +349,7 @@ struct SceneLoader::Impl : FieldContext {
 };
 
 SceneLoader::SceneLoader(std::filesystem::path assetDir, SceneGraph& graph)
-    : assetDir_(std::move(assetDir)), graph_(graph) {}
+    : assetDir_(std::move(assetDir)), graph_(graph), library_(assetDir_) {}
 
 std::optional<LoadedScene> SceneLoader::loadScene(const std::string& name, std::string& error) {
     std::string readError;
@@ -367,9 +375,12 @@ std::optional<LoadedScene> SceneLoader::loadFromText(const std::string& text, co
 
 std::optional<LoadedScene> SceneLoader::build(nlohmann::json data, const std::string& fileLabel, std::string& error) {
     markOrigin(data, fileLabel, /*isScene=*/true);
-    Impl impl(assetDir_, graph_, fileLabel);
+    Impl impl(library_, graph_, fileLabel);
+    library_.beginLoad();
     try {
-        return impl.run(data);
+        auto loaded = impl.run(data);
+        library_.endLoad();
+        return loaded;
     } catch (const LoadError& e) {
         error = e.message;
     } catch (const nlohmann::json::exception& e) {  // a value of a shape no check above foresaw

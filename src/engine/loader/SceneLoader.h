@@ -34,6 +34,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/loader/PrefabLibrary.h"
 #include "platform/Render.h"
 #include "platform/SceneObject.h"
 
@@ -55,6 +56,8 @@ struct LoadedScene {
     SceneSettings settings;
 };
 
+// Keep one loader for a run's loads: the prefab and level files it parsed
+// are kept for the next load of the same scene (see PrefabLibrary).
 class SceneLoader {
 public:
     SceneLoader(std::filesystem::path assetDir, SceneGraph& graph);
@@ -69,6 +72,7 @@ private:
     std::optional<LoadedScene> build(nlohmann::json data, const std::string& fileLabel, std::string& error);
     std::filesystem::path assetDir_;
     SceneGraph& graph_;
+    PrefabLibrary library_;
 };
 
 }  // namespace cs
