@@ -9,6 +9,7 @@
 #include "engine/RegisterEngine.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/vehicle/DrivingAccess.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Physics.h"
 #include "platform/SceneObject.h"
@@ -44,8 +45,8 @@ std::unique_ptr<cs::Engine> startLevel() {
     cs::installCoreSystems(*engine);
     engine->loadSceneNow("level");
     auto& dc = engine->drivingControls();
-    dc.scripted = true;
-    dc.scriptedInput = {1.0f, 0.0f, 0.3f};
+    cs::DrivingAccess::setScripted(dc, true);
+    cs::DrivingAccess::setScriptedInput(dc, {1.0f, 0.0f, 0.3f});
     for (int i = 0; i < 60; ++i) engine->runFrame();
     return engine;
 }

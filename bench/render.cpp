@@ -23,6 +23,7 @@
 
 #include "engine/RegisterEngine.h"
 #include "engine/core/Engine.h"
+#include "engine/vehicle/DrivingAccess.h"
 #include "platform/SceneObject.h"
 #include "engine/window/WindowSystem.h"
 #include "game/RegisterGame.h"
@@ -147,8 +148,8 @@ bool benchLevel() {
     }
     const double loadMs = millisecondsSince(loadStart);
     cs::DrivingControlSettings& controls = engine->drivingControls();
-    controls.scripted = true;
-    controls.scriptedInput.gas = 0.3f;
+    cs::DrivingAccess::setScripted(controls, true);
+    cs::DrivingAccess::setScriptedInput(controls, {0.3f, 0.0f, 0.0f});
     for (int i = 0; i < 60; ++i) engine->runFrame();
     FrameTimes frames;
     for (int i = 0; i < 600; ++i) frames.run(*engine);

@@ -106,6 +106,10 @@ std::optional<Arguments> parseArguments(int argc, char** argv) {
         } else if (a == "--prefs") {
             const char* v = value();
             if (!v) return std::nullopt;
+            if (const std::string problem = cs::preferencesPathProblem(v); !problem.empty()) {
+                std::cerr << "curbside: --prefs " << problem << "\n";
+                return std::nullopt;
+            }
             args.prefsFile = v;
         } else if (a == "--assets") {
             const char* v = value();

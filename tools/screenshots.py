@@ -81,10 +81,33 @@ SCREENS = {
     "precision": ("ModeTwo", {"ModeTwoLevel": ("int", 1)}, lambda g: step(g, 5.0)),
     "precision-pause": ("ModeTwo", {"ModeTwoLevel": ("int", 1)},
                         lambda g: (step(g, 5.0), press(g, "DrivingUI/PauseButton", 2.0))),
+    "front-mirror": ("GamePlay", {"CurrentLevel": ("int", 2)}, lambda g: (step(g, 4.5), close_in(g))),
+    "action-shot": ("GamePlay", {"CurrentLevel": ("int", 1)}, lambda g: (step(g, 4.5), action_shot(g))),
     "route": ("GamePlayNewP", {"CurrentLevelP": ("int", 1)}, lambda g: step(g, 5.0)),
     "route-pause": ("GamePlayNewP", {"CurrentLevelP": ("int", 1), "control": ("int", 1)},
                     lambda g: (step(g, 5.0), press(g, "DrivingUI/PauseButton", 2.0))),
 }
+
+
+def close_in(g):
+    """Creeps forward until the front mirror opens on what lies ahead, then
+    stops short of it."""
+    car = g.send(cmd="vehicle")["path"]
+    g.send(cmd="drive", gas=0.5, brake=0, steer=0)
+    for _ in range(60):
+        step(g, 0.1)
+        if g.send(cmd="object", path=car + "/FrontMirror")["activeInHierarchy"]:
+            break
+    g.send(cmd="drive", gas=0, brake=1, steer=0)
+    step(g, 0.3)
+
+
+def action_shot(g):
+    """Moves the car onto the level's action-shot trigger and lets the slow
+    cut begin."""
+    car = g.send(cmd="vehicle")["path"]
+    g.send(cmd="move", path=car, position=[0, 0.2, 22])
+    step(g, 0.4)
 
 
 def complete(g):

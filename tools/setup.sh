@@ -4,6 +4,8 @@
 #
 #   tools/setup.sh run [game arguments...]   # install what is missing, build, play
 #   tools/setup.sh test                      # install what is missing, build, run every test
+#   tools/setup.sh sanitize                  # the whole suite again, built with ASan + UBSan (build-sanitize/)
+#   tools/setup.sh fuzz [SECONDS]            # each libFuzzer target for SECONDS (default 30; build-fuzz/)
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -19,6 +21,10 @@ packages=(
   xvfb xauth xdg-utils
   python3
 )
+# The fuzz targets are built with clang and its libFuzzer runtime.
+if [ "$mode" = fuzz ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -51,8 +57,14 @@ case "$mode" in
   test)
     ctest --test-dir "$here/build" -j "$jobs" --output-on-failure --timeout 900
     ;;
+  sanitize)
+    exec "$here/tools/sanitize/run-suite.sh" "$here" "$jobs"
+    ;;
+  fuzz)
+    exec "$here/tools/sanitize/run-fuzzers.sh" "$here" "$jobs" "${1:-30}"
+    ;;
   *)
-    echo "usage: tools/setup.sh run|test" >&2
+    echo "usage: tools/setup.sh run|test|sanitize|fuzz [SECONDS]" >&2
     exit 2
     ;;
 esac

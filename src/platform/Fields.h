@@ -11,6 +11,7 @@
 //       f.sequence("delayC", this, &GameManager::delayC);
 //   }
 #include <functional>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -76,6 +77,11 @@ const std::string& materialName(const Material& material);
 std::string indexedError(std::size_t index, const std::string& error);  // "[3]: ..."
 Json describeVec(const float* v, int n);
 bool readFloats(const Json& j, float* out, int n);
+// A number that fits a float (a larger one would be undefined to convert).
+bool readFloat(const Json& j, float& out);
+bool readDouble(const Json& j, double& out);
+// An integer within [lowest, highest] (no silent wrap of 2^40 into an int).
+bool readInteger(const Json& j, long long lowest, long long highest, long long& out);
 
 template <class T>
 std::string setValue(T& target, const Json& j, FieldContext& ctx);
@@ -165,11 +171,19 @@ std::string setValue(T& target, const Json& j, FieldContext& ctx) {
         if (!j.is_boolean()) return typeMismatch("a boolean", j);
         target = j.get<bool>();
     } else if constexpr (std::is_integral_v<T>) {
+        static_assert(sizeof(T) < sizeof(long long) || std::is_signed_v<T>, "unsigned 64-bit fields are not read");
+        long long v = 0;
         if (!j.is_number_integer()) return typeMismatch("an integer", j);
-        target = j.get<T>();
+        if (!readInteger(j, static_cast<long long>(std::numeric_limits<T>::lowest()),
+                         static_cast<long long>(std::numeric_limits<T>::max()), v))
+            return typeMismatch("an integer in range", j);
+        target = static_cast<T>(v);
+    } else if constexpr (std::is_same_v<T, float>) {
+        if (!readFloat(j, target)) return typeMismatch("a number", j);
     } else if constexpr (std::is_floating_point_v<T>) {
-        if (!j.is_number()) return typeMismatch("a number", j);
-        target = j.get<T>();
+        double v = 0;
+        if (!readDouble(j, v)) return typeMismatch("a number", j);
+        target = static_cast<T>(v);
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (!j.is_string()) return typeMismatch("a text", j);
         target = j.get<std::string>();

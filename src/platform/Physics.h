@@ -20,12 +20,36 @@
 namespace cs {
 
 namespace physics {
+class BodyRegistry;
 class PhysicsWorld;
-}
+}  // namespace physics
+
+// A body's or collider's place in the physics, handed out when its object
+// first wakes and given up when it goes.
+class PhysicsHandle {
+public:
+    PhysicsHandle() = default;
+    PhysicsHandle(PhysicsHandle&& other) noexcept;
+    PhysicsHandle& operator=(PhysicsHandle&& other) noexcept;
+    PhysicsHandle(const PhysicsHandle&) = delete;
+    PhysicsHandle& operator=(const PhysicsHandle&) = delete;
+    ~PhysicsHandle() { reset(); }
+    void reset();
+    explicit operator bool() const { return registry_ != nullptr; }
+
+private:
+    friend class physics::BodyRegistry;
+    PhysicsHandle(physics::BodyRegistry& registry, std::uint32_t id) : registry_(&registry), id_(id) {}
+
+    physics::BodyRegistry* registry_ = nullptr;
+    std::uint32_t id_ = 0;
+};
 
 class RigidBody : public Component {
 public:
     void declare(Fields& f) override;
+    void awake() override;
+    void onDestroy() override { handle_.reset(); }
 
     float mass() const { return mass_; }
     bool isKinematic() const { return kinematic_; }
@@ -62,6 +86,7 @@ private:
     Vec3 requestedVelocity_{0.0f};
     Vec3 requestedAngular_{0.0f};
     std::uint64_t changes_ = 0;
+    PhysicsHandle handle_;
 };
 
 // A box collider. Enabled is the component's enabled flag. A collider on an
@@ -70,6 +95,8 @@ private:
 class BoxCollider : public Component {
 public:
     void declare(Fields& f) override;
+    void awake() override;
+    void onDestroy() override { handle_.reset(); }
     void onEnable() override { ++changes_; }
     void onDisable() override { ++changes_; }
 
@@ -88,6 +115,7 @@ private:
     Vec3 center_{0.0f};
     bool trigger_ = false;
     std::uint64_t changes_ = 0;
+    PhysicsHandle handle_;
 };
 
 // What a ray through the scene's colliders hit first.

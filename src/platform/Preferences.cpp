@@ -37,6 +37,6 @@ Preferences& preferences() {
     return fallbackStore();
 }
 
-void installPreferences(Preferences* store) { g_installed = store; }
+void Preferences::install(Preferences* store) { g_installed = store; }
 
 }  // namespace cs

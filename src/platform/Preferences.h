@@ -28,6 +28,11 @@ public:
     virtual void setInt(std::string_view key, std::int32_t value) = 0;
     virtual void setFloat(std::string_view key, float value) = 0;
     virtual void setText(std::string_view key, std::string_view value) = 0;
+
+private:
+    // Which store preferences() answers with is the engine's to say.
+    friend class PreferencesInstall;
+    static void install(Preferences* store);  // non-owning; nullptr uninstalls
 };
 
 const char* prefTypeName(PrefType type);
@@ -38,5 +43,4 @@ namespace cs {
 // The store of the running game. The engine installs it at start-up; game
 // code (and static helpers such as the saved-date utility) reach it here.
 Preferences& preferences();
-void installPreferences(Preferences* store);  // non-owning; nullptr uninstalls
 }  // namespace cs

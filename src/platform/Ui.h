@@ -37,9 +37,13 @@ public:
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 offsetMin{-50.0f, -50.0f};
     Vec2 offsetMax{50.0f, 50.0f};
-    // Laid-out rectangle in window pixels (x, y, width, height; y down),
-    // written by the UI layout each frame.
-    Vec4 screenRect{0.0f};
+    // Laid-out rectangle in window pixels (x, y, width, height; y down), as
+    // of the last layout.
+    Vec4 screenRect() const { return screenRect_; }
+
+private:
+    friend class UiLayout;  // lays it out each frame
+    Vec4 screenRect_{0.0f};
 };
 
 class Image : public Component {

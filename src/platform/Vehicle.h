@@ -20,19 +20,22 @@ struct DriveInput {
     float steer = 0.0f;  // -1 (left) .. 1 (right)
 };
 
+class DrivingAccess;  // the engine's side of the driving package
+
 class DrivingControlSettings {
 public:
     ControlType controlType() const { return type_; }
     void setControlType(ControlType type) { type_ = type; }
-    // Desktop keyboard and gamepad state, written by the window backend each
-    // frame and added to the on-screen controls' input.
-    DriveInput desktop;
-    // Held by the automation's "drive" command until the next one.
-    bool scripted = false;
-    DriveInput scriptedInput;
 
 private:
+    friend class DrivingAccess;
     ControlType type_ = ControlType::TouchButtons;
+    // Desktop keyboard and gamepad state, written by the window backend each
+    // frame and added to the on-screen controls' input.
+    DriveInput desktop_;
+    // Held by the automation's "drive" command until the next one.
+    bool scripted_ = false;
+    DriveInput scriptedInput_;
 };
 
 enum class Gear { Forward, Reverse };
@@ -62,12 +65,17 @@ public:
     void gearUp() { gear_ = Gear::Forward; }      // bound to the gear buttons
     void gearDown() { gear_ = Gear::Reverse; }
     DriveInput input;     // set by the controls each frame
-    float speedKmh = 0.0f;       // signed: negative when rolling backwards
-    float steerAngle = 0.0f;     // current wheel angle, degrees
-    int wheelsOnGround = 0;      // written by the physics after each step
+    // As of the last physics step.
+    float speedKmh() const { return speedKmh_; }  // signed: negative when rolling backwards
+    float steerAngle() const { return steerAngle_; }  // current wheel angle, degrees
+    int wheelsOnGround() const { return wheelsOnGround_; }
 
 private:
+    friend class DrivingAccess;  // the physics writes the car's motion back
     Gear gear_ = Gear::Forward;
+    float speedKmh_ = 0.0f;
+    float steerAngle_ = 0.0f;
+    int wheelsOnGround_ = 0;
 };
 
 // A held on-screen control (gas, brake, left, right, nitro).

@@ -108,6 +108,71 @@ TEST_F(ProtocolTest, BadScenesAndBadLinesFailWithAMessage) {
     EXPECT_FALSE(log["lines"].empty());
 }
 
+struct Refusal {
+    const char* label;
+    const char* command;  // one line of the protocol
+    const char* says;     // part of the error
+};
+
+class RefusalTest : public ProtocolTest, public ::testing::WithParamInterface<Refusal> {};
+
+// Out-of-range input gets a message saying what is wrong and changes
+// nothing: the car stays put, the key keeps its value, time stands still.
+TEST_P(RefusalTest, IsAnErrorThatChangesNothing) {
+    auto game = start();
+    game->command({{"cmd", "setpref"}, {"key", "Total_Cash"}, {"type", "int"}, {"value", 7}});
+    const json before = game->command({{"cmd", "object"}, {"path", "Car"}});
+    const json answer = json::parse(game->request(GetParam().command));
+    EXPECT_EQ(answer["ok"], false) << answer.dump();
+    EXPECT_NE(answer.value("error", std::string()).find(GetParam().says), std::string::npos) << answer.dump();
+    const json after = game->command({{"cmd", "object"}, {"path", "Car"}});
+    EXPECT_EQ(after["position"], before["position"]);
+    EXPECT_EQ(after["rotation"], before["rotation"]);
+    EXPECT_EQ(game->command({{"cmd", "pref"}, {"key", "Total_Cash"}})["value"], 7);
+    EXPECT_EQ(game->command({{"cmd", "scene"}})["frame"], 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusalTest,
+    ::testing::Values(
+        Refusal{"framesBeyondTheLongestStep", R"({"cmd":"frames","n":1000000000000})", "frames"},
+        Refusal{"framesNegative", R"({"cmd":"frames","n":-1})", "frames"},
+        Refusal{"framesHugeUnsigned", R"({"cmd":"frames","n":18446744073709551615})", "frames"},
+        Refusal{"setprefBeyondUnsigned64", R"({"cmd":"setpref","key":"Total_Cash","type":"int","value":18446744073709551615})",
+                "32-bit range"},
+        Refusal{"setprefBeyond32Bits", R"({"cmd":"setpref","key":"Total_Cash","type":"int","value":2147483648})", "32-bit range"},
+        Refusal{"setprefFloatBeyondFloat", R"({"cmd":"setpref","key":"Total_Cash","type":"float","value":1e39})", "32-bit float"},
+        Refusal{"moveFarAway", R"({"cmd":"move","path":"Car","position":[1e39,0,0]})", "within"},
+        Refusal{"moveAbsurd", R"({"cmd":"move","path":"Car","position":[0,2e5,0]})", "within"},
+        Refusal{"moveNotNumbers", R"({"cmd":"move","path":"Car","position":[0,"up",0]})", "position"},
+        Refusal{"moveBadRotationKeepsPosition", R"({"cmd":"move","path":"Car","position":[5,0,5],"rotation":[0,0,0,0]})",
+                "rotation"},
+        Refusal{"callArgBeyond32Bits", R"({"cmd":"call","component":"CarController","method":"gearUp","arg":4294967296})",
+                "32-bit range"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(ProtocolTest, FieldIndexErrorsSayWhatIsWrong) {
+    auto game = std::make_unique<cs::test::ChildProcess>(std::vector<std::string>{
+        CURBSIDE_BINARY, "--headless", "--automate", "--prefs", prefsFile, "--scene", "GamePlay", "--level", "1"});
+    game->command({{"cmd", "frames"}, {"n", 1}});
+    auto field = [&](const std::string& name) {
+        return game->command({{"cmd", "field"}, {"component", "GameManager"}, {"name", name}});
+    };
+    EXPECT_EQ(field("Allevels[0]")["ok"], true) << field("Allevels[0]").dump();
+    const struct {
+        const char* name;
+        const char* says;
+    } cases[] = {{"Allevels[99999999999999999999]", "too large"},
+                 {"Allevels[99999]", "past the end"},
+                 {"Allevels[-1]", "whole number"},
+                 {"totalchances[0]", "not an array"}};
+    for (const auto& c : cases) {
+        const json a = field(c.name);
+        EXPECT_EQ(a["ok"], false) << c.name;
+        EXPECT_NE(a.value("error", std::string()).find(c.says), std::string::npos) << c.name << ": " << a.dump();
+    }
+}
+
 TEST_F(ProtocolTest, QuitAnswersThenExits) {
     auto game = start();
     EXPECT_EQ(game->command({{"cmd", "quit"}})["ok"], true);

@@ -3,6 +3,7 @@
 // sits on a button through a whole level.
 #include "FrontendFixture.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/vehicle/DrivingAccess.h"
 #include "platform/Vehicle.h"
 
 namespace cs::test {
@@ -11,8 +12,8 @@ namespace {
 class DrivingFocusTest : public FrontendFixture {
 protected:
     void driveWith(DriveInput in) {
-        engine->drivingControls().scripted = true;
-        engine->drivingControls().scriptedInput = in;
+        cs::DrivingAccess::setScripted(engine->drivingControls(), true);
+        cs::DrivingAccess::setScriptedInput(engine->drivingControls(), in);
         frames(2);
     }
     UiSystem& ui() { return *engine->system<UiSystem>(); }

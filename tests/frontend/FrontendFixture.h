@@ -40,6 +40,7 @@ protected:
         return b->tap();
     }
     float volume(const std::string& path) { return object(path).get<AudioSource>()->volume(); }
+    bool playing(const std::string& path) { return object(path).get<AudioSource>()->isPlaying(); }
     bool banner(BannerCorner corner) { return engine->ads().bannerVisible(corner); }
     Preferences& prefs() { return engine->prefs(); }
     const std::string& scene() { return engine->sceneName(); }

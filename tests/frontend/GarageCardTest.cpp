@@ -111,7 +111,7 @@ TEST_F(GarageCardTest, TheStartingCashComesWithAWelcomeGiftThatGoesAway) {
         SCOPED_TRACE(s.name);
         UiLayout layout;
         layout.layout(*engine, s.size);
-        auto rectOf = [&](const std::string& path) { return object(path).get<UiRect>()->screenRect; };
+        auto rectOf = [&](const std::string& path) { return object(path).get<UiRect>()->screenRect(); };
         for (const char* other : {"Name", "OwnedTag", "PriceBox", "Buy", "Next", "Stats"})
             EXPECT_FALSE(overlap(rectOf(UI + "WelcomeGift"), rectOf(UI + other))) << "the gift covers " << other;
     }

@@ -74,11 +74,23 @@ TEST_F(MainMenuTest, TogglesFlipTheirFacesAndStoreFloats) {
     ASSERT_TRUE(press(S + "Sound"));
     EXPECT_EQ(prefs().typeOf("sound"), PrefType::Float);
     EXPECT_FLOAT_EQ(prefs().getFloat("sound"), 1.0f);
-    EXPECT_FLOAT_EQ(volume("Click"), 0.0f);
     EXPECT_TRUE(shown(S + "Sound/SoundOff"));
+    // The press that mutes is heard to its end; then the source is silent.
+    EXPECT_TRUE(playing("Click"));
+    EXPECT_FLOAT_EQ(volume("Click"), 1.0f);
+    seconds(1.0);
+    EXPECT_FALSE(playing("Click"));
+    EXPECT_FLOAT_EQ(volume("Click"), 0.0f);
+    // The press that unmutes makes no sound.
     ASSERT_TRUE(press(S + "Sound"));
     EXPECT_FLOAT_EQ(prefs().getFloat("sound"), 0.0f);
     EXPECT_FLOAT_EQ(volume("Click"), 1.0f);
+    EXPECT_FALSE(playing("Click"));
+    ASSERT_TRUE(press(S + "Sound"));
+    ASSERT_TRUE(press(S + "Sound"));  // back on while the muting click still sounds
+    EXPECT_FALSE(playing("Click"));
+    seconds(1.0);
+    EXPECT_FLOAT_EQ(volume("Click"), 1.0f) << "the late mute must not undo the unmute";
 
     ASSERT_TRUE(press(S + "Steering"));
     EXPECT_EQ(prefs().typeOf("control"), PrefType::Int);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "MissionLevels.h"
+#include "engine/vehicle/DrivingAccess.h"
 #include "game/modes/mission/BayJudge.h"
 #include "platform/Physics.h"
 #include "platform/Vehicle.h"
@@ -81,8 +82,8 @@ protected:
         ASSERT_NE(finish, nullptr);
         car->setPosition(finish->position() + cs::Vec3(0.0f, 0.05f, 0.0f));
         car->setRotation(finish->rotation() * cs::eulerDegrees({0.0f, headingDegrees, 0.0f}));
-        engine->drivingControls().scripted = true;
-        engine->drivingControls().scriptedInput = rollKmh > 0 ? cs::DriveInput{} : cs::DriveInput{0.0f, 1.0f, 0.0f};
+        cs::DrivingAccess::setScripted(engine->drivingControls(), true);
+        cs::DrivingAccess::setScriptedInput(engine->drivingControls(), rollKmh > 0 ? cs::DriveInput{} : cs::DriveInput{0.0f, 1.0f, 0.0f});
         frames(1);
         if (rollKmh > 0) {
             car->get<cs::RigidBody>()->setVelocity(-car->forward() * (rollKmh / 3.6f));

@@ -9,6 +9,7 @@
 #include "MissionLevels.h"
 #include "RouteDriver.h"
 #include "engine/RegisterEngine.h"
+#include "engine/vehicle/DrivingAccess.h"
 #include "platform/Log.h"
 
 namespace levels::test {
@@ -84,16 +85,16 @@ TEST_F(MissionLevels, TheSameDriveEndsInTheSamePlaceEveryTime) {
 TEST_F(MissionLevels, CrashesRestartAtTheLastCheckpointAndTheThirdFails) {
     open(2);
     auto& controls = engine->drivingControls();
-    controls.scripted = true;
+    cs::DrivingAccess::setScripted(controls, true);
     const cs::SceneObject* restart = engine->find("GameData/Levels/Level02/RestartPoints/Restart1");
     ASSERT_NE(restart, nullptr);
     const char* reasons[] = {"Hit a cone \u2014 2 tries left", "Hit a cone \u2014 1 try left", "Hit a cone \u2014 no tries left"};
     for (int crash = 1; crash <= 3; ++crash) {
-        controls.scriptedInput = cs::DriveInput{0.5f, 0.0f, -0.05f};  // straight ahead, drifting left into the cones
+        cs::DrivingAccess::setScriptedInput(controls, cs::DriveInput{0.5f, 0.0f, -0.05f});  // straight ahead, drifting left into the cones
         int frame = 0;
         while (gm().totalchances == 3 - crash && !gm().flagcheckonce && frame++ < 30 * 60) engine->runFrame();
         ASSERT_LT(frame, 30 * 60) << "crash " << crash << " never happened";
-        controls.scriptedInput = cs::DriveInput{};
+        cs::DrivingAccess::setScriptedInput(controls, cs::DriveInput{});
         EXPECT_TRUE(shown("Panels/CrashReason")) << "crash " << crash;
         EXPECT_EQ(engine->find("Panels/CrashReason/Text")->get<cs::Label>()->text(), reasons[crash - 1]);
         if (crash < 3) {

@@ -20,6 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
+#include "engine/vehicle/DrivingAccess.h"
 #include "platform/Physics.h"
 #include "platform/SceneObject.h"
 #include "platform/Ui.h"
@@ -72,8 +73,8 @@ public:
     void step() {
         auto* cc = car_.get<cs::CarController>();
         auto& controls = engine_.drivingControls();
-        controls.scripted = true;
-        controls.scriptedInput = finished() || !cc ? cs::DriveInput{0.0f, 1.0f, 0.0f} : drive(*cc);
+        cs::DrivingAccess::setScripted(controls, true);
+        cs::DrivingAccess::setScriptedInput(controls, finished() || !cc ? cs::DriveInput{0.0f, 1.0f, 0.0f} : drive(*cc));
         ++frame_;
     }
 
@@ -123,7 +124,7 @@ private:
     cs::DriveInput drive(cs::CarController& cc) {
         cs::DriveInput in;
         const Leg& leg = legs_[leg_];
-        const float kmh = std::fabs(cc.speedKmh);
+        const float kmh = std::fabs(cc.speedKmh());
         const bool inReverse = cc.gear() == cs::Gear::Reverse;
         // A change of gear happens at a standstill, with the gear button.
         if (leg.reverse != inReverse) {

@@ -126,12 +126,50 @@ TEST_F(Parked, CompletionSetsTheMusicAfterOneSecond) {
     }
 }
 
-TEST_F(Parked, ASecondCompletionSignalIsIgnored) {
+TEST_F(Parked, ASecondCompletionSignalIsDropped) {
     parkAt(1);
     GameManager::compflag = true;
     frames(1);
     EXPECT_EQ(pref("Total_Cash"), 2000);
-    EXPECT_TRUE(GameManager::compflag) << "not consumed once the level has ended";
+    EXPECT_FALSE(GameManager::compflag) << "taken and dropped once the level has its result";
+}
+
+// Park, pause and resume within the four seconds (resume releases the car),
+// back out and park again: the second signal must not finish the next level
+// during its countdown.
+TEST_F(Completion, ASecondParkingIsNotCarriedIntoTheNextLevel) {
+    openAndDrive();
+    enter("Levels/L1/Spot");
+    runFor(1.0);
+    gm().puasebtn();
+    runFor(0.5);
+    gm().resumebtn();
+    EXPECT_FALSE(frozen());
+    runFor(1.0);
+    enter("Levels/L1/Spot");
+    runFor(1.6);
+    EXPECT_EQ(pref("Total_Cash"), 2000) << "the first parking completes the level";
+    runFor(2.5);  // the second parking's signal has come and gone
+    EXPECT_FALSE(GameManager::compflag);
+    gm().next();
+    runFor(4.1);
+    ASSERT_TRUE(shown("Levels/L2"));
+    runFor(1.0);  // still in the countdown
+    EXPECT_EQ(pref("Total_Cash"), 2000);
+    EXPECT_EQ(pref("Lv2"), 0);
+    EXPECT_FALSE(gm().flagcheckonce);
+    EXPECT_FALSE(shown("UI/Complete"));
+}
+
+TEST_F(Completion, SignalsLeftOverFromBeforeTheLevelAreCleared) {
+    GameManager::compflag = true;
+    GameManager::failflag = true;
+    openLevel(3);
+    EXPECT_FALSE(GameManager::compflag);
+    EXPECT_FALSE(GameManager::failflag);
+    runFor(1.0);
+    EXPECT_EQ(pref("Total_Cash"), 0);
+    EXPECT_FALSE(gm().flagcheckonce);
 }
 
 TEST_F(Completion, CompletionIsIgnoredAfterFailure) {

@@ -82,10 +82,10 @@ TEST_F(Freezing, KinematicStopsTheCarAtOnceAndReleasesIt) {
     const cs::Vec3 frozen = carObject().position();
     runSeconds(*engine, 1.0);
     EXPECT_EQ(carObject().position(), frozen);
-    EXPECT_EQ(car->speedKmh, 0.0f);
+    EXPECT_EQ(car->speedKmh(), 0.0f);
     body.setKinematic(false);
     runSeconds(*engine, 2.0);
-    EXPECT_GT(car->speedKmh, 5.0f) << "released, the held gas drives it on";
+    EXPECT_GT(car->speedKmh(), 5.0f) << "released, the held gas drives it on";
     EXPECT_GT(carObject().position().z, frozen.z + 3.0f);
 }
 

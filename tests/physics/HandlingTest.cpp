@@ -19,13 +19,13 @@ protected:
 TEST_F(Handling, TopSpeedsAreAParkingGamePace) {
     drive(1.0f, 0.0f, 0.0f);
     runSeconds(*engine, 12.0);
-    EXPECT_NEAR(car->speedKmh, 40.0f, 2.0f);
+    EXPECT_NEAR(car->speedKmh(), 40.0f, 2.0f);
     drive(0.0f, 1.0f, 0.0f);
     runSeconds(*engine, 4.0);
     car->gearDown();
     drive(1.0f, 0.0f, 0.0f);
     runSeconds(*engine, 8.0);
-    EXPECT_NEAR(car->speedKmh, -15.0f, 1.0f);
+    EXPECT_NEAR(car->speedKmh(), -15.0f, 1.0f);
 }
 
 TEST_F(Handling, StopsFromThirtyInUnderSixMetres) {
@@ -36,7 +36,7 @@ TEST_F(Handling, StopsFromThirtyInUnderSixMetres) {
     const float distance = glm::distance(from, carObject().position());
     EXPECT_LT(distance, 6.0f);
     EXPECT_GT(distance, 3.0f) << "a stop this short would feel like a wall";
-    EXPECT_NEAR(car->speedKmh, 0.0f, 0.1f);
+    EXPECT_NEAR(car->speedKmh(), 0.0f, 0.1f);
 }
 
 TEST_F(Handling, TurningCircleIsAboutTenMetres) {
@@ -45,7 +45,7 @@ TEST_F(Handling, TurningCircleIsAboutTenMetres) {
     runSeconds(*engine, 0.5);
     cs::Vec3 lo(1e9f), hi(-1e9f);
     for (int i = 0; i < 20 * 60; ++i) {
-        drive(car->speedKmh < 6.0f ? 0.4f : 0.0f, 0.0f, 1.0f);
+        drive(car->speedKmh() < 6.0f ? 0.4f : 0.0f, 0.0f, 1.0f);
         engine->runFrame();
         if (i > 60) {
             lo = glm::min(lo, carObject().position());
@@ -69,7 +69,7 @@ TEST_F(Handling, FullLockAtTopSpeedDoesNotRollOver) {
         lowestUp = std::min(lowestUp, carObject().up().y);
     }
     EXPECT_GT(lowestUp, 0.9f);
-    EXPECT_EQ(car->wheelsOnGround, 4);
+    EXPECT_EQ(car->wheelsOnGround(), 4);
 }
 
 TEST_F(Handling, StandsStillWithoutJitter) {
@@ -99,14 +99,14 @@ TEST_F(Handling, HoldsOnATenPercentSlopeWithoutGas) {
     carObject().setPosition(ramp.position() + ramp.up() * 0.55f);
     drive(0.0f, 0.0f, 0.0f);
     runSeconds(*engine, 2.0);
-    ASSERT_EQ(car->wheelsOnGround, 4);
+    ASSERT_EQ(car->wheelsOnGround(), 4);
     const cs::Vec3 parked = carObject().position();
     runSeconds(*engine, 5.0);
     EXPECT_LT(glm::distance(parked, carObject().position()), 0.02f);
     // And it still climbs it with gas.
     drive(1.0f, 0.0f, 0.0f);
     runSeconds(*engine, 2.0);
-    EXPECT_GT(car->speedKmh, 10.0f);
+    EXPECT_GT(car->speedKmh(), 10.0f);
 }
 
 }  // namespace

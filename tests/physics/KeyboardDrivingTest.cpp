@@ -39,7 +39,7 @@ protected:
 
 TEST_F(Keyboard, HeldDownBrakesThenReversesAndUpBrakesThenDrives) {
     key("Up", true);
-    ASSERT_TRUE(runUntil([&] { return car->speedKmh > 15.0f; }, 6.0));
+    ASSERT_TRUE(runUntil([&] { return car->speedKmh() > 15.0f; }, 6.0));
     key("Up", false);
     key("Down", true);
     // Rolling forward, Down is the brake: the gear stays until the car stands.
@@ -47,20 +47,20 @@ TEST_F(Keyboard, HeldDownBrakesThenReversesAndUpBrakesThenDrives) {
     EXPECT_EQ(car->gear(), cs::Gear::Forward);
     EXPECT_GT(car->input.brake, 0.9f);
     EXPECT_EQ(car->input.gas, 0.0f);
-    ASSERT_TRUE(runUntil([&] { return car->speedKmh < -5.0f; }, 6.0)) << "holding Down never drove backwards";
+    ASSERT_TRUE(runUntil([&] { return car->speedKmh() < -5.0f; }, 6.0)) << "holding Down never drove backwards";
     EXPECT_EQ(car->gear(), cs::Gear::Reverse);
     key("Down", false);
     key("W", true);
     runSeconds(*engine, 0.1);
     EXPECT_EQ(car->gear(), cs::Gear::Reverse) << "still rolling back: W brakes first";
-    ASSERT_TRUE(runUntil([&] { return car->speedKmh > 5.0f; }, 6.0));
+    ASSERT_TRUE(runUntil([&] { return car->speedKmh() > 5.0f; }, 6.0));
     EXPECT_EQ(car->gear(), cs::Gear::Forward);
 }
 
 TEST_F(Keyboard, SpaceOnlyBrakesAndTheGearKeyFlipsTheGear) {
     key("Space", true);
     runSeconds(*engine, 2.0);
-    EXPECT_NEAR(car->speedKmh, 0.0f, 0.1f);
+    EXPECT_NEAR(car->speedKmh(), 0.0f, 0.1f);
     EXPECT_EQ(car->gear(), cs::Gear::Forward);
     key("Space", false);
     key("G", true);

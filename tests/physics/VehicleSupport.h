@@ -2,6 +2,7 @@
 // Driving the test car of the "car" scene as the automation would.
 #include <cmath>
 
+#include "engine/vehicle/DrivingAccess.h"
 #include "physics/PhysicsTestSupport.h"
 
 namespace physics_test {
@@ -15,8 +16,8 @@ protected:
     }
     void drive(float gas, float brake, float steer) {
         auto& dc = engine->drivingControls();
-        dc.scripted = true;
-        dc.scriptedInput = {gas, brake, steer};
+        cs::DrivingAccess::setScripted(dc, true);
+        cs::DrivingAccess::setScriptedInput(dc, {gas, brake, steer});
     }
     cs::SceneObject& carObject() { return car->object(); }
     // Drives with full gas until the speed reaches kmh (forward or backward).
@@ -24,7 +25,7 @@ protected:
         drive(1.0f, 0.0f, 0.0f);
         for (int i = 0; i < limitSeconds * 60; ++i) {
             engine->runFrame();
-            if (std::abs(car->speedKmh) >= kmh) return true;
+            if (std::abs(car->speedKmh()) >= kmh) return true;
         }
         return false;
     }

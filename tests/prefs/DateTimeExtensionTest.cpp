@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "PrefsTestSupport.h"
+#include "engine/prefs/PreferencesInstall.h"
 #include "engine/prefs/SqlitePreferences.h"
 #include "game/core/DateTimeExtension.h"
 #include "platform/Clock.h"
@@ -157,6 +158,8 @@ TEST_F(DateTimeExtensionTest, BadTextIsTreatedAsAbsentAndLogged) {
         "04/31/2025 10:00:00",  // 31 April
         "02/29/2025 10:00:00",  // not a leap year
         "02/29/2100 10:00:00",  // not a leap year either
+        "12/31/9999 23:59:59",  // beyond what the clock holds (nanoseconds from 1970)
+        "01/01/0000 00:00:00",  // before it
         "01/02/2025 24:00:00",  // hour 24
         "01/02/2025 10:60:00",  // minute 60
         "01/02/2025 10:00:61",  // second 61
@@ -206,13 +209,13 @@ TEST_F(DateTimeExtensionTest, KeyOfAnotherTypeIsBadText) {
 TEST_F(DateTimeExtensionTest, StaticFormUsesTheInstalledStore) {
     ScopedTimeZone tz("UTC0");
     cs::MemoryPreferences installed;
-    cs::installPreferences(&installed);
+    cs::PreferencesInstall::install(&installed);
     DateTimeExtension::SaveDate(utc(2025, 7, 4, 1, 2, 3), "SavedDate");
     EXPECT_EQ(installed.getText("SavedDate"), "07/04/2025 01:02:03");
     EXPECT_EQ(DateTimeExtension::GetSavedDate("SavedDate"), utc(2025, 7, 4, 1, 2, 3));
     cs::ScopedClockOverride clock(utc(2031, 1, 1, 0, 0, 0));
     EXPECT_EQ(DateTimeExtension::GetSavedDate("Other"), clock.now());
-    cs::installPreferences(nullptr);
+    cs::PreferencesInstall::uninstall();
 }
 
 }  // namespace

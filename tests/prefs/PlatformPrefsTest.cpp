@@ -1,8 +1,9 @@
-// cs::preferences() / installPreferences() and the injectable clock.
+// cs::preferences(), the store the engine installs for it, and the injectable clock.
 #include <chrono>
 
 #include <gtest/gtest.h>
 
+#include "engine/prefs/PreferencesInstall.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/MemoryPreferences.h"
@@ -15,7 +16,7 @@ namespace {
 
 TEST(PreferencesRegistry, FallbackWhenNothingInstalled) {
     const cs::test::QuietLog quiet;
-    cs::installPreferences(nullptr);
+    cs::PreferencesInstall::uninstall();
     cs::Preferences& a = cs::preferences();
     cs::Preferences& b = cs::preferences();
     EXPECT_EQ(&a, &b);  // one process-wide fallback
@@ -24,13 +25,13 @@ TEST(PreferencesRegistry, FallbackWhenNothingInstalled) {
     EXPECT_EQ(cs::preferences().typeOf("fallback_key"), cs::PrefType::Int);
 
     cs::MemoryPreferences mine;
-    cs::installPreferences(&mine);
+    cs::PreferencesInstall::install(&mine);
     EXPECT_EQ(&cs::preferences(), &mine);
     EXPECT_FALSE(cs::preferences().hasKey("fallback_key"));
     cs::preferences().setText("t", "x");
     EXPECT_EQ(mine.getText("t"), "x");
 
-    cs::installPreferences(nullptr);
+    cs::PreferencesInstall::uninstall();
     EXPECT_EQ(&cs::preferences(), &a);
     EXPECT_EQ(cs::preferences().getInt("fallback_key"), 3);
 }

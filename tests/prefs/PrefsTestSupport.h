@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/QuietLog.h"
 #include "support/TempDir.h"
 
 namespace prefs_test {
@@ -77,5 +78,10 @@ inline bool anyContains(const std::vector<std::string>& lines, std::string_view 
         if (l.find(needle) != std::string::npos) return true;
     return false;
 }
+
+// The store's warnings are what many of these tests provoke.
+class QuietStoreTest : public ::testing::Test {
+    cs::test::QuietLog quiet_;
+};
 
 }  // namespace prefs_test

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/vehicle/DrivingAccess.h"
 #include "game/core/LevelCounts.h"
 #include "game/modes/route/GameManager1.h"
 #include "game/modes/route/GamePlayNewP.h"
@@ -135,14 +136,14 @@ INSTANTIATE_TEST_SUITE_P(EveryVehicle, EveryRoute, ::testing::ValuesIn(everyLeve
 TEST_F(RouteLevels, TheThirdRoadworksHitFailsTheRoute) {
     open(10, 4);
     auto& controls = engine->drivingControls();
-    controls.scripted = true;
+    cs::DrivingAccess::setScripted(controls, true);
     const auto* zones = car->get<PlayerScript1>();
     cs::SceneObject* roadworks = engine->find("GameData/Levels/Route10/Roadworks01");
     ASSERT_NE(roadworks, nullptr);
     for (int hit = 1; hit <= 3; ++hit) {
         car->setPosition({-1.5f, 0.05f, 38.0f});
         car->setRotation(cs::Quat(1, 0, 0, 0));
-        controls.scriptedInput = cs::DriveInput{0.6f, 0.0f, 0.0f};
+        cs::DrivingAccess::setScriptedInput(controls, cs::DriveInput{0.6f, 0.0f, 0.0f});
         int frame = 0;
         while (zones->chance == 4 - hit && frame++ < 20 * 60) engine->runFrame();
         ASSERT_LT(frame, 20 * 60) << "hit " << hit << " never happened";
@@ -190,8 +191,8 @@ TEST_F(RouteLevels, TheBonusRunOpensFromItsZone) {
     EXPECT_FALSE(shown("GameData/Levels/Route03/Zone1/Marker"));
     EXPECT_EQ(left("coin"), coinsBefore + 9);
     auto& controls = engine->drivingControls();
-    controls.scripted = true;
-    controls.scriptedInput = cs::DriveInput{0.5f, 0.0f, 0.0f};
+    cs::DrivingAccess::setScripted(controls, true);
+    cs::DrivingAccess::setScriptedInput(controls, cs::DriveInput{0.5f, 0.0f, 0.0f});
     seconds(5.0);
     EXPECT_GE(engine->prefs().getInt("Total_Cash"), 50) << "the first bonus coin";
     EXPECT_EQ(PlayerScript1::lvlindex, 0) << "out of the zone";

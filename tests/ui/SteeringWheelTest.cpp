@@ -146,7 +146,7 @@ TEST(SteeringWheelScene, TheGamePlayWheelSteersThePlayerCar) {
     ASSERT_TRUE(steering->activeInHierarchy()) << "the wheel shows for the steering-wheel control type";
     auto* ui = engine.system<cs::UiSystem>();
     ui->layoutNow(engine);
-    const cs::Vec4 r = steering->get<cs::UiRect>()->screenRect;
+    const cs::Vec4 r = steering->get<cs::UiRect>()->screenRect();
     const Vec2 c{r.x + r.z / 2, r.y + r.w / 2};
     ASSERT_EQ(ui->pointerDown(engine, 1, c + Vec2(0, -100)), "DrivingUI/Controls/SteeringLayout");
     ui->pointerMove(engine, 1, c + Vec2(100, 0));

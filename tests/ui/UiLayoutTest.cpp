@@ -37,11 +37,11 @@ TEST_P(UiLayoutTest, CornersStayInCornersAndStretchedPanelsFill) {
     ui->setScreenSize(screen);
     ui->layoutNow(*engine);
 
-    expectNear(topLeft.get<cs::UiRect>()->screenRect, {20 * s, 20 * s, 200 * s, 100 * s}, "top-left");
-    expectNear(bottomRight.get<cs::UiRect>()->screenRect,
+    expectNear(topLeft.get<cs::UiRect>()->screenRect(), {20 * s, 20 * s, 200 * s, 100 * s}, "top-left");
+    expectNear(bottomRight.get<cs::UiRect>()->screenRect(),
                {screen.x - 220 * s, screen.y - 120 * s, 200 * s, 100 * s}, "bottom-right");
-    expectNear(fill.get<cs::UiRect>()->screenRect, {0, 0, screen.x, screen.y}, "stretched panel");
-    expectNear(topBar.get<cs::UiRect>()->screenRect, {0, 0, screen.x, 80 * s}, "top bar");
+    expectNear(fill.get<cs::UiRect>()->screenRect(), {0, 0, screen.x, screen.y}, "stretched panel");
+    expectNear(topBar.get<cs::UiRect>()->screenRect(), {0, 0, screen.x, 80 * s}, "top bar");
 }
 
 TEST_P(UiLayoutTest, AReferenceSizedDesignStaysOnScreen) {
@@ -58,7 +58,7 @@ TEST_P(UiLayoutTest, AReferenceSizedDesignStaysOnScreen) {
     ui->setScreenSize(screen);
     ui->layoutNow(*engine);
     for (cs::SceneObject* p : panels) {
-        const Vec4 r = p->get<cs::UiRect>()->screenRect;
+        const Vec4 r = p->get<cs::UiRect>()->screenRect();
         EXPECT_GE(r.x, -0.01f) << p->name();
         EXPECT_GE(r.y, -0.01f) << p->name();
         EXPECT_LE(r.x + r.z, screen.x + 0.01f) << p->name();
@@ -82,7 +82,7 @@ TEST_F(UiTreeTest, ChildrenPlaceInsideTheirParentAndObjectsWithoutARectFillIt) {
     auto& plain = panel.addChild("Group");  // no UiRect: takes the panel's rectangle
     auto& inner = rect("Inner", {0.5f, 0.5f}, {1, 1}, {0, 0}, {-10, -10}, &plain);
     laidOut(panel, {1280, 720});
-    expectNear(inner.get<cs::UiRect>()->screenRect, {300, 430, 190, 90}, "inner");
+    expectNear(inner.get<cs::UiRect>()->screenRect(), {300, 430, 190, 90}, "inner");
 }
 
 TEST_F(UiTreeTest, HiddenObjectsAndCanvasesAreLeftOut) {

@@ -40,7 +40,7 @@ public:
     cs::Vec4 laidOut(cs::SceneObject& o, cs::Vec2 screen) {
         ui->setScreenSize(screen);
         ui->layoutNow(*engine);
-        return o.get<cs::UiRect>()->screenRect;
+        return o.get<cs::UiRect>()->screenRect();
     }
 
     cs::UiSystem* ui = nullptr;

@@ -5,7 +5,7 @@ that ride on each car (sensors at its nose and tail, a camera and a HUD
 frame for each), the action shot's wind overlay and sound, and the loading
 overlay's dots and turning car."""
 from .kit import comp, r3
-from .ui import click, icon, label, ui
+from .ui import click, icon, label, plate_caption, ui
 
 CONTROLS = "DrivingUI/Controls"
 SECOND_VIEW = "TopDownCamera"
@@ -33,27 +33,28 @@ def aid_controls(controller):
     object holding aid_sounds()."""
     return [
         # Above the gas pedal: slide the thumb up from the pedal to boost.
-        ui("Nitro", [1, 0], [1, 0], [-172, 300], [-32, 410],
+        ui("Nitro", [1, 0], [1, 0], [-172, 308], [-32, 396],
            [comp("Image", color=[0.10, 0.45, 0.95, 0.88], cornerRadius=24),
             comp("OnpointerDown", nosaudio=controller + "/Sounds/Nitro", Canvasobject=CONTROLS)],
            [label("Symbol", "NOS", [0, 0], [1, 1], [0, 0], [0, 0], size=40)]),
-        # Beside the nitro, over the gear button: held, the car sheds speed softly.
-        ui("BrakeAssist", [1, 0], [1, 0], [-300, 306], [-190, 410],
+        # Beside the nitro, over the gear button and the brake: held, the car
+        # sheds speed softly. Both keep the pedals' column width.
+        ui("BrakeAssist", [1, 0], [1, 0], [-328, 308], [-188, 396],
            [comp("Image", color=[0.55, 0.12, 0.55, 0.85], cornerRadius=24), comp("brake")],
-           [label("Symbol", "ASSIST", [0, 0], [1, 1], [0, 0], [0, 0], size=22)]),
+           [label("Symbol", "ASSIST", [0, 0], [1, 1], [0, 0], [0, 0], size=26)]),
     ]
 
 
 def camera_button():
     """The camera button of the driving display: on the left above the
     steering, under the left thumb, where every mode has room (the top rows
-    are full of buttons, the level's name and the hints)."""
+    are full of buttons, the level's name and the hints). Its caption stands
+    beside it rather than under it, off the steering wheel's rim."""
     o = icon("CameraButton", "\u25c9", 90, 340, [click("camerabtn", "DrivingUI/CameraButton", "camerascript")], [0, 0],
              caption="CAMERA")
     o["components"].append(comp("camerascript", Allcameras=["DriveCamera", SECOND_VIEW]))
-    # Down here the caption may stand on snow or a pale road: give it a plate.
-    o["patch"]["Caption"]["components"] += [comp("UiRect", offsetMin=[-56, -36], offsetMax=[56, -6]),
-                                            comp("Image", color=[0.06, 0.09, 0.16, 0.7], cornerRadius=10)]
+    # Beside the button, level with it: under it would be the wheel's rim.
+    plate_caption(o, (8, -16), (120, 16), anchor=(1, 0.5))
     return o
 
 
@@ -79,6 +80,24 @@ def loading_indicator():
     return [holder, car]
 
 
+def mirror_frame(name, corner, frame_min, frame_max, texture, caption, active=True):
+    """A mirror's frame in an upper corner: wide and low like a real mirror,
+    the whole of it picture, with its name on a small tag over the top-left
+    of the picture so that no caption row eats into it."""
+    return ui(name, corner, corner, frame_min, frame_max,
+              [comp("Image", color=[0.06, 0.09, 0.16, 0.92], cornerRadius=12)], [
+                  ui("Picture", [0, 0], [1, 1], [6, 6], [-6, -6], [comp("Image", texture=texture)]),
+                  ui("Tag", [0, 1], [0, 1], [6, -32], [26 + 13 * len(caption), -6],
+                     [comp("Image", color=[0.06, 0.09, 0.16, 0.8], cornerRadius=8)],
+                     [label("Caption", caption, [0, 0], [1, 1], [0, 0], [0, 0], size=18, color=(1, 0.85, 0.3, 1))])],
+              active=active)
+
+
+# Both mirrors share one place under the header rows, above the clusters of
+# controls on either side.
+MIRROR_TOP, MIRROR_BOTTOM, MIRROR_WIDTH = -220, -316, 250
+
+
 def mirror(name, caption, texture, corner, frame_min, frame_max, lens_pos, lens_yaw):
     """One mirror view of a car: a small screen of its own (shown by its sensor)
     with the camera that fills it, which rides on the car."""
@@ -86,10 +105,7 @@ def mirror(name, caption, texture, corner, frame_min, frame_max, lens_pos, lens_
             "components": [comp("Canvas", order=3, referenceSize=[1280, 720]),
                            comp("UiRect", anchorMin=[0, 0], anchorMax=[1, 1], offsetMin=[0, 0], offsetMax=[0, 0])],
             "children": [
-                ui("Frame", corner, corner, frame_min, frame_max,
-                   [comp("Image", color=[0.06, 0.09, 0.16, 0.92], cornerRadius=12)], [
-                    ui("Picture", [0, 0], [1, 1], [6, 6], [-6, -28], [comp("Image", texture=texture)]),
-                    label("Caption", caption, [0, 1], [1, 1], [0, -26], [0, -2], size=18, color=(1, 0.85, 0.3, 1))]),
+                mirror_frame("Frame", corner, frame_min, frame_max, texture, caption),
                 {"name": "Lens", "position": r3(lens_pos), "rotation": [8, lens_yaw, 0],
                  "components": [comp("Camera", fieldOfView=70, depth=2, targetTexture=texture)]}]}
 
@@ -106,12 +122,14 @@ def mirrors(path, v):
     """Children for the car at path: front and rear sensors reaching 3 m out
     and the two mirror views, the front one at the top left under the level
     and tries boxes, the rear one at the top right under the buttons: clear of
-    the road ahead in the middle and of the controls at the bottom."""
+    the road ahead in the middle and of the nitro and assist below."""
     L, W = v["L"], v["W"]
     reach = 3.0
     return [
         sensor("FrontSensor", "frontmirrorscript", "frontmirror", path + "/FrontMirror", L / 2 + reach / 2 + 0.1, reach, W + 0.4),
         sensor("RearSensor", "mirroractivatorscript", "backmirror", path + "/RearMirror", -(L / 2 + reach / 2 + 0.1), reach, W + 0.4),
-        mirror("FrontMirror", "FRONT", "FrontMirror", [0, 1], [24, -316], [274, -176], [0, 0.9, L / 2 + 0.05], 0),
-        mirror("RearMirror", "REAR", "RearMirror", [1, 1], [-274, -372], [-24, -232], [0, 1.2, -L / 2 - 0.05], 180),
+        mirror("FrontMirror", "FRONT", "FrontMirror", [0, 1], [24, MIRROR_BOTTOM], [24 + MIRROR_WIDTH, MIRROR_TOP],
+               [0, 0.9, L / 2 + 0.05], 0),
+        mirror("RearMirror", "REAR", "RearMirror", [1, 1], [-24 - MIRROR_WIDTH, MIRROR_BOTTOM], [-24, MIRROR_TOP],
+               [0, 1.2, -L / 2 - 0.05], 180),
     ]

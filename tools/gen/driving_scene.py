@@ -42,9 +42,14 @@ def driving_controls(gear_down, gear_up):
             ui("Hub", [0.5, 0.5], [0.5, 0.5], [-38, -38], [38, 38], [comp("Image", color=[0.10, 0.12, 0.16, 1], cornerRadius=38)]),
             ui("Mark", [0.5, 0.5], [0.5, 0.5], [-12, 80], [12, 124], [comp("Image", color=[1.0, 0.75, 0.15, 1], cornerRadius=10)])],
            active=False),
+        # The right thumb's two columns, each a pedal wide: gas on the outside,
+        # brake and gear inside; the driving aids stack above both.
         ui("Pedals", [1, 0], [1, 0], [-420, 0], [0, 300], children=[
             hold("Gas", "\u25b2", [1, 0], [-172, 32], [-32, 262], (0.12, 0.62, 0.28, 0.85), size=56),
-            hold("Brake", "\u25a0", [1, 0], [-330, 32], [-196, 162], (0.75, 0.18, 0.14, 0.85), size=48)]),
-        button("GearUp", "D", -263, 222, gear_down, w=112, h=88, amin=(1, 0), color=(0.10, 0.14, 0.22, 0.85), size=44),
-        button("GearDown", "R", -263, 222, gear_up, w=112, h=88, amin=(1, 0), color=(0.85, 0.45, 0.05, 0.95), active=False, size=44),
-        label("GearHint", "TAP TO CHANGE GEAR", [1, 0], [1, 0], [-400, 270], [-126, 296], size=16, color=(1, 1, 1, 0.8))])
+            hold("Brake", "\u25a0", [1, 0], [-328, 32], [-188, 162], (0.75, 0.18, 0.14, 0.85), size=48)]),
+        button("GearUp", "D", -258, 220, gear_down, w=140, h=84, amin=(1, 0), color=(0.10, 0.14, 0.22, 0.85), size=44),
+        button("GearDown", "R", -258, 220, gear_up, w=140, h=84, amin=(1, 0), color=(0.85, 0.45, 0.05, 0.95), active=False, size=44),
+        # Between the gear row and the aids, on a plate of its own: over white
+        # barriers or snow a bare hint cannot be read.
+        ui("GearHint", [1, 0], [1, 0], [-328, 270], [-32, 300], [comp("Image", color=[0.06, 0.09, 0.16, 0.7], cornerRadius=10)],
+           [label("Text", "TAP TO CHANGE GEAR", [0, 0], [1, 1], [0, 0], [0, 0], size=16, color=(1, 1, 1, 0.9))])])

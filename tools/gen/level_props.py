@@ -46,7 +46,7 @@ Every prop may carry a "comment". A mistake names the file and the entry
 import math
 
 from .kit import SourceError, comp, look_rot, r3
-from .level_sources import REQUIRED, Spec, count, number, read_piece
+from .level_sources import REQUIRED, Piece, count, number, read_piece
 
 SNOW = "Snow"          # scene materials of every scene whose levels hold props
 DISSOLVE = "Dissolve"
@@ -339,21 +339,21 @@ class Props:
 
 
 PROPS = {
-    "crossing": Spec(4, {"walkers": opt(count, 2), "speed": opt(whole_speed, 1), "paint": opt(flag, True)},
+    "crossing": Piece(4, {"walkers": opt(count, 2), "speed": opt(whole_speed, 1), "paint": opt(flag, True)},
                      Props.crossing),
-    "mover": Spec(4, {"speed": opt(whole_speed, 2)}, Props.mover),
-    "showroom": Spec(3, {"trigger": opt(quad)}, Props.showroom),
-    "sign": Spec(3, {}, Props.sign),
-    "tyres": Spec(3, {}, Props.tyres),
-    "drone": Spec(2, {"radius": opt(positive, 4), "height": opt(positive, 5), "speed": opt(number, 30)}, Props.drone),
-    "marshal": Spec(2, {}, Props.marshal),
-    "billboard": Spec(2, {}, Props.billboard),
-    "blinker": Spec(3, {"speed": opt(positive, 0.4)}, Props.blinker),
-    "gate": Spec(3, {"width": opt(positive, 9)}, Props.gate),
-    "trees": Spec(4, {"step": opt(positive, 6)}, Props.trees),
-    "winter": Spec(0, {}, Props.winter),
-    "stabiliser": Spec(3, {"width": opt(positive, 8)}, Props.stabiliser),
-    "actionShot": Spec(3, {"camera": opt(point3), "width": opt(positive, 8)}, Props.action_shot),
+    "mover": Piece(4, {"speed": opt(whole_speed, 2)}, Props.mover),
+    "showroom": Piece(3, {"trigger": opt(quad)}, Props.showroom),
+    "sign": Piece(3, {}, Props.sign),
+    "tyres": Piece(3, {}, Props.tyres),
+    "drone": Piece(2, {"radius": opt(positive, 4), "height": opt(positive, 5), "speed": opt(number, 30)}, Props.drone),
+    "marshal": Piece(2, {}, Props.marshal),
+    "billboard": Piece(2, {}, Props.billboard),
+    "blinker": Piece(3, {"speed": opt(positive, 0.4)}, Props.blinker),
+    "gate": Piece(3, {"width": opt(positive, 9)}, Props.gate),
+    "trees": Piece(4, {"step": opt(positive, 6)}, Props.trees),
+    "winter": Piece(0, {}, Props.winter),
+    "stabiliser": Piece(3, {"width": opt(positive, 8)}, Props.stabiliser),
+    "actionShot": Piece(3, {"camera": opt(point3), "width": opt(positive, 8)}, Props.action_shot),
 }
 
 
@@ -383,7 +383,7 @@ def lay_props(level, entries, label, road=None, controller="GameController"):
     if not isinstance(entries, list):
         raise SourceError(label, "\"props\" must be a list")
     for k, entry in enumerate(entries):
-        spec, place, options = read_piece(entry, PROPS, label, "props[%d]" % k)
+        piece_kind, place, options = read_piece(entry, PROPS, label, "props[%d]" % k)
         if road is not None:
             kind = next(iter(entry))
             place = along_road(road, place, kind)
@@ -393,5 +393,5 @@ def lay_props(level, entries, label, road=None, controller="GameController"):
                 at, height, offset = options["camera"]
                 cx, cz, _ = road.offset_point(at, offset)
                 options = dict(options, camera=[cx, height, cz])
-        spec.lay(props, place, options)
+        piece_kind.lay(props, place, options)
     return props.finish

@@ -87,7 +87,7 @@ def parked_check(models):
     return check
 
 
-class Spec:
+class Piece:
     """One kind of piece: how many numbers place it, its options as
     name -> (check, default or REQUIRED), and the call that lays it."""
 
@@ -128,9 +128,9 @@ def read_piece(entry, table, label, where):
     if kind not in table:
         known = ", ".join('"%s"' % k for k in table)
         raise SourceError(label, "%s: unknown piece \"%s\" (known: %s)" % (where, kind, known))
-    spec = table[kind]
-    place, options = spec.read(kind, entry, label, where)
-    return spec, place, options
+    piece_kind = table[kind]
+    place, options = piece_kind.read(kind, entry, label, where)
+    return piece_kind, place, options
 
 
 def read_waypoint(entry, label, where):

@@ -69,7 +69,7 @@ from .kit import SourceError, asset_exists, level_count, read_asset, write
 from .level_kit import Level
 from .level_pieces import corner, parallel_reverse, reverse_arc, row_forward, side_bays
 from .level_props import lay_props
-from .level_sources import (REQUIRED, Spec, array, axis, count, model_check, number, numbers,
+from .level_sources import (REQUIRED, Piece, array, axis, count, model_check, number, numbers,
                             pair, parked_check, read_piece, read_waypoint, side, speed, style, triple)
 from .scenery import THEMES
 from .vehicles import VEHICLES
@@ -90,33 +90,33 @@ Y = opt(number, 0.0)
 
 # Every piece: how many numbers place it, its options and how it is laid.
 LAYOUT = {
-    "road": Spec(4, {"y": Y}, lambda lv, at, o: lv.road(*at, y=o["y"])),
-    "opening": Spec(4, {}, lambda lv, at, o: lv.opening(*at)),
-    "cone": Spec(2, {"y": Y}, lambda lv, at, o: lv.cone(*at, y=o["y"])),
-    "cones": Spec(4, {"step": opt(number, 1.5), "y": Y}, lambda lv, at, o: lv.cones(*at, step=o["step"], y=o["y"])),
-    "pillar": Spec(2, {"y": Y}, lambda lv, at, o: lv.pillar(*at, y=o["y"])),
-    "parked": Spec(3, {"model": opt(MODEL), "y": Y}, lambda lv, at, o: lv.parked(o["model"], *at, y=o["y"])),
-    "bay": Spec(3, {"y": Y}, lambda lv, at, o: lv.bay(*at, y=o["y"])),
-    "barrier": Spec(4, {"y": Y, "style": opt(style, None)},
+    "road": Piece(4, {"y": Y}, lambda lv, at, o: lv.road(*at, y=o["y"])),
+    "opening": Piece(4, {}, lambda lv, at, o: lv.opening(*at)),
+    "cone": Piece(2, {"y": Y}, lambda lv, at, o: lv.cone(*at, y=o["y"])),
+    "cones": Piece(4, {"step": opt(number, 1.5), "y": Y}, lambda lv, at, o: lv.cones(*at, step=o["step"], y=o["y"])),
+    "pillar": Piece(2, {"y": Y}, lambda lv, at, o: lv.pillar(*at, y=o["y"])),
+    "parked": Piece(3, {"model": opt(MODEL), "y": Y}, lambda lv, at, o: lv.parked(o["model"], *at, y=o["y"])),
+    "bay": Piece(3, {"y": Y}, lambda lv, at, o: lv.bay(*at, y=o["y"])),
+    "barrier": Piece(4, {"y": Y, "style": opt(style, None)},
                     lambda lv, at, o: lv.barrier_run(*at, y=o["y"], style=o["style"])),
-    "ramp": Spec(4, {"heights": opt(pair)}, lambda lv, at, o: lv.ramp(at[0], at[2], at[1], at[3], *o["heights"])),
-    "finish": Spec(3, {"y": Y}, lambda lv, at, o: lv.finish(*at, y=o["y"])),
-    "checkpoint": Spec(3, {"width": opt(number), "y": Y, "restart": opt(triple, None)},
+    "ramp": Piece(4, {"heights": opt(pair)}, lambda lv, at, o: lv.ramp(at[0], at[2], at[1], at[3], *o["heights"])),
+    "finish": Piece(3, {"y": Y}, lambda lv, at, o: lv.finish(*at, y=o["y"])),
+    "checkpoint": Piece(3, {"width": opt(number), "y": Y, "restart": opt(triple, None)},
                        lambda lv, at, o: lv.checkpoint(*at, o["width"], y=o["y"], restart=o["restart"])),
-    "bayRow": Spec(3, {"parked": opt(PARKED, {}), "y": Y, "spacing": opt(number, 3.2), "count": opt(count, 2)},
+    "bayRow": Piece(3, {"parked": opt(PARKED, {}), "y": Y, "spacing": opt(number, 3.2), "count": opt(count, 2)},
                    lambda lv, at, o: row_forward(lv, *at, o["parked"], y=o["y"], spacing=o["spacing"], count=o["count"])),
-    "sideBays": Spec(2, {"side": opt(side), "parked": opt(PARKED, {}), "y": Y, "spacing": opt(number, 3.2),
+    "sideBays": Piece(2, {"side": opt(side), "parked": opt(PARKED, {}), "y": Y, "spacing": opt(number, 3.2),
                          "count": opt(count, 2)},
                      lambda lv, at, o: side_bays(lv, *at, o["side"], o["parked"], y=o["y"], spacing=o["spacing"],
                                                  count=o["count"])),
 }
 
 ROUTE = {
-    "reverseArc": Spec(2, {"mouth": opt(number), "side": opt(side), "radius": opt(number)},
+    "reverseArc": Piece(2, {"mouth": opt(number), "side": opt(side), "radius": opt(number)},
                        lambda lv, at, o: reverse_arc(lv, *at, o["mouth"], o["side"], o["radius"])),
-    "parallelReverse": Spec(2, {"slot": opt(number), "radius": opt(number, 5.5), "end": opt(number, 0.0)},
+    "parallelReverse": Piece(2, {"slot": opt(number), "radius": opt(number, 5.5), "end": opt(number, 0.0)},
                             lambda lv, at, o: parallel_reverse(lv, *at, o["slot"], R=o["radius"], end=o["end"])),
-    "corner": Spec(2, {"from": opt(axis), "to": opt(axis), "speed": opt(speed)},
+    "corner": Piece(2, {"from": opt(axis), "to": opt(axis), "speed": opt(speed)},
                    lambda lv, at, o: corner(lv, *at, tuple(o["from"]), tuple(o["to"]), o["speed"])),
 }
 
@@ -157,15 +157,15 @@ def build_level(n, data, label):
         raise SourceError(label, "\"theme\" must be one of %s" % ", ".join('"%s"' % t for t in THEMES))
     lv = Level(n, title, tuple(start), style=edges, park=park, theme=theme)
     for k, entry in enumerate(array(data, "layout", label)):
-        spec, place, options = read_piece(entry, LAYOUT, label, "layout[%d]" % k)
-        spec.lay(lv, place, options)
+        piece_kind, place, options = read_piece(entry, LAYOUT, label, "layout[%d]" % k)
+        piece_kind.lay(lv, place, options)
     for k, entry in enumerate(array(data, "route", label)):
         where = "route[%d]" % k
         if isinstance(entry, list):
             lv.wp(*read_waypoint(entry, label, where))
         else:
-            spec, place, options = read_piece(entry, ROUTE, label, where)
-            spec.lay(lv, place, options)
+            piece_kind, place, options = read_piece(entry, ROUTE, label, where)
+            piece_kind.lay(lv, place, options)
     check_complete(lv, label)
     lv.dress = lay_props(lv, data.get("props", []), label)
     return lv

@@ -4,7 +4,7 @@ from .kit import comp, level_count, look_rot, read_asset, repo_path, write
 from .driving_aids import action_wind, aid_controls, aid_sounds, camera_button, loading_indicator, mirrors, second_view
 from .driving_scene import driving_controls, scene_basics
 from .level_props import prop_materials
-from .ui import GM, VEH, button, choice, choice_marks, click, icon, label, panel, promo_row, ui
+from .ui import GM, VEH, button, choice, choice_marks, click, icon, label, panel, plate_caption, promo_row, ui
 from .vehicles import VEHICLES
 
 
@@ -125,11 +125,11 @@ def write_scene():
                 label("Count", "X3", [0, 0], [1, 1], [0, 2], [0, -24], size=44, color=(1, 0.85, 0.3, 1))])]},
         # The driving display: buttons in the top-right corner, controls in the bottom corners.
         {"prefab": "prefabs/ui/canvas", "name": "DrivingUI", "active": False, "components": [comp("Canvas", order=2)], "children": [
-            icon("PauseButton", "II", -76, -128, [click("puasebtn")], [1, 1], caption="PAUSE", cancel=True),
-            icon("RestartButton", "\u21ba", -210, -128, [click("replayinlevel")], [1, 1], caption="RESTART"),
-            icon("ReplayButton", "\u21bb", -210, -128, [click("replay")], [1, 1], caption="REPLAY",
-                 color=(0.75, 0.25, 0.15, 0.9), active=False),
-            icon("ControlToggle", "\u21c4", -344, -128, [click("changecontrol")], [1, 1], caption="CONTROLS"),
+            plate_caption(icon("PauseButton", "II", -76, -128, [click("puasebtn")], [1, 1], caption="PAUSE", cancel=True)),
+            plate_caption(icon("RestartButton", "\u21ba", -210, -128, [click("replayinlevel")], [1, 1], caption="RESTART")),
+            plate_caption(icon("ReplayButton", "\u21bb", -210, -128, [click("replay")], [1, 1], caption="REPLAY",
+                 color=(0.75, 0.25, 0.15, 0.9), active=False)),
+            plate_caption(icon("ControlToggle", "\u21c4", -344, -128, [click("changecontrol")], [1, 1], caption="CONTROLS")),
             # What stands between the car in the bay and a parking, under the
             # checkpoint banner's place; the bay's judge writes it.
             ui("BayHint", [0.5, 1], [0.5, 1], [-230, -220], [230, -150],

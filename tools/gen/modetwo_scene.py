@@ -4,10 +4,10 @@ indicators, the bay and parked images, the checkpoint notice), the driving
 controls with the gear and reverse-alarm buttons, and the panels."""
 from .kit import comp, level_count, r3, read_asset, repo_path, write
 from .modetwo_levels import level_path, level_vehicles
-from .driving_aids import camera_button, loading_indicator, second_view
+from .driving_aids import MIRROR_BOTTOM, MIRROR_TOP, MIRROR_WIDTH, camera_button, loading_indicator, mirror_frame, second_view
 from .driving_scene import driving_controls, scene_basics
 from .level_props import prop_materials
-from .ui import button, click, icon, label, panel, promo_row, ui
+from .ui import button, click, icon, label, panel, plate_caption, promo_row, ui
 from .vehicles import VEHICLES, vehicle_prefab
 
 MC = "ModeTwoController"
@@ -85,9 +85,8 @@ def hud():
         ui("Parked", [0.5, 0.5], [0.5, 0.5], [-260, -30], [260, 80], [comp("Image", color=[0.05, 0.35, 0.12, 0.9], cornerRadius=26)], [
             label("Text", "PARKED!", [0, 0], [1, 1], [0, 0], [0, 0], size=72, color=(0.5, 1, 0.6, 1))], active=False),
         # Reversing into a bay, the bay is behind the driving camera.
-        ui("RearView", [1, 1], [1, 1], [-334, -408], [-24, -232], [comp("Image", color=[0.06, 0.09, 0.16, 0.9], cornerRadius=10)], [
-            ui("Picture", [0, 0], [1, 1], [5, 5], [-5, -5], [comp("Image", texture="RearView")]),
-            label("Caption", "REAR VIEW", [0, 0], [1, 0], [0, 4], [0, 30], size=18, color=(1, 0.85, 0.3, 1))], active=False),
+        mirror_frame("RearView", [1, 1], [-24 - MIRROR_WIDTH, MIRROR_BOTTOM], [-24, MIRROR_TOP], "RearView", "REAR VIEW",
+                     active=False),
         ui("Notice", [0.5, 0.5], [0.5, 0.5], [-200, -116], [200, -44], [comp("Image", color=[0.02, 0.25, 0.12, 0.85], cornerRadius=20)], [
             label("Text", "CHECKPOINT", [0, 0], [1, 1], [0, 0], [0, 0], size=42, color=(0.4, 1, 0.55, 1))], active=False)]}
 
@@ -97,8 +96,8 @@ def driving_ui():
     gear_down = [click("Switch", "DrivingUI/Controls/GearUp", "PanelSwitch"), mc("gerarchanger")] + [click("gearDown", VEH % i, "CarController") for i in range(len(VEHICLES))] + [mc("reveralaram")]
     gear_up = [click("Switch", "DrivingUI/Controls/GearDown", "PanelSwitch"), mc("gerarchanger")] + [click("gearUp", VEH % i, "CarController") for i in range(len(VEHICLES))] + [mc("reveralaramoff")]
     return {"prefab": "prefabs/ui/canvas", "name": "DrivingUI", "components": [comp("Canvas", order=2)], "children": [
-        icon("PauseButton", "II", -76, -128, [mc("puasebtn")], [1, 1], caption="PAUSE", cancel=True),
-        icon("ControlToggle", "\u21c4", -210, -128, [mc("changecontrol", "toggle")], [1, 1], caption="CONTROLS"),
+        plate_caption(icon("PauseButton", "II", -76, -128, [mc("puasebtn")], [1, 1], caption="PAUSE", cancel=True)),
+        plate_caption(icon("ControlToggle", "\u21c4", -210, -128, [mc("changecontrol", "toggle")], [1, 1], caption="CONTROLS")),
         camera_button(),
         with_rear_view(driving_controls(gear_down, gear_up))]}
 

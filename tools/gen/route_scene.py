@@ -6,7 +6,7 @@ from .route_levels import MODE, zones_by_level
 from .driving_aids import action_wind, aid_controls, aid_sounds, camera_button, loading_indicator, mirrors, second_view
 from .driving_scene import driving_controls, scene_basics
 from .level_props import prop_materials
-from .ui import button, choice, choice_marks, click, icon, label, panel, ui
+from .ui import button, choice, choice_marks, click, icon, label, panel, plate_caption, ui
 from .vehicles import VEHICLES, vehicle_prefab
 
 HERE = repo_path(__file__)
@@ -172,9 +172,9 @@ def write_route_scene():
             # orange reads on the pale houses as well as on the asphalt.
             label("StopMessage", "", [0.5, 0.5], [0.5, 0.5], [-460, -110], [460, -44], size=58, color=(1, 0.42, 0.0, 1))]},
         {"prefab": "prefabs/ui/canvas", "name": "DrivingUI", "components": [comp("Canvas", order=2)], "children": [
-            icon("PauseButton", "II", -76, -128, [gm_click("puasebtn")], [1, 1], caption="PAUSE", cancel=True),
-            icon("ControlToggle", "\u21c4", -210, -128, [gm_click("changecontrol")], [1, 1], caption="CONTROLS"),
-            icon("VideoButton", "+4000", -344, -128, [gm_click("ShowAdFun")], [1, 1], caption="VIDEO", color=VIDEO, size=26),
+            plate_caption(icon("PauseButton", "II", -76, -128, [gm_click("puasebtn")], [1, 1], caption="PAUSE", cancel=True)),
+            plate_caption(icon("ControlToggle", "\u21c4", -210, -128, [gm_click("changecontrol")], [1, 1], caption="CONTROLS")),
+            plate_caption(icon("VideoButton", "+4000", -344, -128, [gm_click("ShowAdFun")], [1, 1], caption="VIDEO", color=VIDEO, size=26)),
             camera_button(),
             controls()] + aid_controls(RC)},
         panels(links),

@@ -50,6 +50,17 @@ def icon(name, symbol, cx, cy, clicks, amin, caption="", w=104, color=(0.10, 0.1
     return o
 
 
+def plate_caption(o, omin=(-64, -36), omax=(64, -6), anchor=None):
+    """Stands an icon's caption on a dark plate (under the icon unless told
+    where): over sky, snow or a pale road a bare caption cannot be read."""
+    rect = {"offsetMin": list(omin), "offsetMax": list(omax)}
+    if anchor:
+        rect.update(anchorMin=list(anchor), anchorMax=list(anchor))
+    o["patch"]["Caption"]["components"] += [comp("UiRect", **rect),
+                                            comp("Image", color=[0.06, 0.09, 0.16, 0.7], cornerRadius=10)]
+    return o
+
+
 def hold(name, symbol, amin, omin, omax, color, size=64):
     return ui(name, amin, amin, omin, omax,
               [comp("Image", color=list(color), cornerRadius=24), comp("HoldButton")],

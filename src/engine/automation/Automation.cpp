@@ -1,6 +1,8 @@
 #include "engine/automation/Automation.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <iostream>
 #include <map>
 
@@ -48,8 +50,23 @@ std::pair<std::string, int> splitIndex(const std::string& name) {
     if (open == std::string::npos || name.back() != ']') return {name, -1};
     const std::string digits = name.substr(open + 1, name.size() - open - 2);
     if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos)
-        throw AutomationError("bad index in '" + name + "'");
-    return {name.substr(0, open), std::stoi(digits)};
+        throw AutomationError("bad index in '" + name + "': expected a whole number from 0");
+    int index = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
+    if (error != std::errc() || end != digits.data() + digits.size())
+        throw AutomationError("index " + digits + " in '" + name + "' is too large");
+    return {name.substr(0, open), index};
+}
+
+// A field read at an index: the index must fall inside the array.
+json readAt(const FieldInfo& f, const ObjectDescriber& describe, const std::string& name, int index) {
+    if (index < 0) return f.get(describe, -1);
+    const json whole = f.get(describe, -1);
+    if (!whole.is_array()) throw AutomationError("field '" + name + "' is not an array; it takes no index");
+    if (static_cast<std::size_t>(index) >= whole.size())
+        throw AutomationError("index " + std::to_string(index) + " is past the end of '" + name + "' (" +
+                              std::to_string(whole.size()) + " entries)");
+    return whole[static_cast<std::size_t>(index)];
 }
 
 json readField(Engine& engine, const std::string& type, const std::string& fieldName) {
@@ -58,7 +75,7 @@ json readField(Engine& engine, const std::string& type, const std::string& field
     if (Component* live = engine.findComponent(type)) {
         const FieldInfo* f = live->fields().findField(name);
         if (!f) throw AutomationError(type + " has no field '" + name + "'");
-        return f->get(describe, index);
+        return readAt(*f, describe, name, index);
     }
     // No live component: class-wide values can still be read.
     auto probe = ComponentRegistry::process().create(type);
@@ -68,13 +85,17 @@ json readField(Engine& engine, const std::string& type, const std::string& field
     const FieldInfo* f = fields.findField(name);
     if (!f) throw AutomationError(type + " has no field '" + name + "'");
     if (!f->isShared) throw AutomationError("no live " + type + " in scene '" + engine.sceneName() + "'");
-    return f->get(describe, index);
+    return readAt(*f, describe, name, index);
 }
 
 HandlerArg readArg(const json& request) {
     if (!request.contains("arg") || request["arg"].is_null()) return HandlerArg::none();
     const json& a = request["arg"];
-    if (a.is_number_integer()) return HandlerArg::of(a.get<int>());
+    long long n = 0;
+    if (a.is_number_integer()) {
+        if (!detail::readInteger(a, INT32_MIN, INT32_MAX, n)) throw AutomationError("\"arg\" is out of the 32-bit range");
+        return HandlerArg::of(static_cast<int>(n));
+    }
     if (a.is_string()) return HandlerArg::of(a.get<std::string>());
     throw AutomationError("\"arg\" must be an integer or a text");
 }
@@ -85,13 +106,16 @@ void writePref(Preferences& prefs, const json& request) {
     if (!request.contains("value")) throw AutomationError("\"value\" is missing");
     const json& v = request["value"];
     if (type == "int") {
+        long long n = 0;
         if (!v.is_number_integer()) throw AutomationError("an int value must be an integer");
-        const auto n = v.get<long long>();
-        if (n < INT32_MIN || n > INT32_MAX) throw AutomationError("value out of the 32-bit range");
+        if (!detail::readInteger(v, INT32_MIN, INT32_MAX, n))
+            throw AutomationError("value " + v.dump() + " is out of the 32-bit range");
         prefs.setInt(key, static_cast<std::int32_t>(n));
     } else if (type == "float") {
+        float f = 0.0f;
         if (!v.is_number()) throw AutomationError("a float value must be a number");
-        prefs.setFloat(key, v.get<float>());
+        if (!detail::readFloat(v, f)) throw AutomationError("value " + v.dump() + " does not fit a 32-bit float");
+        prefs.setFloat(key, f);
     } else if (type == "text") {
         if (!v.is_string()) throw AutomationError("a text value must be a text");
         prefs.setText(key, v.get<std::string>());
@@ -108,6 +132,32 @@ json prefAnswer(const Preferences& prefs, const std::string& key) {
         case PrefType::Absent: break;
     }
     return {{"type", "absent"}, {"value", nullptr}};
+}
+
+// The longest a single step or frames command may run, in game seconds.
+constexpr double kMaxStepSeconds = 24 * 3600;
+// Far past any level, near enough that physics keeps its precision.
+constexpr float kWorldLimit = 100000.0f;
+
+bool withinWorld(const Vec3& p) {
+    for (int i = 0; i < 3; ++i)
+        if (!(std::fabs(p[i]) <= kWorldLimit)) return false;
+    return true;
+}
+
+bool readRotation(const json& q, Quat& out) {
+    if (q.is_array() && q.size() == 4) {
+        Vec4 v{0.0f};
+        if (!detail::readFloats(q, &v[0], 4)) return false;
+        const float length = glm::length(v);
+        if (!(length > 1e-6f) || !std::isfinite(length)) return false;
+        out = glm::normalize(Quat(v[3], v[0], v[1], v[2]));
+        return true;
+    }
+    Vec3 euler{0.0f};
+    if (!detail::readFloats(q, &euler[0], 3)) return false;
+    out = eulerDegrees(euler);
+    return true;
 }
 
 void registerCoreCommands(AutomationServer& server) {
@@ -128,16 +178,21 @@ void registerCoreCommands(AutomationServer& server) {
     };
     c["step"] = [&server](Engine& e, const json& r, json& a) {
         const double seconds = requireNumber(r, "seconds");
-        if (seconds < 0 || seconds > 24 * 3600) throw AutomationError("\"seconds\" out of range");
+        if (seconds < 0 || seconds > kMaxStepSeconds) throw AutomationError("\"seconds\" out of range");
         const long n = std::lround(seconds / e.headlessFrameTime());
         runFrames(server, e, n);
         a["frame"] = e.frameCount();
         a["time"] = e.time();
     };
     c["frames"] = [&server](Engine& e, const json& r, json& a) {
-        if (!r.contains("n") || !r["n"].is_number_integer() || r["n"].get<long>() < 0)
+        // As many frames as the longest step: one command always answers.
+        const auto most = std::lround(kMaxStepSeconds / e.headlessFrameTime());
+        long long n = 0;
+        if (!r.contains("n") || !r["n"].is_number_integer())
             throw AutomationError("\"n\" must be a whole number of frames");
-        runFrames(server, e, r["n"].get<long>());
+        if (!detail::readInteger(r["n"], 0, most, n))
+            throw AutomationError("\"n\" must be from 0 to " + std::to_string(most) + " frames");
+        runFrames(server, e, static_cast<long>(n));
         a["frame"] = e.frameCount();
         a["time"] = e.time();
     };
@@ -166,6 +221,17 @@ void registerCoreCommands(AutomationServer& server) {
         if (!b->interactable()) throw AutomationError("button '" + o.path() + "' is not interactable");
         b->tap();
     };
+    c["buttons"] = [](Engine& e, const json&, json& a) {
+        // What a player could press now, each by a path that reaches it.
+        json paths = json::array();
+        e.forEachObject([&](SceneObject& o) {
+            const Button* b = o.get<Button>();
+            if (!b || !b->interactable() || !o.activeInHierarchy()) return;
+            const std::string path = o.path();
+            if (e.find(path) == &o) paths.push_back(path);
+        });
+        a["paths"] = paths;
+    };
     c["pointer"] = [](Engine& e, const json& r, json&) {
         SceneObject& o = requireObject(e, r);
         if (!r.contains("down") || !r["down"].is_boolean()) throw AutomationError("\"down\" must be true or false");
@@ -182,20 +248,18 @@ void registerCoreCommands(AutomationServer& server) {
     };
     c["move"] = [](Engine& e, const json& r, json& a) {
         SceneObject& o = requireObject(e, r);
-        if (r.contains("position")) {
-            const json& p = r["position"];
-            if (!p.is_array() || p.size() != 3) throw AutomationError("\"position\" must be [x,y,z]");
-            o.setPosition({p[0].get<float>(), p[1].get<float>(), p[2].get<float>()});
-        }
-        if (r.contains("rotation")) {
-            const json& q = r["rotation"];
-            if (q.is_array() && q.size() == 4)
-                o.setRotation(glm::normalize(Quat(q[3].get<float>(), q[0].get<float>(), q[1].get<float>(), q[2].get<float>())));
-            else if (q.is_array() && q.size() == 3)
-                o.setRotation(eulerDegrees({q[0].get<float>(), q[1].get<float>(), q[2].get<float>()}));
-            else
-                throw AutomationError("\"rotation\" must be [x,y,z,w] or Euler degrees [x,y,z]");
-        }
+        // Both checked before either is applied: a refused move moves nothing.
+        Vec3 position{0.0f};
+        const bool hasPosition = r.contains("position");
+        if (hasPosition && (!detail::readFloats(r["position"], &position[0], 3) || !withinWorld(position)))
+            throw AutomationError("\"position\" must be [x,y,z], each finite and within " +
+                                  std::to_string(static_cast<int>(kWorldLimit)) + " m of the origin");
+        Quat rotation(1.0f, 0.0f, 0.0f, 0.0f);
+        const bool hasRotation = r.contains("rotation");
+        if (hasRotation && !readRotation(r["rotation"], rotation))
+            throw AutomationError("\"rotation\" must be [x,y,z,w] (not all zero) or Euler degrees [x,y,z], finite");
+        if (hasPosition) o.setPosition(position);
+        if (hasRotation) o.setRotation(rotation);
         a.update(describeObject(o));
     };
     c["pref"] = [](Engine& e, const json& r, json& a) { a.update(prefAnswer(e.prefs(), requireText(r, "key"))); };

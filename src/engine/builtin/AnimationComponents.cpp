@@ -9,8 +9,7 @@ namespace cs {
 
 namespace {
 std::string readKey(const Json& j, AnimationKey& k) {
-    if (!j.is_object() || !j.contains("time") || !j["time"].is_number()) return "a key needs a \"time\"";
-    k.time = j["time"].get<float>();
+    if (!j.is_object() || !j.contains("time") || !detail::readFloat(j["time"], k.time)) return "a key needs a \"time\"";
     if (j.contains("position") && !detail::readFloats(j["position"], &k.position[0], 3)) return "bad key position";
     if (j.contains("rotation") && !detail::readFloats(j["rotation"], &k.rotationDegrees[0], 3)) return "bad key rotation";
     if (j.contains("scale") && !detail::readFloats(j["scale"], &k.scale[0], 3)) return "bad key scale";

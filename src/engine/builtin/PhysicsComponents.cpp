@@ -1,3 +1,4 @@
+#include "engine/physics/BodyRegistry.h"
 #include "platform/Fields.h"
 #include "platform/Physics.h"
 
@@ -11,6 +12,11 @@ void RigidBody::declare(Fields& f) {
     f.field("useGravity", useGravity_);
     f.field("centerOfMass", centerOfMassOffset_);
 }
+
+// Joining when the object first wakes keeps the order bodies and colliders
+// are built in, and so the simulation, the same from run to run; a disabled
+// collider keeps its place and is only left out of the world.
+void RigidBody::awake() { handle_ = physics::bodyRegistryOf(*this).join(*this); }
 
 void RigidBody::setKinematic(bool kinematic) {
     if (kinematic_ == kinematic) return;
@@ -54,6 +60,8 @@ void BoxCollider::declare(Fields& f) {
     f.field("center", center_);
     f.field("trigger", trigger_);
 }
+
+void BoxCollider::awake() { handle_ = physics::bodyRegistryOf(*this).join(*this); }
 
 void BoxCollider::setTrigger(bool trigger) {
     if (trigger_ == trigger) return;

@@ -5,6 +5,7 @@
 
 #include "engine/headless/NullBackends.h"
 #include "engine/loader/SceneLoader.h"
+#include "engine/prefs/PreferencesInstall.h"
 #include "platform/Component.h"
 #include "platform/Log.h"
 
@@ -28,7 +29,7 @@ Engine::Engine(EngineOptions options)
       app_(options.app ? std::move(options.app) : makeRecordingApp()),
       ads_(options.ads ? std::move(options.ads) : makeLocalAds(*prefs_)) {
     setCurrent(this);
-    installPreferences(prefs_.get());
+    PreferencesInstall::install(prefs_.get());
     graph_.onComponentRemoved = [this](Component& c) { scheduler_.forget(c); };
 }
 
@@ -37,7 +38,7 @@ Engine::~Engine() {
     graph_.unloadScene();
     // Survivors go too, without ceremony.
     systems_.clear();
-    installPreferences(nullptr);
+    PreferencesInstall::uninstall();
     if (gCurrent == this) setCurrent(nullptr);
 }
 

@@ -9,6 +9,7 @@
 
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Scheduler.h"
+#include "engine/physics/BodyRegistry.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/scene/SceneGraph.h"
 #include "platform/Ads.h"
@@ -83,6 +84,8 @@ public:
     // What the drawing components have handed the renderer.
     RenderWorld& renderWorld() { return renderWorld_; }
     const RenderWorld& renderWorld() const { return renderWorld_; }
+    // The bodies and colliders the scene's objects have handed the physics.
+    physics::BodyRegistry& bodyRegistry() { return bodyRegistry_; }
     DrivingControlSettings& drivingControls() override { return drivingControls_; }
     bool headless() const override { return headless_; }
 
@@ -132,6 +135,7 @@ private:
     DrivingControlSettings drivingControls_;
     // Before the graph: components still hold proxies while it is torn down.
     RenderWorld renderWorld_;
+    physics::BodyRegistry bodyRegistry_;
     SceneGraph graph_;
     Scheduler scheduler_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;

@@ -1,11 +1,10 @@
 #include "engine/loader/SceneLoader.h"
 
 #include <algorithm>
-#include <fstream>
-#include <deque>
-#include <map>
-#include <sstream>
 
+#include "engine/loader/AssetJson.h"
+#include "engine/loader/PrefabExpander.h"
+#include "engine/loader/PrefabLibrary.h"
 #include "engine/scene/SceneGraph.h"
 #include "platform/Component.h"
 #include "platform/ComponentRegistry.h"
@@ -18,11 +17,6 @@ using nlohmann::json;
 
 namespace {
 
-// A failure while building: carries the complete message up to the caller.
-struct LoadError {
-    std::string message;
-};
-
 const std::vector<std::string> kObjectKeys = {"name", "tag", "active", "position", "rotation", "scale",
                                               "components", "children", "prefab", "patch", "comment"};
 
@@ -30,26 +24,12 @@ const std::vector<std::string> kObjectKeys = {"name", "tag", "active", "position
 // only there, at the root of a scene or prefab file.
 constexpr const char* kGeneratedKey = "generated";
 
-bool readJsonFile(const std::filesystem::path& file, json& out, std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
-        error = "cannot open file";
-        return false;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    try {
-        out = json::parse(ss.str(), nullptr, true, /*ignore_comments=*/true);
-    } catch (const json::parse_error& e) {
-        error = std::string("bad JSON: ") + e.what();
-        return false;
-    }
-    return true;
-}
-
-std::string relativeLabel(const std::filesystem::path& assetDir, const std::filesystem::path& file) {
-    return "assets/" + std::filesystem::relative(file, assetDir).generic_string();
-}
+// The object builder recurses once per level of the tree; deeper input is
+// refused before it could reach the stack's end. Far beyond any real scene.
+constexpr int kMaxObjectDepth = 512;
+// Objects in one scene, prefab instances counted whole: the game has a few
+// thousand; more means a file that multiplies itself.
+constexpr std::size_t kMaxObjects = 100'000;
 
 // A component's fields before they are applied: kept until every object of
 // the scene exists, so references may point forwards.
@@ -61,204 +41,134 @@ struct PendingComponent {
     SceneObject* prefabRoot;
 };
 
+std::string nameOf(const json& raw) {
+    const auto it = raw.is_object() ? raw.find("name") : raw.end();
+    return raw.is_object() && it != raw.end() && it->is_string() ? it->get<std::string>() : "?";
+}
+
 }  // namespace
 
 struct SceneLoader::Impl : FieldContext {
-    std::filesystem::path assetDir;
     SceneGraph& graph;
+    std::string sceneFile;
+    PrefabLibrary library;
+    PrefabExpander expander;
     std::vector<std::unique_ptr<SceneObject>> roots;
     std::vector<std::unique_ptr<Material>> materials;
     std::vector<PendingComponent> pending;
-    std::map<std::string, json> prefabCache;
-    std::deque<json> mergedObjects;  // prefab instances after merging; components point into them
     SceneObject* currentPrefabRoot = nullptr;
-    int prefabDepth = 0;
+    std::size_t objectCount = 0;
 
-    Impl(std::filesystem::path dir, SceneGraph& g) : assetDir(std::move(dir)), graph(g) {}
+    Impl(const std::filesystem::path& dir, SceneGraph& g, std::string file)
+        : graph(g), sceneFile(file), library(dir), expander(library, std::move(file)) {}
 
     [[noreturn]] static void fail(const std::string& file, const std::string& where, const std::string& what) {
-        throw LoadError{file + ": " + (where.empty() ? "" : where + ": ") + what};
-    }
-
-    // ---- prefabs ------------------------------------------------------
-
-    const json& prefab(const std::string& name, const std::string& file, const std::string& where) {
-        auto it = prefabCache.find(name);
-        if (it != prefabCache.end()) return it->second;
-        if (name.empty() || name.find("..") != std::string::npos || name.front() == '/')
-            fail(file, where, "bad prefab name '" + name + "'");
-        const auto path = assetDir / (name + ".json");
-        json data;
-        std::string error;
-        if (!readJsonFile(path, data, error)) fail(file, where, "prefab '" + name + "': " + error);
-        if (!data.is_object()) fail(relativeLabel(assetDir, path), "", "a prefab must be one object");
-        // A generator's note describes the file, not the object: it must not
-        // merge into every instance.
-        data.erase(kGeneratedKey);
-        return prefabCache.emplace(name, std::move(data)).first->second;
-    }
-
-    static void mergeComponents(json& base, const json& extra) {
-        for (const auto& c : extra) {
-            bool merged = false;
-            if (c.is_object() && c.contains("type")) {
-                for (auto& b : base) {
-                    if (b.is_object() && b.value("type", "") == c["type"]) {
-                        for (auto it = c.begin(); it != c.end(); ++it) b[it.key()] = it.value();
-                        merged = true;
-                        break;
-                    }
-                }
-            }
-            if (!merged) base.push_back(c);
-        }
-    }
-
-    // Merges the keys of an instance (or a patch) over a base object.
-    static void mergeObject(json& base, const json& over) {
-        for (auto it = over.begin(); it != over.end(); ++it) {
-            const std::string& key = it.key();
-            if (key == "prefab") continue;
-            if (key == "components" && base.contains("components") && it->is_array()) {
-                mergeComponents(base["components"], *it);
-            } else if (key == "children" && base.contains("children") && it->is_array()) {
-                for (const auto& ch : *it) base["children"].push_back(ch);
-            } else if (key == "patch" && base.contains("patch") && it->is_object()) {
-                for (auto p = it->begin(); p != it->end(); ++p) base["patch"][p.key()] = p.value();
-            } else {
-                base[key] = *it;
-            }
-        }
-    }
-
-    static json* childByPath(json& object, const std::string& path) {
-        json* current = &object;
-        std::stringstream ss(path);
-        std::string part;
-        while (std::getline(ss, part, '/')) {
-            if (!current->contains("children")) return nullptr;
-            json* next = nullptr;
-            for (auto& ch : (*current)["children"])
-                if (ch.is_object() && ch.value("name", "") == part) { next = &ch; break; }
-            if (!next) return nullptr;
-            current = next;
-        }
-        return current;
-    }
-
-    json expand(const json& object, const std::string& file, const std::string& where) {
-        if (!object.contains("prefab")) return object;
-        if (!object["prefab"].is_string()) fail(file, where, "field 'prefab': expected a prefab name");
-        if (++prefabDepth > 16) fail(file, where, "prefabs nest too deep (a prefab includes itself?)");
-        json base = expand(prefab(object["prefab"].get<std::string>(), file, where), file, where);
-        --prefabDepth;
-        mergeObject(base, object);
-        base["$prefab"] = object["prefab"];
-        return base;
-    }
-
-    void applyPatches(json& object, const std::string& file, const std::string& where) {
-        if (!object.contains("patch")) return;
-        const json patches = object["patch"];
-        object.erase("patch");
-        if (!patches.is_object()) fail(file, where, "field 'patch': expected an object of child paths");
-        for (auto it = patches.begin(); it != patches.end(); ++it) {
-            json* target = childByPath(object, it.key());
-            if (!target) fail(file, where, "patch: no child '" + it.key() + "'");
-            mergeObject(*target, it.value());
-        }
+        failLoad(file, where, what);
     }
 
     // ---- objects ------------------------------------------------------
 
     static Vec3 readVec3(const json& j, const std::string& file, const std::string& where, const char* key) {
-        if (!j.is_array() || j.size() != 3) fail(file, where, std::string("field '") + key + "': expected [x,y,z]");
         Vec3 v;
-        for (int i = 0; i < 3; ++i) {
-            if (!j[static_cast<std::size_t>(i)].is_number())
-                fail(file, where, std::string("field '") + key + "': expected numbers");
-            v[i] = j[static_cast<std::size_t>(i)].get<float>();
-        }
+        if (!detail::readFloats(j, &v[0], 3)) fail(file, where, std::string("field '") + key + "': expected [x,y,z] numbers");
         return v;
     }
 
-    void applyTransform(SceneObject& o, const json& data, const std::string& file, const std::string& where) {
-        if (data.contains("position")) o.setLocalPosition(readVec3(data["position"], file, where, "position"));
+    void applyTransform(SceneObject& o, const json& data, const std::string& where) const {
+        if (data.contains("position"))
+            o.setLocalPosition(readVec3(data["position"], originOfKey(data, "position", sceneFile), where, "position"));
         if (data.contains("rotation")) {
             const json& r = data["rotation"];
+            const std::string& file = originOfKey(data, "rotation", sceneFile);
+            Vec4 q;
             if (r.is_array() && r.size() == 4) {
-                o.setLocalRotation(Quat(r[3].get<float>(), r[0].get<float>(), r[1].get<float>(), r[2].get<float>()));
+                if (!detail::readFloats(r, &q[0], 4)) fail(file, where, "field 'rotation': expected [x,y,z,w] numbers");
+                o.setLocalRotation(Quat(q[3], q[0], q[1], q[2]));
             } else {
                 o.setLocalRotation(eulerDegrees(readVec3(r, file, where, "rotation")));
             }
         }
         if (data.contains("scale")) {
             const json& s = data["scale"];
-            o.setLocalScale(s.is_number() ? Vec3(s.get<float>()) : readVec3(s, file, where, "scale"));
+            const std::string& file = originOfKey(data, "scale", sceneFile);
+            float uniform = 1.0f;
+            if (s.is_number() && !detail::readFloat(s, uniform)) fail(file, where, "field 'scale': number out of range");
+            o.setLocalScale(s.is_number() ? Vec3(uniform) : readVec3(s, file, where, "scale"));
         }
     }
 
-    void build(SceneObject& o, const json& data, const std::string& file, const std::string& path) {
+    void build(SceneObject& o, const json& data, const std::string& path, const IncludeLink* chain, int depth) {
         const std::string where = "object '" + path + "'";
         for (auto it = data.begin(); it != data.end(); ++it) {
-            if (it.key().front() == '$') continue;
+            if (it.key().empty() || it.key().front() == '$') continue;
             if (std::find(kObjectKeys.begin(), kObjectKeys.end(), it.key()) == kObjectKeys.end())
-                fail(file, where, "unknown key '" + it.key() + "'");
+                fail(originOfKey(data, it.key(), sceneFile), where, "unknown key '" + it.key() + "'");
         }
         if (data.contains("tag")) {
-            if (!data["tag"].is_string()) fail(file, where, "field 'tag': expected a text");
+            if (!data["tag"].is_string()) fail(originOfKey(data, "tag", sceneFile), where, "field 'tag': expected a text");
             o.setTag(data["tag"].get<std::string>());
         }
         if (data.contains("active")) {
-            if (!data["active"].is_boolean()) fail(file, where, "field 'active': expected a boolean");
+            if (!data["active"].is_boolean())
+                fail(originOfKey(data, "active", sceneFile), where, "field 'active': expected a boolean");
             o.setActive(data["active"].get<bool>());
         }
-        applyTransform(o, data, file, where);
+        applyTransform(o, data, where);
         if (data.contains("components")) {
+            const std::string& file = originOfKey(data, "components", sceneFile);
             if (!data["components"].is_array()) fail(file, where, "field 'components': expected an array");
-            for (const auto& c : data["components"]) addComponent(o, c, file, path);
+            for (const auto& c : data["components"]) addComponent(o, c, originOf(c, file), path);
         }
         if (data.contains("children")) {
+            const std::string& file = originOfKey(data, "children", sceneFile);
             if (!data["children"].is_array()) fail(file, where, "field 'children': expected an array");
-            for (const auto& ch : data["children"]) buildChild(o, ch, file, path);
+            for (const auto& ch : data["children"]) buildChild(o, ch, originOf(ch, file), path, chain, depth + 1);
         }
     }
 
-    // The object's data: the file's own JSON, or a merged copy when it is a
-    // prefab instance or patches its children.
-    const json& resolved(const json& raw, const std::string& file, const std::string& where) {
-        if (!raw.contains("prefab") && !raw.contains("patch")) return raw;
-        json data = expand(raw, file, where);
-        applyPatches(data, file, where);
-        mergedObjects.push_back(std::move(data));
-        return mergedObjects.back();
+    void countObject(const std::string& file, const std::string& where) {
+        if (++objectCount > kMaxObjects)
+            fail(file, where, "the scene has more than " + std::to_string(kMaxObjects) + " objects");
     }
 
-    void buildChild(SceneObject& parent, const json& raw, const std::string& file, const std::string& parentPath) {
+    void buildChild(SceneObject& parent, const json& raw, const std::string& file, const std::string& parentPath,
+                    const IncludeLink* parentChain, int depth) {
         if (!raw.is_object()) fail(file, "object '" + parentPath + "'", "a child must be an object");
-        const std::string where = "object '" + parentPath + "/" + raw.value("name", std::string("?")) + "'";
-        const json& data = resolved(raw, file, where);
+        const std::string path = parentPath + "/" + nameOf(raw);
+        const std::string where = "object '" + path + "'";
+        if (depth > kMaxObjectDepth)
+            fail(file, where, "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+        countObject(file, where);
+        PrefabExpander::Expanded expanded;
+        expander.expand(raw, parentChain, where, expanded);
+        const json& data = *expanded.data;
         if (!data.contains("name") || !data["name"].is_string())
-            fail(file, "object '" + parentPath + "/?'", "every object needs a \"name\"");
+            fail(originOfKey(data, "name", file), "object '" + parentPath + "/?'", "every object needs a \"name\"");
         SceneObject& child = parent.addChild(data["name"].get<std::string>());
-        buildWithPrefabRoot(child, data, file, child.path());
+        buildWithPrefabRoot(child, data, parentPath + "/" + child.name(), expanded.chain, depth);
     }
 
-    void buildWithPrefabRoot(SceneObject& o, const json& data, const std::string& file, const std::string& path) {
+    void buildWithPrefabRoot(SceneObject& o, const json& data, const std::string& path, const IncludeLink* chain,
+                             int depth) {
         SceneObject* saved = currentPrefabRoot;
         if (data.contains("$prefab")) currentPrefabRoot = &o;
-        build(o, data, file, path);
+        build(o, data, path, chain, depth);
         currentPrefabRoot = saved;
     }
 
-    void buildRoot(const json& raw, const std::string& file) {
-        if (!raw.is_object()) fail(file, "", "every entry of \"objects\" must be an object");
-        const json& data = resolved(raw, file, "object '" + raw.value("name", std::string("?")) + "'");
-        if (!data.contains("name") || !data["name"].is_string()) fail(file, "", "every object needs a \"name\"");
+    void buildRoot(const json& raw) {
+        if (!raw.is_object()) fail(sceneFile, "", "every entry of \"objects\" must be an object");
+        const std::string where = "object '" + nameOf(raw) + "'";
+        countObject(sceneFile, where);
+        PrefabExpander::Expanded expanded;
+        expander.expand(raw, nullptr, where, expanded);
+        const json& data = *expanded.data;
+        if (!data.contains("name") || !data["name"].is_string())
+            fail(originOfKey(data, "name", sceneFile), "", "every object needs a \"name\"");
         auto root = std::make_unique<SceneObject>(graph, data["name"].get<std::string>());
         SceneObject& ref = *root;
         roots.push_back(std::move(root));
-        buildWithPrefabRoot(ref, data, file, ref.name());
+        buildWithPrefabRoot(ref, data, ref.name(), expanded.chain, 1);
     }
 
     void addComponent(SceneObject& o, const json& c, const std::string& file, const std::string& path) {
@@ -271,7 +181,8 @@ struct SceneLoader::Impl : FieldContext {
         Component* raw = component.get();
         raw->bind(o, type);
         if (c.contains("enabled")) {
-            if (!c["enabled"].is_boolean()) fail(file, where + ", component '" + type + "'", "field 'enabled': expected a boolean");
+            if (!c["enabled"].is_boolean())
+                fail(originOfKey(c, "enabled", file), where + ", component '" + type + "'", "field 'enabled': expected a boolean");
             raw->setEnabled(c["enabled"].get<bool>());
         }
         o.attach(std::move(component), /*wake=*/false);
@@ -323,11 +234,12 @@ struct SceneLoader::Impl : FieldContext {
             resolveRoot = p.prefabRoot;
             for (auto it = p.data->begin(); it != p.data->end(); ++it) {
                 const std::string& key = it.key();
-                if (key == "type" || key == "enabled" || key == "comment") continue;
+                if (key == "type" || key == "enabled" || key == "comment" || key.front() == '$') continue;
+                const std::string& file = originOfKey(*p.data, key, p.file);
                 const FieldInfo* field = p.component->fields().findField(key);
-                if (!field) fail(p.file, where, "unknown field '" + key + "'");
+                if (!field) fail(file, where, "unknown field '" + key + "'");
                 std::string error = field->set(it.value(), *this);
-                if (!error.empty()) fail(p.file, where + ", field '" + key + "'", error);
+                if (!error.empty()) fail(file, where + ", field '" + key + "'", error);
             }
         }
     }
@@ -341,18 +253,24 @@ struct SceneLoader::Impl : FieldContext {
             const std::string where = "material '" + it.key() + "'";
             const json& m = it.value();
             if (!m.is_object()) fail(file, where, "expected an object");
+            if (m.contains("shader") && !m["shader"].is_string()) fail(file, where + ", field 'shader'", "expected a text");
             auto mat = std::make_unique<Material>(it.key(), m.value("shader", std::string("lit")));
-            try {
-                if (m.contains("color")) {
-                    const auto& c = m["color"];
-                    mat->color = {c.at(0).get<float>(), c.at(1).get<float>(), c.at(2).get<float>(),
-                                  c.size() > 3 ? c[3].get<float>() : 1.0f};
+            if (m.contains("color")) {
+                Vec4 c{1.0f};
+                if (!readNumbers(m["color"], &c[0], 3, 4)) fail(file, where + ", field 'color'", "expected [r,g,b] or [r,g,b,a]");
+                mat->color = c;
+            }
+            if (m.contains("texture")) {
+                if (!m["texture"].is_string()) fail(file, where + ", field 'texture'", "expected a text");
+                mat->texture = m["texture"].get<std::string>();
+            }
+            if (m.contains("floats")) {
+                if (!m["floats"].is_object()) fail(file, where + ", field 'floats'", "expected an object of numbers");
+                for (auto f = m["floats"].begin(); f != m["floats"].end(); ++f) {
+                    float v = 0.0f;
+                    if (!detail::readFloat(*f, v)) fail(file, where + ", field 'floats', '" + f.key() + "'", "expected a number");
+                    mat->setFloat(f.key(), v);
                 }
-                if (m.contains("texture")) mat->texture = m["texture"].get<std::string>();
-                if (m.contains("floats"))
-                    for (auto f = m["floats"].begin(); f != m["floats"].end(); ++f) mat->setFloat(f.key(), f->get<float>());
-            } catch (const json::exception& e) {
-                fail(file, where, std::string("bad value: ") + e.what());
             }
             materials.push_back(std::move(mat));
         }
@@ -361,8 +279,7 @@ struct SceneLoader::Impl : FieldContext {
     static bool readNumbers(const json& j, float* out, std::size_t least, std::size_t most) {
         if (!j.is_array() || j.size() < least || j.size() > most) return false;
         for (std::size_t i = 0; i < j.size(); ++i) {
-            if (!j[i].is_number()) return false;
-            out[i] = j[i].get<float>();
+            if (!detail::readFloat(j[i], out[i])) return false;
         }
         return true;
     }
@@ -401,7 +318,8 @@ struct SceneLoader::Impl : FieldContext {
         return out;
     }
 
-    LoadedScene run(const json& data, const std::string& file) {
+    LoadedScene run(const json& data) {
+        const std::string& file = sceneFile;
         if (!data.is_object()) fail(file, "", "a scene file must be one JSON object");
         for (auto it = data.begin(); it != data.end(); ++it)
             if (it.key() != "materials" && it.key() != "settings" && it.key() != "objects" && it.key() != "comment" &&
@@ -411,7 +329,7 @@ struct SceneLoader::Impl : FieldContext {
         SceneSettings settings = readSettings(data, file);
         if (data.contains("objects")) {
             if (!data["objects"].is_array()) fail(file, "", "\"objects\" must be an array");
-            for (const auto& o : data["objects"]) buildRoot(o, file);
+            for (const auto& o : data["objects"]) buildRoot(o);
         }
         applyFields();
         LoadedScene out;
@@ -426,42 +344,40 @@ SceneLoader::SceneLoader(std::filesystem::path assetDir, SceneGraph& graph)
     : assetDir_(std::move(assetDir)), graph_(graph) {}
 
 std::optional<LoadedScene> SceneLoader::loadScene(const std::string& name, std::string& error) {
-    const auto file = assetDir_ / "scenes" / (name + ".json");
-    const std::string label = "assets/scenes/" + name + ".json";
-    json data;
     std::string readError;
-    if (!readJsonFile(file, data, readError)) {
+    auto data = readAssetJson(assetDir_ / "scenes" / (name + ".json"), readError);
+    const std::string label = "assets/scenes/" + name + ".json";
+    if (!data) {
         error = label + ": " + readError;
         return std::nullopt;
     }
-    Impl impl(assetDir_, graph_);
-    try {
-        return impl.run(data, label);
-    } catch (const LoadError& e) {
-        error = e.message;
-    } catch (const json::exception& e) {
-        error = label + ": " + e.what();
-    }
-    return std::nullopt;
+    return build(std::move(*data), label, error);
 }
 
 std::optional<LoadedScene> SceneLoader::loadFromText(const std::string& text, const std::string& fileLabel,
                                                      std::string& error) {
-    json data;
-    try {
-        data = json::parse(text, nullptr, true, true);
-    } catch (const json::parse_error& e) {
-        error = fileLabel + ": bad JSON: " + e.what();
+    std::string parseError;
+    auto data = parseAssetJson(text, parseError);
+    if (!data) {
+        error = fileLabel + ": " + parseError;
         return std::nullopt;
     }
-    Impl impl(assetDir_, graph_);
+    return build(std::move(*data), fileLabel, error);
+}
+
+std::optional<LoadedScene> SceneLoader::build(nlohmann::json data, const std::string& fileLabel, std::string& error) {
+    markOrigin(data, fileLabel, /*isScene=*/true);
+    Impl impl(assetDir_, graph_, fileLabel);
     try {
-        return impl.run(data, fileLabel);
+        return impl.run(data);
     } catch (const LoadError& e) {
         error = e.message;
-    } catch (const json::exception& e) {
+    } catch (const nlohmann::json::exception& e) {  // a value of a shape no check above foresaw
         error = fileLabel + ": " + e.what();
     }
+    // A fault inside an included file is named by that file; say which scene
+    // was being loaded as well.
+    if (error.rfind(fileLabel, 0) != 0) error += " (loading " + fileLabel + ")";
     return std::nullopt;
 }
 

@@ -21,6 +21,11 @@
 // added after the prefab's. References to scene objects are paths from the
 // scene root; inside a prefab "./Sub/Object" is relative to the prefab's
 // root object and "." is the root itself.
+// Nothing in a file can crash the loader: a prefab or level that includes
+// itself (through its base or a child) is refused with the chain of files;
+// values nest at most kMaxAssetJsonDepth deep and objects 512 levels; every
+// error names the file that holds the fault (a prefab's, not only the
+// scene's), the object path and the field.
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -61,6 +66,7 @@ public:
 
 private:
     struct Impl;
+    std::optional<LoadedScene> build(nlohmann::json data, const std::string& fileLabel, std::string& error);
     std::filesystem::path assetDir_;
     SceneGraph& graph_;
 };

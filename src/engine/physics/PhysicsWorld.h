@@ -1,6 +1,7 @@
 #pragma once
 // The Bullet side of the physics: one dynamics world per scene, built from
-// the RigidBody and BoxCollider components and kept in step with them.
+// the registered RigidBody and BoxCollider components and kept in step with
+// them.
 // Only src/engine/physics and src/engine/vehicle include this header.
 #include <btBulletDynamicsCommon.h>
 
@@ -12,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/physics/BodyRegistry.h"
 #include "engine/physics/ContactEvents.h"
 #include "engine/physics/PhysicsRecords.h"
 #include "platform/Math.h"
@@ -31,10 +33,10 @@ class PhysicsWorld;
 using AttachmentFactory = std::function<std::unique_ptr<BodyAttachment>(PhysicsWorld&, BodyRec&)>;
 const std::vector<AttachmentFactory>& bodyAttachments();
 
-class PhysicsWorld {
+class PhysicsWorld final : public RegistryListener {
 public:
     explicit PhysicsWorld(Engine& engine);
-    ~PhysicsWorld();
+    ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
@@ -42,6 +44,9 @@ public:
     void prepare();
     void step(float dt);
     void objectRemoving(SceneObject& object);
+    // The registry's news: taken up at the next look.
+    void joined(const PhysicsMember& member) override;
+    void left(const PhysicsMember& member) override;
 
     bool interpolatedPose(const SceneObject& object, float alpha, Vec3& position, Quat& rotation) const;
     bool raycast(const Vec3& from, const Vec3& to, RaycastHit& hit, const SceneObject* ignore, bool hitTriggers) const;
@@ -51,6 +56,7 @@ public:
     const BodyRec* bodyOf(const SceneObject& object) const;
     std::uint64_t steps() const { return steps_; }
 
+    static constexpr float kGravity = 9.81f;  // m/s², straight down
     static constexpr int kMovingGroup = btBroadphaseProxy::DefaultFilter;
     static constexpr int kStaticGroup = btBroadphaseProxy::StaticFilter;
 
@@ -60,8 +66,8 @@ private:
     };
 
     // Joining: components that woke since the last look.
-    void scanComponents();
-    void adopt(Component& c);
+    void adoptJoiners();
+    void adopt(const PhysicsMember& member);
     void resolveOwners();
     // Keeping in step before a step.
     void syncBodies();
@@ -88,6 +94,7 @@ private:
     void forget(BodyRec& b);
 
     Engine& engine_;
+    BodyRegistry& registry_;
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;
@@ -98,13 +105,12 @@ private:
 
     std::vector<std::unique_ptr<BodyRec>> bodies_;
     std::vector<std::unique_ptr<ColliderRec>> colliders_;
+    std::vector<PhysicsMember> joiners_;  // joined since the last look, oldest first
     std::unordered_map<const Component*, int> known_;
     std::unordered_map<const SceneObject*, BodyRec*> bodyByObject_;
     std::vector<RecordEntry> byId_;  // index: id
     ContactEvents contacts_;
     int nextId_ = 0;
-    std::size_t scannedLive_ = 0;
-    bool fullScan_ = true;
     bool ownersDirty_ = false;
     bool newBodies_ = false;  // bodies not yet offered to the attachment factories
     std::uint64_t steps_ = 0;

@@ -15,6 +15,8 @@
 #include <utility>
 
 #include "engine/core/Settings.h"
+#include "engine/prefs/PrefsFileReader.h"
+#include "engine/prefs/PrefsFiles.h"
 #include "platform/Log.h"
 
 namespace fs = std::filesystem;
@@ -38,6 +40,21 @@ fs::path defaultPreferencesPath() {
     return home / ".local" / "share" / tail;
 }
 
+std::string preferencesPathProblem(const fs::path& file) {
+    // SQLite would take "" for a temporary database that vanishes at exit.
+    if (file.empty()) return "wants a file name; an empty one would save nothing";
+    std::error_code ec;
+    const auto status = fs::status(file, ec);
+    if (!fs::exists(status) || fs::is_regular_file(status)) return {};
+    std::string text = "'";
+    text += file.string();
+    text += fs::is_directory(status) ? "' is a folder" : "' is not a regular file";
+    text += "; it wants the preferences file itself (for example ";
+    text += (file / "prefs.sqlite").string();
+    text += ")";
+    return text;
+}
+
 const char* modeName(SqlitePreferences::Mode mode) {
     switch (mode) {
         case SqlitePreferences::Mode::Persistent: return "persistent";
@@ -49,7 +66,16 @@ const char* modeName(SqlitePreferences::Mode mode) {
 
 namespace {
 
-constexpr int kSchemaVersion = 1;
+using prefsfile::copyAside;
+using prefsfile::DbPtr;
+using prefsfile::headerProblem;
+using prefsfile::moveAside;
+using prefsfile::pathExists;
+using prefsfile::syncDirectory;
+using prefsfile::Failure;
+using prefsfile::quotedText;
+using prefsfile::StmtPtr;
+
 constexpr const char* kCreateSchema =
     "BEGIN IMMEDIATE;"
     "CREATE TABLE prefs("
@@ -66,61 +92,6 @@ constexpr const char* kUpsert =
     "INSERT INTO prefs(key, type, int_value, float_value, text_value) VALUES(?1, ?2, ?3, ?4, ?5) "
     "ON CONFLICT(key) DO UPDATE SET type = excluded.type, int_value = excluded.int_value, "
     "float_value = excluded.float_value, text_value = excluded.text_value";
-constexpr const char* kExpectedColumns[] = {"key", "type", "int_value", "float_value", "text_value"};
-
-// For messages: the text in quotes, control bytes escaped, long texts cut.
-std::string quotedText(std::string_view text, std::size_t maxLen = 80) {
-    std::string out = "\"";
-    std::size_t n = 0;
-    for (unsigned char c : text) {
-        if (n++ == maxLen) {
-            out += "...";
-            break;
-        }
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20 || c == 0x7f) {
-            static const char* hex = "0123456789abcdef";
-            out += "\\x";
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out + "\"";
-}
-
-enum class Failure { None, Content, Access, Busy };
-
-Failure classify(int rc) {
-    switch (rc & 0xff) {
-        case SQLITE_NOTADB:
-        case SQLITE_CORRUPT:
-        case SQLITE_FORMAT:
-        case SQLITE_SCHEMA:
-        case SQLITE_MISMATCH:
-        case SQLITE_CONSTRAINT:
-        case SQLITE_ERROR:  // e.g. a malformed schema entry
-            return Failure::Content;
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-            return Failure::Busy;
-        default:
-            return Failure::Access;  // CANTOPEN, IOERR, READONLY, PERM, FULL, NOMEM...
-    }
-}
-
-struct DbCloser {
-    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-};
-using DbPtr = std::unique_ptr<sqlite3, DbCloser>;
-
-struct StmtCloser {
-    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
-};
-using StmtPtr = std::unique_ptr<sqlite3_stmt, StmtCloser>;
 
 struct Attempt {
     Failure failure = Failure::None;
@@ -128,206 +99,18 @@ struct Attempt {
     DbPtr db;
     StmtPtr upsert;
     PrefCache values;
+    std::string readOnlyReason;          // set: the file is readable but must not be written
+    std::vector<std::string> repairs;    // bad rows mended or dropped
+    std::optional<fs::path> originalCopy;
     bool ok() const { return failure == Failure::None; }
 };
 
-Attempt fail(Failure f, std::string reason) {
-    Attempt a;
-    a.failure = f;
-    a.reason = std::move(reason);
-    return a;
-}
+Attempt fail(Failure f, std::string reason) { return prefsfile::failedWith<Attempt>(f, std::move(reason)); }
+Attempt sqlFail(sqlite3* db, int rc, std::string_view what) { return prefsfile::sqlFailedWith<Attempt>(db, rc, what); }
 
-Attempt sqlFail(sqlite3* db, int rc, std::string_view what) {
-    std::string reason(what);
-    reason += ": ";
-    reason += db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-    return fail(classify(rc), std::move(reason));
-}
 
-// Runs a statement that returns at most one row with one text column.
-int queryText(sqlite3* db, const char* sql, std::string& out) {
-    sqlite3_stmt* raw = nullptr;
-    int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
-    StmtPtr stmt(raw);
-    if (rc != SQLITE_OK) return rc;
-    rc = sqlite3_step(stmt.get());
-    if (rc == SQLITE_ROW) {
-        const unsigned char* t = sqlite3_column_text(stmt.get(), 0);
-        out = t ? reinterpret_cast<const char*>(t) : "";
-        return SQLITE_OK;
-    }
-    return rc == SQLITE_DONE ? SQLITE_OK : rc;
-}
-
-std::string_view columnText(sqlite3_stmt* s, int col) {
-    const unsigned char* t = sqlite3_column_text(s, col);
-    const int n = sqlite3_column_bytes(s, col);
-    return t ? std::string_view(reinterpret_cast<const char*>(t), static_cast<std::size_t>(n))
-             : std::string_view();
-}
-
-// Checks the file and loads every row, reading only (a file found bad is
-// moved aside exactly as it was). An empty database (no table) is fine:
-// `empty` is set.
-Attempt validateAndLoad(sqlite3* d, bool& empty) {
-    empty = false;
-
-    // 1. Integrity (cheap for a store of a few hundred keys).
-    {
-        sqlite3_stmt* raw = nullptr;
-        int rc = sqlite3_prepare_v2(d, "PRAGMA quick_check", -1, &raw, nullptr);
-        StmtPtr stmt(raw);
-        if (rc != SQLITE_OK) return sqlFail(d, rc, "cannot be read");
-        std::string problems;
-        int count = 0;
-        while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
-            std::string_view msg = columnText(stmt.get(), 0);
-            if (msg == "ok") continue;
-            if (count++ < 3) {
-                if (!problems.empty()) problems += "; ";
-                problems += msg;
-            }
-        }
-        if (rc != SQLITE_DONE) return sqlFail(d, rc, "integrity check failed");
-        if (count > 0) return fail(Failure::Content, "integrity check failed: " + problems);
-    }
-
-    // 2. Schema objects: exactly our table (and the index SQLite makes for a
-    //    rowid table's primary key, should someone have made one).
-    bool hasTable = false;
-    {
-        sqlite3_stmt* raw = nullptr;
-        int rc = sqlite3_prepare_v2(d, "SELECT type, name FROM sqlite_schema", -1, &raw, nullptr);
-        StmtPtr stmt(raw);
-        if (rc != SQLITE_OK) return sqlFail(d, rc, "cannot read the schema");
-        while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
-            const std::string type(columnText(stmt.get(), 0));
-            const std::string name(columnText(stmt.get(), 1));
-            if (type == "table" && name == "prefs") {
-                hasTable = true;
-            } else if (!(type == "index" && name.rfind("sqlite_autoindex_prefs_", 0) == 0)) {
-                return fail(Failure::Content, "bad schema: unexpected " + type + " " + quotedText(name) +
-                                                  " (expected only the table \"prefs\")");
-            }
-        }
-        if (rc != SQLITE_DONE) return sqlFail(d, rc, "cannot read the schema");
-    }
-
-    if (!hasTable) {
-        empty = true;
-        return Attempt{};
-    }
-    {
-        // 3. Version and shape of the table.
-        std::string version;
-        int rc = queryText(d, "PRAGMA user_version", version);
-        if (rc != SQLITE_OK) return sqlFail(d, rc, "cannot read the schema version");
-        if (version != "0" && version != std::to_string(kSchemaVersion)) {
-            return fail(Failure::Content, "bad schema: version " + version + ", this build reads version " +
-                                              std::to_string(kSchemaVersion));
-        }
-        sqlite3_stmt* raw = nullptr;
-        rc = sqlite3_prepare_v2(d, "SELECT name, pk FROM pragma_table_info('prefs') ORDER BY cid", -1, &raw,
-                                nullptr);
-        StmtPtr stmt(raw);
-        if (rc != SQLITE_OK) return sqlFail(d, rc, "cannot read the table shape");
-        std::vector<std::string> names;
-        int keyPk = 0;
-        int otherPk = 0;
-        while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
-            names.emplace_back(columnText(stmt.get(), 0));
-            const int pk = sqlite3_column_int(stmt.get(), 1);
-            (names.back() == "key" ? keyPk : otherPk) += pk;
-        }
-        if (rc != SQLITE_DONE) return sqlFail(d, rc, "cannot read the table shape");
-        bool shapeOk = names.size() == std::size(kExpectedColumns) && keyPk == 1 && otherPk == 0;
-        for (std::size_t i = 0; shapeOk && i < names.size(); ++i) shapeOk = names[i] == kExpectedColumns[i];
-        if (!shapeOk) {
-            std::string found;
-            for (const auto& n : names) found += (found.empty() ? "" : ", ") + n;
-            return fail(Failure::Content, "bad schema: table \"prefs\" has columns (" + found +
-                                              "), expected (key, type, int_value, float_value, text_value) "
-                                              "with key as the primary key");
-        }
-    }
-
-    // 4. Rows.
-    Attempt a;
-    {
-        sqlite3_stmt* raw = nullptr;
-        int rc = sqlite3_prepare_v2(d, "SELECT key, type, int_value, float_value, text_value FROM prefs", -1,
-                                    &raw, nullptr);
-        StmtPtr stmt(raw);
-        if (rc != SQLITE_OK) return sqlFail(d, rc, "cannot read the values");
-        sqlite3_stmt* s = stmt.get();
-        long row = 0;
-        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-            ++row;
-            auto bad = [&](std::string what) {
-                std::string keyText = sqlite3_column_type(s, 0) == SQLITE_TEXT
-                                          ? " (key " + quotedText(columnText(s, 0)) + ")"
-                                          : std::string();
-                return fail(Failure::Content, "wrong types in row " + std::to_string(row) + keyText + ": " + what);
-            };
-            if (sqlite3_column_type(s, 0) != SQLITE_TEXT) return bad("the key is not text");
-            if (sqlite3_column_type(s, 1) != SQLITE_TEXT) return bad("the type is not text");
-            const std::string_view key = columnText(s, 0);
-            const std::string_view type = columnText(s, 1);
-            if (type == "int") {
-                if (sqlite3_column_type(s, 2) != SQLITE_INTEGER) return bad("int_value is not an integer");
-                const sqlite3_int64 v = sqlite3_column_int64(s, 2);
-                if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
-                    return bad("int_value " + std::to_string(v) + " does not fit 32 bits");
-                a.values.setInt(key, static_cast<std::int32_t>(v));
-            } else if (type == "float") {
-                const int t = sqlite3_column_type(s, 3);
-                if (t == SQLITE_NULL) {
-                    a.values.setFloat(key, std::numeric_limits<float>::quiet_NaN());  // NaN is stored as NULL
-                } else if (t == SQLITE_FLOAT) {
-                    const double v = sqlite3_column_double(s, 3);
-                    if (!std::isnan(v) && static_cast<double>(static_cast<float>(v)) != v)
-                        return bad("float_value " + std::to_string(v) + " is not a 32-bit float");
-                    a.values.setFloat(key, static_cast<float>(v));
-                } else {
-                    return bad("float_value is not a real number");
-                }
-            } else if (type == "text") {
-                if (sqlite3_column_type(s, 4) != SQLITE_TEXT) return bad("text_value is not text");
-                a.values.setText(key, columnText(s, 4));
-            } else {
-                return bad("unknown type " + quotedText(type));
-            }
-        }
-        if (rc != SQLITE_DONE) return sqlFail(d, rc, "cannot read the values");
-    }
-
-    return a;
-}
-
-// SQLite touches a database's -wal file even when the database itself
-// turns out to be garbage; a file without the SQLite header is therefore
-// rejected before SQLite sees it (keeping its companions as they were).
-std::optional<std::string> headerProblem(const fs::path& file) {
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) return std::nullopt;  // missing, or left to SQLite
-    const auto size = fs::file_size(file, ec);
-    if (ec || size == 0) return std::nullopt;  // 0 bytes: an empty database
-    std::FILE* f = std::fopen(file.c_str(), "rb");
-    if (!f) return std::nullopt;  // unreadable: SQLite will say why
-    char header[16] = {};
-    const std::size_t got = std::fread(header, 1, sizeof header, f);
-    std::fclose(f);
-    static constexpr char kMagic[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
-                                        'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
-    if (got == sizeof header && std::memcmp(header, kMagic, sizeof header) == 0) {
-        if (size < 100) return "file is not a database (truncated inside its header, " + std::to_string(size) + " bytes)";
-        return std::nullopt;
-    }
-    return "file is not a database (it does not start with the SQLite header)";
-}
-
-Attempt openDatabase(const fs::path& file, bool readOnly, const SqlitePreferences::Options& options) {
+Attempt openDatabase(const fs::path& file, bool readOnly, const SqlitePreferences::Options& options,
+                     bool salvage = false) {
     if (auto problem = headerProblem(file)) return fail(Failure::Content, *problem);
     int flags = SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
     flags |= readOnly ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
@@ -352,23 +135,36 @@ Attempt openDatabase(const fs::path& file, bool readOnly, const SqlitePreference
         if (rc2 != SQLITE_OK) return sqlFail(d, rc2, "cannot be opened");
     }
 
-    bool empty = false;
-    Attempt a = validateAndLoad(d, empty);
-    if (!a.ok() || readOnly) {
-        if (a.ok()) a.db = std::move(db);
+    prefsfile::Reading reading = prefsfile::readPrefsFile(d, salvage);
+    if (!reading.ok() && !salvage) return fail(reading.failure, reading.reason);
+    Attempt a;
+    a.values = std::move(reading.values);
+    if (readOnly) {
+        a.failure = reading.failure;
+        a.reason = reading.reason;
+        a.db = std::move(db);
+        return a;
+    }
+    if (reading.newerVersion) {
+        a.readOnlyReason = reading.reason;  // closing releases the lock: the newer build may have it
         return a;
     }
 
-    // The file is ours (or empty): set it up for durable writes. A failure
-    // from here on is no fault of the file's content (it was just checked),
-    // so it never leads to moving the file aside as corrupt.
+    // The content is ours: from here on a failure is no fault of the file's
+    // content, so it never leads to moving the file aside as corrupt.
     auto setupFail = [d](int rc, std::string_view what) {
         Attempt f = sqlFail(d, rc, what);
         if (f.failure == Failure::Content) f.failure = Failure::Access;
         return f;
     };
+    if (reading.needsRepair()) {
+        std::string copyError;
+        a.originalCopy = copyAside(file, copyError);
+        if (!a.originalCopy) return fail(Failure::Access, "has bad rows, and no copy of it could be kept (" + copyError + ")");
+        a.repairs = std::move(reading.problems);
+    }
     std::string mode;
-    int rc2 = queryText(d, "PRAGMA journal_mode = WAL", mode);
+    int rc2 = prefsfile::queryText(d, "PRAGMA journal_mode = WAL", mode);
     if (rc2 != SQLITE_OK) return setupFail(rc2, "cannot switch to the WAL journal");
     if (mode != "wal") {
         // Still durable (rollback journal + synchronous=FULL), only slower.
@@ -380,14 +176,19 @@ Attempt openDatabase(const fs::path& file, bool readOnly, const SqlitePreference
     rc2 = sqlite3_exec(d, sync, nullptr, nullptr, nullptr);
     if (rc2 != SQLITE_OK) return setupFail(rc2, "cannot set the sync mode");
 
-    if (empty) {
+    if (reading.needsRepair()) {
+        std::string repairError;
+        rc2 = prefsfile::repairPrefsFile(d, reading, repairError);
+        if (rc2 != SQLITE_OK) return setupFail(rc2, "cannot mend its bad rows: " + repairError);
+    }
+    if (reading.empty) {
         char* err = nullptr;
         rc2 = sqlite3_exec(d, kCreateSchema, nullptr, nullptr, &err);
         if (rc2 != SQLITE_OK) {
             std::string msg = err ? err : sqlite3_errstr(rc2);
             sqlite3_free(err);
             sqlite3_exec(d, "ROLLBACK", nullptr, nullptr, nullptr);
-            const Failure f = classify(rc2);
+            const Failure f = prefsfile::classify(rc2);
             return fail(f == Failure::Busy ? f : Failure::Access, "cannot create the table: " + msg);
         }
     }
@@ -396,64 +197,20 @@ Attempt openDatabase(const fs::path& file, bool readOnly, const SqlitePreference
     rc2 = sqlite3_prepare_v3(d, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &rawStmt, nullptr);
     a.upsert.reset(rawStmt);
     if (rc2 != SQLITE_OK) return setupFail(rc2, "cannot prepare the write statement");
-    // Take the write lock now (kept: locking_mode=EXCLUSIVE), so that a
-    // second process is told at open rather than at its first write.
-    rc2 = sqlite3_exec(d, "BEGIN IMMEDIATE; COMMIT;", nullptr, nullptr, nullptr);
+    // One real write now (the version in the header, unchanged): it takes
+    // the write lock (kept: locking_mode=EXCLUSIVE), so a second process is
+    // told at open, and a file that reads but cannot be written (a damaged
+    // header, a full disk) says so at open instead of losing every write of
+    // the session.
+    rc2 = sqlite3_exec(d, "BEGIN IMMEDIATE; PRAGMA user_version = 1; COMMIT;", nullptr, nullptr, nullptr);
     if (rc2 != SQLITE_OK) {
         sqlite3_exec(d, "ROLLBACK", nullptr, nullptr, nullptr);
-        return setupFail(rc2, "cannot lock the file");
+        return setupFail(rc2, "cannot write to the file");
     }
     a.db = std::move(db);
     return a;
 }
 
-
-bool pathExists(const fs::path& p) {
-    std::error_code ec;
-    return fs::exists(fs::symlink_status(p, ec));
-}
-
-void syncDirectory(const fs::path& dir) {
-    const fs::path d = dir.empty() ? fs::path(".") : dir;
-    const int fd = ::open(d.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
-std::string timestamp() {
-    const std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-    return buf;
-}
-
-constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
-
-// Renames the file and its companions; returns the new name of the file.
-std::optional<fs::path> moveAside(const fs::path& file, std::string& error) {
-    const std::string base = file.string() + ".corrupt-" + timestamp();
-    fs::path target = base;
-    for (int n = 2; pathExists(target) || pathExists(target.string() + "-wal"); ++n) {
-        target = base + "-" + std::to_string(n);
-    }
-    std::error_code ec;
-    fs::rename(file, target, ec);
-    if (ec) {
-        error = ec.message();
-        return std::nullopt;
-    }
-    for (const char* suffix : kCompanions) {
-        const fs::path from = file.string() + suffix;
-        if (!pathExists(from)) continue;
-        fs::rename(from, target.string() + suffix, ec);
-        if (ec) logWarning("preferences: could not move " + from.string() + " aside: " + ec.message());
-    }
-    syncDirectory(file.parent_path());
-    return target;
-}
 
 }  // namespace
 
@@ -478,6 +235,12 @@ SqlitePreferences::Opened SqlitePreferences::open(fs::path file, Options options
     return result;
 }
 
+void SqlitePreferences::runInMemory(const std::string& why) {
+    mode_ = Mode::MemoryOnly;
+    warn("preferences file " + path_.string() + " " + why +
+         "; keeping preferences in memory for this run, nothing will be saved");
+}
+
 void SqlitePreferences::warn(std::string text) {
     logWarning(text);
     warnings_.push_back(std::move(text));
@@ -486,9 +249,20 @@ void SqlitePreferences::warn(std::string text) {
 void SqlitePreferences::openStore() {
     const std::string name = path_.string();
     const fs::path parent = path_.parent_path();
+    if (path_.empty()) {
+        runInMemory("has no name");
+        return;
+    }
+    std::error_code ec;
+    const auto status = fs::status(path_, ec);
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+        // A folder, a device, a pipe: never ours to move or replace.
+        runInMemory(std::string("is not a regular file (") + (fs::is_directory(status) ? "a folder" : "a special file") +
+                 "); it was left as it is");
+        return;
+    }
     std::string folderProblem;
     if (!parent.empty()) {
-        std::error_code ec;
         fs::create_directories(parent, ec);
         if (ec) folderProblem = "; cannot create the folder " + parent.string() + ": " + ec.message();
     }
@@ -500,27 +274,40 @@ void SqlitePreferences::openStore() {
         db_ = a.db.release();
         mode_ = mode;
     };
-    auto inMemory = [&](const std::string& why) {
-        mode_ = Mode::MemoryOnly;
-        warn("preferences file " + name + " " + why +
-             "; keeping preferences in memory for this run, nothing will be saved");
-    };
 
     Attempt first = openDatabase(path_, false, options_);
     if (first.ok()) {
+        if (!first.readOnlyReason.empty()) {
+            const std::size_t n = first.values.size();
+            adopt(first, Mode::ReadOnly);
+            warn("preferences file " + name + " " + first.readOnlyReason + "; opened read-only: its " +
+                 std::to_string(n) + " values are loaded, changes this run are kept in memory only");
+            return;
+        }
         adopt(first, Mode::Persistent);
         if (!existed) syncDirectory(parent);
+        if (!first.repairs.empty()) {
+            originalCopy_ = first.originalCopy;
+            std::string list;
+            for (std::size_t i = 0; i < first.repairs.size() && i < 5; ++i) list += (i ? "; " : "") + first.repairs[i];
+            if (first.repairs.size() > 5) list += "; and " + std::to_string(first.repairs.size() - 5) + " more";
+            warn("preferences file " + name + " had " + std::to_string(first.repairs.size()) + " bad entries (" + list +
+                 "); mended them, kept every other value and a copy of the original at " + originalCopy_->string());
+        }
         return;
     }
 
     std::string problem;
     switch (first.failure) {
         case Failure::Busy:
-            inMemory("is in use by another process (" + first.reason + ")");
+            runInMemory("is in use by another process (" + first.reason + ")");
+            return;
+        case Failure::Foreign:
+            runInMemory(first.reason + "; it was left as it is");
             return;
         case Failure::Access: {
             if (!existed) {
-                inMemory("cannot be created (" + first.reason + folderProblem + ")");
+                runInMemory("cannot be created (" + first.reason + folderProblem + ")");
                 return;
             }
             Attempt ro = openDatabase(path_, true, options_);
@@ -533,7 +320,7 @@ void SqlitePreferences::openStore() {
                 return;
             }
             if (ro.failure == Failure::Busy) {
-                inMemory("is in use by another process (" + ro.reason + ")");
+                runInMemory("is in use by another process (" + ro.reason + ")");
                 return;
             }
             problem = "cannot be read (" + first.reason + ")";
@@ -545,23 +332,44 @@ void SqlitePreferences::openStore() {
             break;
     }
     first = Attempt{};  // close before renaming
+    replaceDamaged(problem);
+}
+
+// Moves a damaged file aside and starts a fresh one in its place that holds
+// whatever SQLite could still read from the old.
+void SqlitePreferences::replaceDamaged(const std::string& problem) {
+    const std::string name = path_.string();
+
+    // Whatever SQLite can still reach in the damaged file goes into the new one.
+    PrefCache salvaged;
+    if (Attempt rescue = openDatabase(path_, true, options_, /*salvage=*/true); rescue.db) salvaged = std::move(rescue.values);
 
     std::string moveError;
     movedAside_ = moveAside(path_, moveError);
     if (!movedAside_) {
-        inMemory(problem + " and could not be moved aside (" + moveError + "); the file was left as it is");
+        cache_ = std::move(salvaged);
+        runInMemory(problem + " and could not be moved aside (" + moveError + "); the file was left as it is");
         return;
     }
-    warn("preferences file " + name + " " + problem + "; moved it to " + movedAside_->string() +
-         " and started with empty preferences");
+    const std::string kept = salvaged.size() == 0 ? "started with empty preferences"
+                                                  : "kept the " + std::to_string(salvaged.size()) + " values still readable";
+    warn("preferences file " + name + " " + problem + "; moved it to " + movedAside_->string() + " and " + kept);
 
     Attempt fresh = openDatabase(path_, false, options_);
     if (!fresh.ok()) {
-        inMemory("cannot be created anew (" + fresh.reason + ")");
+        cache_ = std::move(salvaged);
+        runInMemory("cannot be created anew (" + fresh.reason + ")");
         return;
     }
-    adopt(fresh, Mode::Persistent);
-    syncDirectory(parent);
+    cache_ = std::move(fresh.values);
+    upsert_ = fresh.upsert.release();
+    db_ = fresh.db.release();
+    mode_ = Mode::Persistent;
+    syncDirectory(path_.parent_path());
+    salvaged.forEach([this](const std::string& key, const PrefValue& value) {
+        persist(key, value);
+        cache_.set(key, value);
+    });
 }
 
 void SqlitePreferences::persist(std::string_view key, const PrefValue& value) {

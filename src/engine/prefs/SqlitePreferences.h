@@ -29,20 +29,28 @@
 //   ) STRICT, WITHOUT ROWID;
 // The unused value columns of a row are NULL.
 //
-// Bad files. Construction never throws for a bad or missing file. The file
-// is checked read-only first (SQLite header, PRAGMA quick_check, schema,
-// every row), so a file found bad is moved aside exactly as it was:
-// - content problems (not a database, failed integrity check, missing or
-//   differently shaped table, unknown schema version, other tables or
-//   triggers, a row whose value does not fit its type) and files that cannot
-//   be read at all: the file (and its -wal/-shm/-journal companions) is renamed
-//   to "<file>.corrupt-<yyyyMMdd-HHmmss>" (plus "-2", "-3"... if taken) and a
-//   fresh, empty database is created in its place; nothing is deleted;
-// - a file that can be read but not written (read-only file): its values are
-//   loaded and the store runs in memory;
+// Bad files. Construction never throws for a bad or missing file, and no
+// readable value is given up for another's fault:
+// - a path that is not a regular file (a folder, a device): left alone, the
+//   store runs in memory;
+// - a database that is not ours (no "prefs" table, another application id):
+//   left alone, in memory;
+// - bad rows in our table (a value of the wrong type, an int beyond 32 bits,
+//   a double that is no float, a NULL), and foreign tables, views or
+//   triggers beside it: a byte copy of the file is kept as
+//   "<file>.corrupt-<yyyyMMdd-HHmmss>", then each bad row is mended (ints
+//   saturate, doubles round to a float) or dropped, the foreign objects are
+//   dropped, and every other key is kept;
+// - a newer schema version: its values are loaded, the file is not touched
+//   and the store runs read-only;
+// - a damaged file (not a database, failed integrity check, a table of
+//   another shape): moved aside as "<file>.corrupt-<...>" (plus "-2", "-3"...
+//   if taken) with its -wal/-shm/-journal companions, and a fresh database
+//   takes its place holding every value SQLite could still read;
+// - a file that can be read but not written (read-only, or a write that
+//   fails at open): its values are loaded and the store runs in memory;
 // - a file locked by another process (or another store in this one), or a
-//   fresh file that cannot be created (missing permissions, read-only
-//   folder, the folder path is a file): the store runs in memory, empty.
+//   fresh file that cannot be created: the store runs in memory, empty.
 // Each case leaves one warning naming the file and the problem in
 // warnings(); the store also logs it (cs::logWarning), so callers need not.
 // Writes always work; in memory they last until exit.
@@ -68,6 +76,10 @@ namespace cs {
 // absolute path, else $HOME/.local/share/curbside/prefs.sqlite (HOME from the
 // environment, else the password database, else the current folder).
 std::filesystem::path defaultPreferencesPath();
+
+// Why a path given for the preferences file cannot be one ("" when it can):
+// an empty path, or something there that is not a regular file.
+std::string preferencesPathProblem(const std::filesystem::path& file);
 
 class SqlitePreferences final : public Preferences {
 public:
@@ -116,10 +128,14 @@ public:
     const std::vector<std::string>& warnings() const { return warnings_; }
     // Where a bad file was moved to, if one was.
     const std::optional<std::filesystem::path>& movedAsidePath() const { return movedAside_; }
+    // Where a copy of a file with bad rows was kept before they were mended.
+    const std::optional<std::filesystem::path>& originalCopyPath() const { return originalCopy_; }
     std::size_t size() const { return cache_.size(); }
 
 private:
     void openStore();
+    void replaceDamaged(const std::string& problem);
+    void runInMemory(const std::string& why);
     void persist(std::string_view key, const PrefValue& value);
     void warn(std::string text);
 
@@ -131,6 +147,7 @@ private:
     PrefCache cache_;
     std::vector<std::string> warnings_;
     std::optional<std::filesystem::path> movedAside_;
+    std::optional<std::filesystem::path> originalCopy_;
     bool writeFailureWarned_ = false;
 };
 

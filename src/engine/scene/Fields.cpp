@@ -2,6 +2,9 @@
 
 #include "platform/Render.h"
 
+#include <cmath>
+#include <limits>
+
 namespace cs {
 
 const FieldInfo* Fields::findField(std::string_view name) const {
@@ -54,9 +57,37 @@ Json describeVec(const float* v, int n) {
 bool readFloats(const Json& j, float* out, int n) {
     if (!j.is_array() || static_cast<int>(j.size()) != n) return false;
     for (int i = 0; i < n; ++i) {
-        if (!j[static_cast<std::size_t>(i)].is_number()) return false;
-        out[i] = j[static_cast<std::size_t>(i)].get<float>();
+        if (!readFloat(j[static_cast<std::size_t>(i)], out[i])) return false;
     }
+    return true;
+}
+
+bool readDouble(const Json& j, double& out) {
+    if (!j.is_number()) return false;
+    const double v = j.get<double>();
+    if (!std::isfinite(v)) return false;
+    out = v;
+    return true;
+}
+
+bool readFloat(const Json& j, float& out) {
+    double v = 0;
+    if (!readDouble(j, v) || std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max())) return false;
+    out = static_cast<float>(v);
+    return true;
+}
+
+bool readInteger(const Json& j, long long lowest, long long highest, long long& out) {
+    if (j.is_number_unsigned()) {
+        const auto v = j.get<unsigned long long>();
+        if (highest < 0 || v > static_cast<unsigned long long>(highest)) return false;
+        out = static_cast<long long>(v);
+        return true;
+    }
+    if (!j.is_number_integer()) return false;
+    const auto v = j.get<long long>();
+    if (v < lowest || v > highest) return false;
+    out = v;
     return true;
 }
 

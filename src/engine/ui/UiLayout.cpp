@@ -93,7 +93,7 @@ void UiLayout::layout(const Runtime& runtime, Vec2 screen) {
         const float scale = canvasScale(root.canvas->referenceSize, screen);
         const RefRect whole{{0.0f, 0.0f}, screen / scale};
         const Vec4 rect{0.0f, 0.0f, screen.x, screen.y};
-        if (UiRect* r = root.object->get<UiRect>()) r->screenRect = rect;
+        if (UiRect* r = root.object->get<UiRect>()) r->screenRect_ = rect;
         const int rootIndex = static_cast<int>(nodes_.size());
         nodes_.push_back({root.object, rect, scale, false, rootIndex});
         for (const auto& child : root.object->children()) visit(*child, whole, scale, screen.y, rootIndex);
@@ -106,7 +106,7 @@ void UiLayout::visit(SceneObject& object, const RefRect& parentRef, float scale,
     UiRect* r = object.get<UiRect>();
     if (r) ref = placeRect(parentRef, *r);
     const Vec4 rect = toWindow(ref, scale, screenHeight);
-    if (r) r->screenRect = rect;
+    if (r) r->screenRect_ = rect;
     nodes_.push_back({&object, rect, scale, isPointerControl(object), root});
     for (const auto& child : object.children()) visit(*child, ref, scale, screenHeight, root);
 }

@@ -55,7 +55,8 @@ bool isPointerControl(const SceneObject& object);
 
 class UiLayout {
 public:
-    // Rebuilds the node list for the live scene and writes UiRect::screenRect.
+    // Rebuilds the node list for the live scene and writes each UiRect's
+    // screen rectangle.
     // Nodes point into the scene: lay out again after any frame has run.
     void layout(const Runtime& runtime, Vec2 screen);
     const std::vector<UiNode>& nodes() const { return nodes_; }

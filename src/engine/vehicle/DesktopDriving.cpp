@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/vehicle/DrivingAccess.h"
 
 namespace cs {
 
@@ -97,7 +98,7 @@ DriveInput DesktopDriving::shape(CarController& car, float dt) {
     const Gear wanted = forward > 0.0f ? Gear::Forward : Gear::Reverse;
     if (car.gear() != wanted) {
         // Still rolling the other way: brake first; once it stands, change gear.
-        if (std::abs(car.speedKmh) > kStandstillKmh) {
+        if (std::abs(car.speedKmh()) > kStandstillKmh) {
             in.brake = wish;
             return in;
         }
@@ -112,7 +113,7 @@ void DesktopDriving::frameBegin(Engine& engine) {
     DriveInput in;
     if (car) in = shape(*car, engine.unscaledDeltaTime());
     else gearToggles_ = 0;
-    engine.drivingControls().desktop = in;
+    DrivingAccess::setDesktop(engine.drivingControls(), in);
 }
 
 }  // namespace cs

@@ -11,6 +11,7 @@
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/vehicle/DrawnBody.h"
+#include "engine/vehicle/DrivingAccess.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/Vehicle.h"
@@ -87,8 +88,7 @@ public:
     }
     ~RaycastCar() override {
         if (inWorld_) world_.dynamics().removeAction(vehicle_.get());
-        car_.speedKmh = 0.0f;
-        car_.wheelsOnGround = 0;
+        DrivingAccess::setMotion(car_, 0.0f, 0);
     }
     RaycastCar(const RaycastCar&) = delete;
     RaycastCar& operator=(const RaycastCar&) = delete;
@@ -100,8 +100,7 @@ public:
             vehicle_->resetSuspension();
         } else {
             world_.dynamics().removeAction(vehicle_.get());
-            car_.speedKmh = 0.0f;
-            car_.wheelsOnGround = 0;
+            DrivingAccess::setMotion(car_, 0.0f, 0);
         }
         inWorld_ = simulated;
     }
@@ -139,11 +138,10 @@ public:
 
     void afterStep(float) override {
         if (!inWorld_) return;
-        car_.speedKmh = speedKmh();
         int onGround = 0;
         for (int i = 0; i < vehicle_->getNumWheels(); ++i)
             if (vehicle_->getWheelInfo(i).m_raycastInfo.m_isInContact) ++onGround;
-        car_.wheelsOnGround = onGround;
+        DrivingAccess::setMotion(car_, speedKmh(), onGround);
         turnWheelObjects();
         showBody();
         if (holding_ && onGround >= 3)
@@ -198,7 +196,7 @@ private:
         const float wanted = input * lock;
         const float stepMax = kSteerRate * dt;
         angle_ += std::clamp(wanted - angle_, -stepMax, stepMax);
-        car_.steerAngle = angle_;
+        DrivingAccess::setSteerAngle(car_, angle_);
         float left = 0.0f, right = 0.0f;
         if (std::abs(angle_) > 1e-3f) {
             const float axle = std::max(0.5f, car_.wheelbase.z);

@@ -47,7 +47,8 @@ void SteeringWheel::start() {
 bool SteeringWheel::bearing(Vec2 p, float& degrees) const {
     const UiRect* r = object().get<UiRect>();
     if (!r) return false;
-    const Vec2 centre{r->screenRect.x + r->screenRect.z * 0.5f, r->screenRect.y + r->screenRect.w * 0.5f};
+    const Vec4 rect = r->screenRect();
+    const Vec2 centre{rect.x + rect.z * 0.5f, rect.y + rect.w * 0.5f};
     const Vec2 d = p - centre;
     if (!std::isfinite(d.x) || !std::isfinite(d.y) || glm::length(d) < kCentreDeadZone) return false;
     // Window y grows downwards, so this bearing grows clockwise on screen.

@@ -6,6 +6,7 @@
 #include "engine/automation/Automation.h"
 #include "engine/core/Engine.h"
 #include "engine/vehicle/DesktopDriving.h"
+#include "engine/vehicle/DrivingAccess.h"
 #include "platform/SceneObject.h"
 #include "platform/Vehicle.h"
 
@@ -36,14 +37,14 @@ CarController& requireCar(Engine& engine) {
 void describeVehicle(Engine& engine, const json&, json& answer) {
     const CarController& car = requireCar(engine);
     answer["path"] = car.object().path();
-    answer["speedKmh"] = car.speedKmh;
+    answer["speedKmh"] = car.speedKmh();
     answer["gear"] = car.gear() == Gear::Forward ? "forward" : "reverse";
     answer["engineTorque"] = car.engineTorque;
     answer["steer"] = car.input.steer;
-    answer["steerAngle"] = car.steerAngle;
+    answer["steerAngle"] = car.steerAngle();
     answer["gas"] = car.input.gas;
     answer["brake"] = car.input.brake;
-    answer["wheelsOnGround"] = car.wheelsOnGround;
+    answer["wheelsOnGround"] = car.wheelsOnGround();
 }
 
 void drive(Engine& engine, const json& request, json& answer) {
@@ -63,8 +64,8 @@ void drive(Engine& engine, const json& request, json& answer) {
     }
     if (gear) requireCar(engine).setGear(*gear);
     DrivingControlSettings& settings = engine.drivingControls();
-    settings.scripted = true;
-    settings.scriptedInput = in;
+    DrivingAccess::setScripted(settings, true);
+    DrivingAccess::setScriptedInput(settings, in);
     answer["gas"] = in.gas;
     answer["brake"] = in.brake;
     answer["steer"] = in.steer;

@@ -6,6 +6,7 @@
 #include "engine/EngineParts.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/vehicle/DrivingAccess.h"
 #include "platform/Physics.h"
 #include "platform/Runtime.h"
 #include "platform/SceneObject.h"
@@ -31,8 +32,8 @@ DriveInput clampInput(DriveInput in) {
 
 // The keyboard, gamepad and automation inputs every car hears.
 DriveInput sharedInput(DrivingControlSettings& settings) {
-    DriveInput in = settings.desktop;
-    if (settings.scripted) in = combine(in, settings.scriptedInput);
+    DriveInput in = DrivingAccess::desktop(settings);
+    if (DrivingAccess::scripted(settings)) in = combine(in, DrivingAccess::scriptedInput(settings));
     return in;
 }
 
@@ -119,7 +120,7 @@ void DrivingCamera::lateUpdate() {
     // a little into the corner the front wheels are turned for.
     const bool reversing = reverseView && car && car->gear() == Gear::Reverse;
     float wanted = yawOf(nose) + (reversing ? kPi : 0.0f);
-    if (car) wanted += glm::radians(car->steerAngle) * turnLead * (reversing ? 1.0f : -1.0f);
+    if (car) wanted += glm::radians(car->steerAngle()) * turnLead * (reversing ? 1.0f : -1.0f);
     const float dt = runtime().unscaledDeltaTime();
     const float blend = 1.0f - std::exp(-std::max(0.0f, smoothing) * dt);
     SceneObject& self = object();

@@ -85,7 +85,14 @@ std::optional<cs::DateTime> DateTimeExtension::ParseDate(std::string_view s) {
     errno = 0;
     const std::time_t t = std::mktime(&tm);
     if (t == static_cast<std::time_t>(-1) && errno != 0) return std::nullopt;
-    return std::chrono::system_clock::from_time_t(t);
+    // The clock counts in units far finer than seconds: a year such as 9999
+    // is a valid text but no instant it can hold, and converting it would
+    // overflow.
+    using Clock = std::chrono::system_clock;
+    constexpr auto kLatest = std::chrono::duration_cast<std::chrono::seconds>(Clock::time_point::max().time_since_epoch());
+    constexpr auto kEarliest = std::chrono::duration_cast<std::chrono::seconds>(Clock::time_point::min().time_since_epoch());
+    if (t > kLatest.count() || t < kEarliest.count()) return std::nullopt;
+    return Clock::from_time_t(t);
 }
 
 void DateTimeExtension::SaveDate(cs::Preferences& store, cs::DateTime _date, std::string_view Key) {

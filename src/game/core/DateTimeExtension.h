@@ -14,7 +14,9 @@
 //   The fields are the LOCAL calendar time of the process's time zone;
 //   seconds are the finest unit kept (a saved instant is truncated towards
 //   the past to whole seconds). Years outside 0000-9999 cannot be written in
-//   four digits; such a date would read back as bad text.
+//   four digits; such a date would read back as bad text, and so does a
+//   valid text naming an instant the clock cannot hold (it counts
+//   nanoseconds from 1970: roughly the years 1678 to 2262).
 //
 // Reading converts the local fields back with mktime and tm_isdst = -1, so
 // the C library decides whether daylight saving time applies. Consequences:

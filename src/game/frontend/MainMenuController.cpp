@@ -130,9 +130,26 @@ void MainMenuController::musiconoff() {
 }
 
 void MainMenuController::soundonoff() {
-    click();  // at the old volume: the press that mutes is still heard
-    applySound(!soundoncheck);
+    // A volume change reaches a click that is already playing, so the order
+    // matters both ways: the press that mutes is heard in full and the source
+    // goes silent after it; the press that unmutes makes no sound.
+    if (soundoncheck) {
+        click();
+        applySound(false);
+        if (soundsource) {
+            soundsource->setVolume(1.0f);
+            startSequence("muteAfterClick", muteAfterClick());
+        }
+    } else {
+        if (soundsource) soundsource->stop();
+        applySound(true);
+    }
     saved::saveSetting(runtime().prefs(), saved::kSound, soundoncheck);
+}
+
+cs::Sequence MainMenuController::muteAfterClick() {
+    while (soundsource && soundsource->isPlaying()) co_await cs::nextFrame();
+    if (!soundoncheck) menu::setVolume(soundsource, 0.0f);
 }
 
 void MainMenuController::steeringcontrol() {
@@ -261,6 +278,8 @@ void MainMenuController::openGiftLink(int money) {
 
 // ---- small steps -------------------------------------------------------------
 
-void MainMenuController::click() { menu::play(soundsource); }
+void MainMenuController::click() {
+    if (soundoncheck) menu::play(soundsource);
+}
 
 bool MainMenuController::adsOn() { return runtime().prefs().getInt(saved::kRemoveAds) == 0; }

@@ -25,6 +25,7 @@ public:
     void closesetting();
     void musiconoff();
     void soundonoff();
+    cs::Sequence muteAfterClick();
     void steeringcontrol();
     void leftrightcontrol();
     void exit();

@@ -59,8 +59,8 @@ void EngineSoundscript::onEnable() {
 void EngineSoundscript::update() {
     if (!engine || !car) return;
     const float throttle = std::max(car->input.gas, 0.0f);
-    const float wantPitch = targetPitch(car->speedKmh, throttle);
-    const float wantVolume = targetVolume(car->speedKmh, throttle);
+    const float wantPitch = targetPitch(car->speedKmh(), throttle);
+    const float wantVolume = targetVolume(car->speedKmh(), throttle);
     const float k = 1.0f - std::exp(-response * std::max(runtime().deltaTime(), 0.0f));
     pitch_ += (wantPitch - pitch_) * k;
     volume_ += ((muted_ ? 0.0f : wantVolume) - volume_) * k;

@@ -129,7 +129,7 @@ bool BayJudge::measure(CarInBay& out) const {
     out.centre = {centre.x, centre.z};
     const cs::Vec3 nose(toBay * cs::Vec4(body.forward(), 0.0f));
     out.headingDegrees = glm::degrees(std::atan2(nose.x, nose.z));
-    out.speedKmh = car->speedKmh;
+    out.speedKmh = car->speedKmh();
     return true;
 }
 

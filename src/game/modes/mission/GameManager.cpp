@@ -151,6 +151,10 @@ void GameManager::awake() {
     levelCount_ = LevelCounts::load(runtime()).parking;
     show(allgamedata);
     claimInstance();
+    // The signals are class-wide: one raised in the last level (a second
+    // parking after its result) must not finish or fail this one.
+    failflag = false;
+    compflag = false;
 }
 
 void GameManager::start() {
@@ -240,8 +244,11 @@ void GameManager::dispatchCrash() {
 }
 
 void GameManager::handleCompletion() {
-    if (!compflag || flagcheckonce) return;
+    if (!compflag) return;
+    // Once the level has its result, a later parking (the car released by a
+    // resume and parked again) counts for nothing.
     compflag = false;
+    if (flagcheckonce) return;
     flagcheckonce = true;
     play(completesound);
     startSequence("delayC", delayC());

@@ -76,7 +76,7 @@ void ParkingSensors::pip(float distance) {
 void ParkingSensors::update() {
     const cs::CarController* car = cs::findActivePlayerCar(runtime());
     const auto* body = car ? car->object().get<cs::RigidBody>() : nullptr;
-    const bool working = car && !(body && body->isKinematic()) && std::abs(car->speedKmh) <= quietAboveKmh;
+    const bool working = car && !(body && body->isKinematic()) && std::abs(car->speedKmh()) <= quietAboveKmh;
     front_ = working ? nearest(*car, true) : range + 1.0f;
     rear_ = working ? nearest(*car, false) : range + 1.0f;
     light(frontbars, barsFor(front_, range));

@@ -15,7 +15,7 @@ void Speedometer::declare(cs::Fields& f) {
 
 void Speedometer::update() {
     const cs::CarController* car = cs::findActivePlayerCar(runtime());
-    const int kmh = car ? static_cast<int>(std::lround(std::abs(car->speedKmh))) : 0;
+    const int kmh = car ? static_cast<int>(std::lround(std::abs(car->speedKmh()))) : 0;
     if (speedtext) speedtext->setText(std::to_string(kmh));
     if (geartext) geartext->setText(car && car->gear() == cs::Gear::Reverse ? "R" : "D");
 }

@@ -1,0 +1,119 @@
+// The window and its GL context: opening SDL's video, trying the contexts
+// in order of preference, and the window's sizes.
+#include <SDL.h>
+#include <sched.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/Settings.h"
+#include "engine/window/GlApi.h"
+#include "engine/window/WindowImpl.h"
+#include "platform/Log.h"
+
+namespace cs {
+
+namespace {
+
+// Settings for Mesa's software rasteriser; no other driver reads them, and
+// a setting of the user's is kept.
+void tuneSoftwareRasteriser() {
+    // Its special path for plain textured copies filters one pixel at a
+    // time: stretching the reduced-size 3D view over the window takes
+    // about half as long again on it as on the general vectorised path.
+    setenv("LP_PERF", "no_linear", 0);
+    // It starts one worker per usable core; when it has only a few, each
+    // worker that the display server or this process briefly takes the core
+    // from holds up the whole frame. More workers than cores split each
+    // frame into smaller shares, so such a stall costs less.
+    if (settings::softwareThreads.given()) return;
+    cpu_set_t usable;
+    CPU_ZERO(&usable);
+    if (sched_getaffinity(0, sizeof(usable), &usable) != 0) return;
+    const int cores = CPU_COUNT(&usable);
+    if (cores < 1 || cores > 4) return;
+    setenv("LP_NUM_THREADS", std::to_string(cores * 2).c_str(), 0);
+}
+
+struct ContextChoice {
+    int profile;
+    int major, minor;
+    ShaderDialect dialect;
+    const char* label;
+};
+const ContextChoice kContexts[] = {
+    {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, ShaderDialect::Es300, "OpenGL ES 3.0"},
+    {SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, ShaderDialect::Core330, "OpenGL 3.3 core"},
+};
+
+}  // namespace
+
+VideoSubsystem::VideoSubsystem() {
+    tuneSoftwareRasteriser();
+    ok_ = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) == 0;
+}
+
+VideoSubsystem::~VideoSubsystem() {
+    if (ok_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
+}
+
+bool WindowSystem::Impl::createContext() {
+    for (const ContextChoice& c : kContexts) {
+        SDL_GL_ResetAttributes();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, c.profile);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, c.major);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, c.minor);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        // No depth buffer: the 3D view is drawn into a target of its own
+        // and the window only receives its colours and the UI over them.
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+        window.reset(SDL_CreateWindow("Curbside", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                      options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+        if (!window) {
+            logWarning(std::string("no window for ") + c.label + ": " + SDL_GetError());
+            continue;
+        }
+        context.reset(SDL_GL_CreateContext(window.get()));
+        if (!context) {
+            logInfo(std::string(c.label) + " is not available: " + SDL_GetError());
+            window.reset();
+            continue;
+        }
+        const std::string missing = gl::load(&SDL_GL_GetProcAddress);
+        if (!missing.empty()) {
+            logWarning(std::string(c.label) + " lacks " + missing);
+            context.reset();
+            window.reset();
+            continue;
+        }
+        dialect = c.dialect;
+        const auto* version = reinterpret_cast<const char*>(gl::api.GetString(GL_VERSION));
+        const auto* renderer = reinterpret_cast<const char*>(gl::api.GetString(GL_RENDERER));
+        logInfo(std::string("drawing with ") + (version ? version : c.label) + " on " + (renderer ? renderer : "?"));
+        return true;
+    }
+    return false;
+}
+
+Vec2 WindowSystem::Impl::windowSize() const {
+    int w = options.width, h = options.height;
+    SDL_GetWindowSize(window.get(), &w, &h);
+    return {static_cast<float>(std::max(w, 1)), static_cast<float>(std::max(h, 1))};
+}
+
+void WindowSystem::Impl::drawableSize(int& w, int& h) const {
+    SDL_GL_GetDrawableSize(window.get(), &w, &h);
+    w = std::max(w, 1);
+    h = std::max(h, 1);
+}
+
+void WindowSystem::Impl::toggleFullscreen() {
+    const bool full = SDL_GetWindowFlags(window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(window.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+}  // namespace cs
