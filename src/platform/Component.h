@@ -1,20 +1,30 @@
 #pragma once
 // A component: one behaviour attached to a scene object. The runtime calls
 // the lifecycle hooks; scene data sets the fields a component declares.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/Sequence.h"
 
 namespace cs {
 
+class ComponentRegistry;
 class Fields;
 class Runtime;
 class SceneGraph;
 class SceneLoader;
 class SceneObject;
+
+// The per-frame hooks, one bit each. The frame loop keeps a list per hook and
+// calls a component only from the lists of the hooks its type overrides.
+enum class FrameHook : std::uint8_t { Update = 1, LateUpdate = 2, FixedUpdate = 4 };
+using FrameHooks = std::uint8_t;
+inline constexpr FrameHooks kEveryFrameHook = 7;
+inline constexpr bool has(FrameHooks hooks, FrameHook hook) { return (hooks & static_cast<FrameHooks>(hook)) != 0; }
 
 // The optional argument a button (or the automation) passes to a handler.
 struct HandlerArg {
@@ -80,10 +90,15 @@ public:
 private:
     // The lifecycle is driven by the scene graph alone; scene data binds a
     // component to its object when it is created.
+    friend class ComponentRegistry;
     friend class SceneGraph;
     friend class SceneLoader;
     friend class SceneObject;
     void bind(SceneObject& object, std::string typeName);
+    FrameHooks frameHooks() const { return frameHooks_; }
+    void setFrameHooks(FrameHooks hooks) { frameHooks_ = hooks; }
+    std::uint64_t wakeOrder() const { return wakeOrder_; }
+    void setWakeOrder(std::uint64_t order) { wakeOrder_ = order; }
     void markAwoken() { awoken_ = true; }
     bool started() const { return started_; }
     void markStarted() { started_ = true; }
@@ -96,7 +111,27 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool enableNotified_ = false;
+    // A type made by the registry or SceneObject::add knows what it
+    // overrides; any other is called from every hook's list.
+    FrameHooks frameHooks_ = kEveryFrameHook;
+    std::uint64_t wakeOrder_ = 0;  // when awake() ran: the order the frame hooks run in
     std::unique_ptr<Fields> fields_;
 };
+
+// The frame hooks T overrides. A hook T declares where it cannot be seen
+// from here counts as overridden, so a component is never left uncalled.
+template <class T>
+constexpr FrameHooks frameHooksOf() {
+    static_assert(std::is_base_of_v<Component, T>);
+    using Hook = void (Component::*)();
+    FrameHooks hooks = 0;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::update), Hook>; })
+        hooks |= static_cast<FrameHooks>(FrameHook::Update);
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::lateUpdate), Hook>; })
+        hooks |= static_cast<FrameHooks>(FrameHook::LateUpdate);
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::fixedUpdate), Hook>; })
+        hooks |= static_cast<FrameHooks>(FrameHook::FixedUpdate);
+    return hooks;
+}
 
 }  // namespace cs

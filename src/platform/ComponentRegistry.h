@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-namespace cs {
+#include "platform/Component.h"
 
-class Component;
+namespace cs {
 
 class ComponentRegistry {
 public:
@@ -20,7 +20,11 @@ public:
 
     template <class T>
     void add(std::string_view name) {
-        add(name, [] { return std::make_unique<T>(); });
+        add(name, [] {
+            std::unique_ptr<Component> made = std::make_unique<T>();
+            made->setFrameHooks(frameHooksOf<T>());
+            return made;
+        });
     }
     // A second entry under one name replaces the first.
     void add(std::string_view name, Factory factory);

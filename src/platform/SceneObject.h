@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Component.h"
 #include "platform/Math.h"
 
 namespace cs {
@@ -36,7 +37,7 @@ public:
     // Active state. Showing an object wakes its components the first time
     // and enables them; hiding disables them (and ends trigger overlaps).
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void setActive(bool active);
 
     // Hierarchy (children in order; index by position).
@@ -96,6 +97,7 @@ public:
     T& add() {
         auto owned = std::make_unique<T>();
         T& ref = *owned;
+        static_cast<Component&>(ref).setFrameHooks(frameHooksOf<T>());
         attach(std::move(owned));
         return ref;
     }
@@ -120,17 +122,29 @@ private:
     void markHierarchyDestroyed();
     void wakeIfActive();
     void notifyActiveChanged(bool nowActive);
+    // Sets the kept activity of this subtree from the parent's, without
+    // telling components; true when this object's changed.
+    bool recacheActivity();
+    void cacheActivity(bool active);
     std::unique_ptr<SceneObject> releaseChild(SceneObject* child);
-    void setParentRaw(SceneObject* parent) { parent_ = parent; }
+    void setParentRaw(SceneObject* parent) {
+        parent_ = parent;
+        posed();
+    }
     void adoptChild(std::unique_ptr<SceneObject> child);
     // Sets the world pose without counting as a move by code.
     void setPoseFromPhysics(const Vec3& world, const Quat& rotation);
     void touchMoved();
+    // Any change of the local pose, by code or by physics.
+    void posed();
+    // The newest pose stamp of this object and its ancestors.
+    std::uint64_t chainPoseStamp() const;
 
     SceneGraph& graph_;
     std::string name_;
     std::string tag_ = "Untagged";
     bool active_ = true;
+    bool activeInHierarchy_ = true;  // active_ here and in every ancestor, kept up to date
     bool survives_ = false;
     bool destroyPending_ = false;
     SceneObject* parent_ = nullptr;
@@ -140,6 +154,12 @@ private:
     Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 localScale_{1.0f};
     std::uint64_t moveCounter_ = 0;
+    // The world matrix is kept until this object or an ancestor changes
+    // pose or parent: each change takes a new stamp from the scene graph's
+    // clock, and the kept matrix holds while no stamp in the chain is newer.
+    std::uint64_t poseStamp_;
+    mutable std::uint64_t worldStamp_ = 0;
+    mutable Mat4 world_{1.0f};
 };
 
 }  // namespace cs

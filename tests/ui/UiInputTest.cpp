@@ -154,8 +154,10 @@ TEST_F(UiInputTest, HeldControlsStayHeldWhileTheirFingerIsDown) {
 TEST_F(UiInputTest, AFingerOnAControlThatGoesAwayIsForgotten) {
     auto& b = button("Play", 100, 100);
     ui->pointerDown(*engine, 1, {150, 150});
+    ui->pointerMove(*engine, 1, {160, 150});  // the finger has found its control
     b.destroy();
     engine->runFrame();
+    ui->pointerMove(*engine, 1, {170, 150});  // and must not reach for it now
     EXPECT_EQ(ui->pointerUp(*engine, 1, {150, 150}), "");
     EXPECT_EQ(events(), (std::vector<std::string>{"Play down"}));
 }

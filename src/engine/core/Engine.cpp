@@ -128,7 +128,7 @@ void Engine::runPhysics() {
     while (physicsAccumulator_ + 1e-9 >= kFixedStep && steps < kMaxPhysicsStepsPerFrame) {
         physicsAccumulator_ -= kFixedStep;
         ++steps;
-        graph_.forEachLive([](Component& c) { c.fixedUpdate(); });
+        graph_.runHook(FrameHook::FixedUpdate);
         for (auto& s : systems_) s->physicsStep(*this, kFixedStep);
     }
     if (steps == kMaxPhysicsStepsPerFrame) physicsAccumulator_ = std::min(physicsAccumulator_, static_cast<double>(kFixedStep));
@@ -144,10 +144,10 @@ void Engine::runFrame(double unscaledDelta) {
     for (auto& s : systems_) s->frameBegin(*this);
     runPhysics();
     graph_.runPendingStarts();
-    graph_.forEachLive([](Component& c) { c.update(); });
+    graph_.runHook(FrameHook::Update);
     scheduler_.tick(time_, frame_);
     graph_.runPendingStarts();
-    graph_.forEachLive([](Component& c) { c.lateUpdate(); });
+    graph_.runHook(FrameHook::LateUpdate);
     audio_->update(clamped);
     for (auto& s : systems_) s->frameEnd(*this);
     finishFrame();

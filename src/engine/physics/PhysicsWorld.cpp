@@ -20,10 +20,25 @@ bool PhysicsWorld::Filter::needBroadphaseCollision(btBroadphaseProxy* a, btBroad
     return !(oa && ob && oa->body && oa->body == ob->body);
 }
 
+namespace {
+
+// Bullet sets aside room for 4096 contact manifolds and as many collision
+// algorithms up front, some 4 MB. Only a few cars and the bodies they touch
+// ever meet here (statics never meet statics), and past the reserve Bullet
+// allocates as it goes.
+btDefaultCollisionConstructionInfo smallPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
+}  // namespace
+
 PhysicsWorld::PhysicsWorld(Engine& engine)
     : engine_(engine),
       registry_(engine.bodyRegistry()),
-      config_(std::make_unique<btDefaultCollisionConfiguration>()),
+      config_(std::make_unique<btDefaultCollisionConfiguration>(smallPools())),
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),

@@ -14,10 +14,12 @@ SceneGraph::~SceneGraph() {
     // Tear down without lifecycle calls: the process (or test) is ending.
     live_.clear();
     pendingStart_.clear();
+    for (PhaseList& list : hookLists_) list.clear();
     roots_.clear();
 }
 
 SceneObject& SceneGraph::createRoot(std::string name) {
+    structureChanged();
     roots_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
     return *roots_.back();
 }
@@ -28,6 +30,8 @@ void SceneGraph::adoptRoots(std::vector<std::unique_ptr<SceneObject>> roots) {
 
 void SceneGraph::adoptRoot(std::unique_ptr<SceneObject> root) {
     root->setParentRaw(nullptr);
+    root->recacheActivity();
+    structureChanged();
     roots_.push_back(std::move(root));
 }
 
@@ -36,6 +40,7 @@ std::unique_ptr<SceneObject> SceneGraph::releaseRoot(SceneObject* root) {
     if (it == roots_.end()) return nullptr;
     auto owned = std::move(*it);
     roots_.erase(it);
+    structureChanged();
     return owned;
 }
 
@@ -69,30 +74,67 @@ bool visitActive(SceneObject& o, Visit& visit) {
 }
 }  // namespace
 
-SceneObject* SceneGraph::findWithTag(std::string_view tag) const {
-    SceneObject* found = nullptr;
-    auto visit = [&](SceneObject& o) {
-        if (o.tag() == tag) { found = &o; return false; }
-        return true;
-    };
-    for (const auto& r : roots_)
-        if (!visitActive(*r, visit)) break;
-    return found;
+const std::vector<SceneObject*>& SceneGraph::activeWithTag(std::string_view tag) const {
+    auto it = tagQueries_.find(tag);
+    if (it == tagQueries_.end()) it = tagQueries_.emplace(std::string(tag), TagQuery{}).first;
+    TagQuery& query = it->second;
+    if (query.version != structureVersion_) {
+        query.found.clear();
+        auto visit = [&](SceneObject& o) {
+            if (o.tag() == tag) query.found.push_back(&o);
+            return true;
+        };
+        for (const auto& r : roots_) visitActive(*r, visit);
+        query.version = structureVersion_;
+    }
+    return query.found;
 }
 
-std::vector<SceneObject*> SceneGraph::findAllWithTag(std::string_view tag) const {
-    std::vector<SceneObject*> out;
-    auto visit = [&](SceneObject& o) {
-        if (o.tag() == tag) out.push_back(&o);
-        return true;
-    };
-    for (const auto& r : roots_) visitActive(*r, visit);
-    return out;
+SceneObject* SceneGraph::findWithTag(std::string_view tag) const {
+    const auto& found = activeWithTag(tag);
+    return found.empty() ? nullptr : found.front();
 }
+
+std::vector<SceneObject*> SceneGraph::findAllWithTag(std::string_view tag) const { return activeWithTag(tag); }
 
 void SceneGraph::forEachObject(const std::function<void(SceneObject&)>& visitor) const {
     auto visit = [&](SceneObject& o) { visitor(o); return true; };
     for (std::size_t i = 0; i < roots_.size(); ++i) visitTree(*roots_[i], visit);
+}
+
+PhaseList& SceneGraph::hookList(FrameHook hook) {
+    switch (hook) {
+        case FrameHook::Update: return hookLists_[0];
+        case FrameHook::LateUpdate: return hookLists_[1];
+        case FrameHook::FixedUpdate: break;
+    }
+    return hookLists_[2];
+}
+
+void SceneGraph::joinHookLists(Component& c) {
+    // One on its way out never comes back, even if its onDestroy enables it.
+    if (c.object().destroyPending()) return;
+    for (FrameHook hook : {FrameHook::Update, FrameHook::LateUpdate, FrameHook::FixedUpdate})
+        if (has(c.frameHooks(), hook)) hookList(hook).add(c, c.wakeOrder());
+}
+
+void SceneGraph::leaveHookLists(Component& c) {
+    for (PhaseList& list : hookLists_) list.remove(c, c.wakeOrder());
+}
+
+void SceneGraph::notifyEnabled(Component& c) {
+    c.setEnableNotified(true);
+    c.onEnable();
+    if (!c.started())
+        pendingStart_.push_back(&c);
+    else if (c.enableNotified())  // onEnable may have disabled it again
+        joinHookLists(c);
+}
+
+void SceneGraph::notifyDisabled(Component& c) {
+    c.setEnableNotified(false);
+    leaveHookLists(c);
+    c.onDisable();
 }
 
 void SceneGraph::objectActivated(SceneObject& object) {
@@ -102,38 +144,29 @@ void SceneGraph::objectActivated(SceneObject& object) {
         Component& c = *object.components()[i];
         if (!c.awoken()) {
             c.markAwoken();
+            c.setWakeOrder(nextWakeOrder_++);
             live_.push_back(&c);
             c.awake();
             if (object.destroyPending() || !object.activeInHierarchy()) return;
         }
-        if (c.enabled() && !c.enableNotified()) {
-            c.setEnableNotified(true);
-            c.onEnable();
-            if (!c.started()) pendingStart_.push_back(&c);
-        }
+        if (c.enabled() && !c.enableNotified()) notifyEnabled(c);
     }
 }
 
 void SceneGraph::objectDeactivated(SceneObject& object) {
     for (std::size_t i = 0; i < object.components().size(); ++i) {
         Component& c = *object.components()[i];
-        if (c.enableNotified()) {
-            c.setEnableNotified(false);
-            c.onDisable();
-        }
+        if (c.enableNotified()) notifyDisabled(c);
     }
 }
 
 void SceneGraph::componentEnabledChanged(Component& c, bool enabled) {
+    structureChanged();
     if (!c.object().activeInHierarchy() || !c.awoken()) return;
-    if (enabled && !c.enableNotified()) {
-        c.setEnableNotified(true);
-        c.onEnable();
-        if (!c.started()) pendingStart_.push_back(&c);
-    } else if (!enabled && c.enableNotified()) {
-        c.setEnableNotified(false);
-        c.onDisable();
-    }
+    if (enabled && !c.enableNotified())
+        notifyEnabled(c);
+    else if (!enabled && c.enableNotified())
+        notifyDisabled(c);
 }
 
 void SceneGraph::queueDestroy(SceneObject& object) { destroyQueue_.push_back(&object); }
@@ -147,8 +180,23 @@ void SceneGraph::runPendingStarts() {
             if (!c || c->started() || !c->isActiveAndEnabled()) continue;
             c->markStarted();
             c->start();
+            if (c->enableNotified()) joinHookLists(*c);
         }
     }
+}
+
+void SceneGraph::runHook(FrameHook hook) {
+    // One disabled or hidden by an earlier hook has left the list already;
+    // one destroyed stays in it until the end of the frame, so it is checked.
+    auto run = [hook](Component& c) {
+        if (!c.isActiveAndEnabled()) return;
+        switch (hook) {
+            case FrameHook::Update: c.update(); break;
+            case FrameHook::LateUpdate: c.lateUpdate(); break;
+            case FrameHook::FixedUpdate: c.fixedUpdate(); break;
+        }
+    };
+    hookList(hook).forEach(run);
 }
 
 void SceneGraph::forEachLive(const std::function<void(Component&)>& visit) {
@@ -162,10 +210,8 @@ void SceneGraph::forEachLive(const std::function<void(Component&)>& visit) {
 void SceneGraph::forgetComponents(SceneObject& object, std::unordered_set<const Component*>& gone) {
     for (auto& ch : object.children()) forgetComponents(*ch, gone);
     for (auto& c : object.components()) {
-        if (c->enableNotified()) {
-            c->setEnableNotified(false);
-            c->onDisable();
-        }
+        if (c->enableNotified()) notifyDisabled(*c);
+        leaveHookLists(*c);
         if (c->awoken()) c->onDestroy();
         if (onComponentRemoved) onComponentRemoved(*c);
         gone.insert(c.get());
@@ -173,6 +219,7 @@ void SceneGraph::forgetComponents(SceneObject& object, std::unordered_set<const 
 }
 
 void SceneGraph::removeObjects(const std::vector<SceneObject*>& objects) {
+    structureChanged();
     std::unordered_set<const Component*> gone;
     for (SceneObject* o : objects) {
         for (auto* l : listeners_) l->objectRemoving(*o);

@@ -2,12 +2,18 @@
 // The live scene tree: roots of the loaded scene plus the survivors of
 // earlier loads, the lifecycle bookkeeping of their components, and removal
 // at the end of the frame.
+#include <array>
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
 
+#include "engine/scene/PhaseList.h"
+#include "platform/Component.h"
 #include "platform/SceneObject.h"
 
 namespace cs {
@@ -36,7 +42,19 @@ public:
     SceneObject* find(std::string_view path) const;
     SceneObject* findWithTag(std::string_view tag) const;
     std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
+    // The active objects with a tag, in tree order; kept until the tree,
+    // an activity, a tag or a component's enabled state next changes.
+    const std::vector<SceneObject*>& activeWithTag(std::string_view tag) const;
     void forEachObject(const std::function<void(SceneObject&)>& visit) const;
+
+    // Counts changes to the tree's shape, activity, tags, components and
+    // their enabled states: what is derived from those is still good while
+    // this stays the same.
+    std::uint64_t structureVersion() const { return structureVersion_; }
+    void structureChanged() { ++structureVersion_; }
+    // The clock objects stamp their pose changes with (see SceneObject).
+    std::uint64_t poseClock() const { return poseClock_; }
+    std::uint64_t nextPoseStamp() { return ++poseClock_; }
 
     // Lifecycle plumbing called by SceneObject.
     void objectActivated(SceneObject& object);    // became active in hierarchy
@@ -46,6 +64,10 @@ public:
 
     // Frame phases.
     void runPendingStarts();
+    // Calls one hook on the components whose type overrides it and that
+    // run now (started, enabled, in an active object), in wake order.
+    void runHook(FrameHook hook);
+    // Every started component that runs now, in wake order.
     void forEachLive(const std::function<void(Component&)>& visit);
     const std::vector<Component*>& liveComponents() const { return live_; }
     void processDestroys();
@@ -62,12 +84,29 @@ private:
     // Ends the components of these objects (and their subtrees) and frees them.
     void removeObjects(const std::vector<SceneObject*>& objects);
     void forgetComponents(SceneObject& object, std::unordered_set<const Component*>& gone);
+    // Enable and disable notifications, which also move the component in
+    // and out of the hook lists.
+    void notifyEnabled(Component& component);
+    void notifyDisabled(Component& component);
+    void joinHookLists(Component& component);
+    void leaveHookLists(Component& component);
+    PhaseList& hookList(FrameHook hook);
+
+    struct TagQuery {
+        std::uint64_t version = 0;
+        std::vector<SceneObject*> found;
+    };
 
     std::vector<std::unique_ptr<SceneObject>> roots_;
     std::vector<Component*> live_;
     std::vector<Component*> pendingStart_;
     std::vector<SceneObject*> destroyQueue_;
     std::vector<SceneGraphListener*> listeners_;
+    std::array<PhaseList, 3> hookLists_;  // update, lateUpdate, fixedUpdate
+    std::uint64_t nextWakeOrder_ = 1;
+    std::uint64_t structureVersion_ = 1;
+    std::uint64_t poseClock_ = 0;
+    mutable std::map<std::string, TagQuery, std::less<>> tagQueries_;
 };
 
 }  // namespace cs

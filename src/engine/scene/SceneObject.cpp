@@ -8,29 +8,39 @@
 
 namespace cs {
 
-SceneObject::SceneObject(SceneGraph& graph, std::string name) : graph_(graph), name_(std::move(name)) {}
+SceneObject::SceneObject(SceneGraph& graph, std::string name)
+    : graph_(graph), name_(std::move(name)), poseStamp_(graph.nextPoseStamp()) {}
 
 SceneObject::~SceneObject() = default;
 
-void SceneObject::setTag(std::string tag) { tag_ = std::move(tag); }
+void SceneObject::setTag(std::string tag) {
+    tag_ = std::move(tag);
+    graph_.structureChanged();
+}
 
 std::string SceneObject::path() const {
     if (!parent_) return name_;
     return parent_->path() + "/" + name_;
 }
 
-bool SceneObject::activeInHierarchy() const {
-    for (const SceneObject* o = this; o; o = o->parent_)
-        if (!o->active_) return false;
-    return true;
-}
-
 void SceneObject::setActive(bool active) {
     if (active_ == active) return;
-    const bool was = activeInHierarchy();
     active_ = active;
-    const bool now = activeInHierarchy();
-    if (was != now) notifyActiveChanged(now);
+    graph_.structureChanged();
+    if (recacheActivity()) notifyActiveChanged(activeInHierarchy_);
+}
+
+void SceneObject::cacheActivity(bool active) {
+    activeInHierarchy_ = active;
+    for (auto& ch : children_)
+        if (ch->active_) ch->cacheActivity(active);
+}
+
+bool SceneObject::recacheActivity() {
+    const bool now = active_ && (!parent_ || parent_->activeInHierarchy_);
+    if (now == activeInHierarchy_) return false;
+    cacheActivity(now);
+    return true;
 }
 
 void SceneObject::notifyActiveChanged(bool nowActive) {
@@ -40,7 +50,9 @@ void SceneObject::notifyActiveChanged(bool nowActive) {
         graph_.objectDeactivated(*this);
     for (std::size_t i = 0; i < children_.size(); ++i) {
         SceneObject& ch = *children_[i];
-        if (ch.active_) ch.notifyActiveChanged(nowActive);
+        // A hook above may have hidden or shown this child meanwhile; then
+        // its own setActive has told its components already.
+        if (ch.active_ && ch.activeInHierarchy_ == nowActive) ch.notifyActiveChanged(nowActive);
     }
 }
 
@@ -71,6 +83,8 @@ SceneObject* SceneObject::findChild(std::string_view relativePath) const {
 SceneObject& SceneObject::addChild(std::string name) {
     auto owned = std::make_unique<SceneObject>(graph_, std::move(name));
     owned->parent_ = this;
+    owned->activeInHierarchy_ = activeInHierarchy_;
+    graph_.structureChanged();
     SceneObject& ref = *owned;
     children_.push_back(std::move(owned));
     return ref;
@@ -78,6 +92,9 @@ SceneObject& SceneObject::addChild(std::string name) {
 
 void SceneObject::adoptChild(std::unique_ptr<SceneObject> child) {
     child->parent_ = this;
+    child->posed();
+    child->recacheActivity();
+    graph_.structureChanged();
     children_.push_back(std::move(child));
 }
 
@@ -87,11 +104,15 @@ std::unique_ptr<SceneObject> SceneObject::releaseChild(SceneObject* child) {
     auto owned = std::move(*it);
     children_.erase(it);
     owned->parent_ = nullptr;
+    owned->posed();
+    owned->recacheActivity();
+    graph_.structureChanged();
     return owned;
 }
 
 void SceneObject::setParent(SceneObject* newParent) {
     if (newParent == parent_) return;
+    const bool wasActive = activeInHierarchy_;
     const Vec3 worldPos = position();
     const Quat worldRot = rotation();
     std::unique_ptr<SceneObject> self;
@@ -107,9 +128,22 @@ void SceneObject::setParent(SceneObject* newParent) {
         graph_.adoptRoot(std::move(self));
     setPosition(worldPos);
     setRotation(worldRot);
+    // Moving under a hidden parent hides it, as hiding the parent would.
+    if (activeInHierarchy_ != wasActive) notifyActiveChanged(activeInHierarchy_);
 }
 
-void SceneObject::touchMoved() { ++moveCounter_; }
+void SceneObject::touchMoved() {
+    ++moveCounter_;
+    posed();
+}
+
+void SceneObject::posed() { poseStamp_ = graph_.nextPoseStamp(); }
+
+std::uint64_t SceneObject::chainPoseStamp() const {
+    std::uint64_t newest = 0;
+    for (const SceneObject* o = this; o; o = o->parent_) newest = std::max(newest, o->poseStamp_);
+    return newest;
+}
 
 std::uint64_t SceneObject::moveCounter() const {
     std::uint64_t sum = 0;
@@ -122,9 +156,12 @@ void SceneObject::setLocalRotation(const Quat& q) { localRotation_ = glm::normal
 void SceneObject::setLocalScale(const Vec3& s) { localScale_ = s; touchMoved(); }
 
 Mat4 SceneObject::localToWorld() const {
-    Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                 glm::scale(Mat4(1.0f), localScale_);
-    return parent_ ? parent_->localToWorld() * local : local;
+    if (chainPoseStamp() <= worldStamp_) return world_;
+    const Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                       glm::scale(Mat4(1.0f), localScale_);
+    world_ = parent_ ? parent_->localToWorld() * local : local;
+    worldStamp_ = graph_.poseClock();
+    return world_;
 }
 
 Vec3 SceneObject::position() const {
@@ -154,6 +191,7 @@ void SceneObject::setRotation(const Quat& world) {
 }
 
 void SceneObject::setPoseFromPhysics(const Vec3& world, const Quat& rot) {
+    posed();
     if (!parent_) {
         localPosition_ = world;
         localRotation_ = glm::normalize(rot);
@@ -196,6 +234,7 @@ Component* SceneObject::addComponent(std::string_view typeName) {
     Component* raw = c.get();
     raw->bind(*this, std::string(typeName));
     components_.push_back(std::move(c));
+    graph_.structureChanged();
     if (activeInHierarchy()) graph_.objectActivated(*this);
     return raw;
 }
@@ -204,6 +243,7 @@ void SceneObject::attach(std::unique_ptr<Component> component, bool wake) {
     Component* raw = component.get();
     if (raw->typeName().empty()) raw->bind(*this, "");
     components_.push_back(std::move(component));
+    graph_.structureChanged();
     if (wake && activeInHierarchy() && !raw->awoken()) graph_.objectActivated(*this);
 }
 
@@ -220,6 +260,7 @@ void SceneObject::keepAcrossLoads() {
 
 void SceneObject::destroy() {
     if (destroyPending_) return;
+    graph_.structureChanged();
     markHierarchyDestroyed();
     graph_.queueDestroy(*this);
 }

@@ -74,41 +74,67 @@ bool isPointerControl(const SceneObject& object) {
     return false;
 }
 
-void UiLayout::layout(const Runtime& runtime, Vec2 screen) {
+void UiLayout::layout(const Runtime& runtime, Vec2 screen) { layout(runtime, screen, 0); }
+
+void UiLayout::layout(const Runtime& runtime, Vec2 screen, std::uint64_t sceneVersion) {
     screen_ = screen;
     nodes_.clear();
-    if (canvasesSeen_ != Canvas::generation()) {
-        canvases_.clear();
-        runtime.forEachObject([&](SceneObject& o) {
-            const Canvas* canvas = o.get<Canvas>();
-            if (canvas && canvas->enabled() && o.activeInHierarchy() && !hasCanvasAncestor(o))
-                canvases_.push_back({&o, canvas});
-        });
-        canvasesSeen_ = Canvas::generation();
+    const bool newCanvases = canvasesSeen_ != Canvas::generation();
+    if (newCanvases) findCanvases(runtime);
+    // Which objects are shown, their rectangles and which take the pointer
+    // change only with the scene's structure; the rectangles' values and the
+    // canvases' order and size are read anew each time.
+    if (newCanvases || sceneVersion == 0 || sceneVersion != treesSeen_) {
+        for (CanvasRoot& root : canvases_) walkTree(root);
+        treesSeen_ = sceneVersion;
     }
-    std::vector<CanvasRoot> roots = canvases_;
+    std::vector<const CanvasRoot*> roots;
+    roots.reserve(canvases_.size());
+    for (const CanvasRoot& root : canvases_) roots.push_back(&root);
     std::stable_sort(roots.begin(), roots.end(),
-                     [](const CanvasRoot& a, const CanvasRoot& b) { return a.canvas->order < b.canvas->order; });
-    for (const CanvasRoot& root : roots) {
-        const float scale = canvasScale(root.canvas->referenceSize, screen);
-        const RefRect whole{{0.0f, 0.0f}, screen / scale};
-        const Vec4 rect{0.0f, 0.0f, screen.x, screen.y};
-        if (UiRect* r = root.object->get<UiRect>()) r->screenRect_ = rect;
-        const int rootIndex = static_cast<int>(nodes_.size());
-        nodes_.push_back({root.object, rect, scale, false, rootIndex});
-        for (const auto& child : root.object->children()) visit(*child, whole, scale, screen.y, rootIndex);
-    }
+                     [](const CanvasRoot* a, const CanvasRoot* b) { return a->canvas->order < b->canvas->order; });
+    for (const CanvasRoot* root : roots) place(*root, screen);
 }
 
-void UiLayout::visit(SceneObject& object, const RefRect& parentRef, float scale, float screenHeight, int root) {
+void UiLayout::findCanvases(const Runtime& runtime) {
+    canvases_.clear();
+    runtime.forEachObject([&](SceneObject& o) {
+        const Canvas* canvas = o.get<Canvas>();
+        if (canvas && canvas->enabled() && o.activeInHierarchy() && !hasCanvasAncestor(o))
+            canvases_.push_back({&o, canvas, o.get<UiRect>(), {}});
+    });
+    canvasesSeen_ = Canvas::generation();
+}
+
+void UiLayout::walkTree(CanvasRoot& root) {
+    root.rect = root.object->get<UiRect>();
+    root.tree.clear();
+    for (const auto& child : root.object->children()) collect(*child, -1, root.tree);
+}
+
+void UiLayout::collect(SceneObject& object, int parent, std::vector<TreeEntry>& tree) {
     if (!object.activeSelf() || object.destroyPending()) return;
-    RefRect ref = parentRef;
-    UiRect* r = object.get<UiRect>();
-    if (r) ref = placeRect(parentRef, *r);
-    const Vec4 rect = toWindow(ref, scale, screenHeight);
-    if (r) r->screenRect_ = rect;
-    nodes_.push_back({&object, rect, scale, isPointerControl(object), root});
-    for (const auto& child : object.children()) visit(*child, ref, scale, screenHeight, root);
+    const int index = static_cast<int>(tree.size());
+    tree.push_back({&object, object.get<UiRect>(), parent, isPointerControl(object)});
+    for (const auto& child : object.children()) collect(*child, index, tree);
+}
+
+void UiLayout::place(const CanvasRoot& root, Vec2 screen) {
+    const float scale = canvasScale(root.canvas->referenceSize, screen);
+    const RefRect whole{{0.0f, 0.0f}, screen / scale};
+    const Vec4 rect{0.0f, 0.0f, screen.x, screen.y};
+    if (root.rect) root.rect->screenRect_ = rect;
+    const int rootIndex = static_cast<int>(nodes_.size());
+    nodes_.push_back({root.object, rect, scale, false, rootIndex});
+    placed_.resize(root.tree.size());
+    for (std::size_t i = 0; i < root.tree.size(); ++i) {
+        const TreeEntry& entry = root.tree[i];
+        const RefRect& parentRef = entry.parent < 0 ? whole : placed_[static_cast<std::size_t>(entry.parent)];
+        placed_[i] = entry.rect ? placeRect(parentRef, *entry.rect) : parentRef;
+        const Vec4 windowRect = toWindow(placed_[i], scale, screen.y);
+        if (entry.rect) entry.rect->screenRect_ = windowRect;
+        nodes_.push_back({entry.object, windowRect, scale, entry.control, rootIndex});
+    }
 }
 
 namespace {

@@ -59,6 +59,10 @@ public:
     // screen rectangle.
     // Nodes point into the scene: lay out again after any frame has run.
     void layout(const Runtime& runtime, Vec2 screen);
+    // The same, walking the UI trees again only when sceneVersion (the
+    // scene graph's structure version) has moved since the last walk;
+    // otherwise only the rectangles are placed anew.
+    void layout(const Runtime& runtime, Vec2 screen, std::uint64_t sceneVersion);
     const std::vector<UiNode>& nodes() const { return nodes_; }
     Vec2 screen() const { return screen_; }
 
@@ -69,15 +73,30 @@ public:
     SceneObject* controlAt(Vec2 p) const;
 
 private:
-    void visit(SceneObject& object, const RefRect& parentRef, float scale, float screenHeight, int root);
-
-    std::vector<UiNode> nodes_;
+    // One shown object under a canvas, in drawing order, with what the walk
+    // found out about it.
+    struct TreeEntry {
+        SceneObject* object;
+        UiRect* rect;    // nullptr: it spans its parent
+        int parent;      // index in the same tree; -1: the canvas
+        bool control;
+    };
     struct CanvasRoot {
         SceneObject* object;
         const Canvas* canvas;
+        UiRect* rect;
+        std::vector<TreeEntry> tree;
     };
+    void findCanvases(const Runtime& runtime);
+    void walkTree(CanvasRoot& root);
+    void collect(SceneObject& object, int parent, std::vector<TreeEntry>& tree);
+    void place(const CanvasRoot& root, Vec2 screen);
+
+    std::vector<UiNode> nodes_;
     std::vector<CanvasRoot> canvases_;  // the shown top-level canvases, in scene order
     std::uint64_t canvasesSeen_ = ~std::uint64_t{0};  // Canvas::generation() they were found at
+    std::uint64_t treesSeen_ = 0;  // the scene version the trees were walked at (0: walk always)
+    std::vector<RefRect> placed_;  // reference rectangles of the tree being placed
     Vec2 screen_{kVirtualScreen};
 };
 

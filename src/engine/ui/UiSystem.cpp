@@ -81,7 +81,7 @@ void UiSystem::frameEnd(Engine& engine) {
 }
 
 const UiLayout& UiSystem::layoutNow(const Engine& engine) {
-    layout_.layout(engine, screen_);
+    layout_.layout(engine, screen_, engine.graph().structureVersion());
     return layout_;
 }
 
@@ -123,9 +123,15 @@ std::string UiSystem::pointerUp(Engine& engine, int finger, Vec2 p) {
 void UiSystem::pointerMove(Engine& engine, int finger, Vec2 p) {
     auto it = fingers_.find(finger);
     if (it == fingers_.end() || it->second.kind != Finger::Kind::Control) return;
-    SceneObject* target = it->second.target;
-    if (!stillInScene(engine, target)) return;
-    forEachTracker(*target, true, [&](PointerTracker& t) { t.fingerMoved(finger, p); });
+    Finger& f = it->second;
+    // A drag sends many moves: the scene is searched again only once it
+    // has changed (removals change it) since the control was last found.
+    const std::uint64_t version = engine.graph().structureVersion();
+    if (f.foundAt != version) {
+        if (!stillInScene(engine, f.target)) return;
+        f.foundAt = version;
+    }
+    forEachTracker(*f.target, true, [&](PointerTracker& t) { t.fingerMoved(finger, p); });
 }
 
 void UiSystem::release(Engine& engine, int id, const Finger& f, bool inside) {

@@ -3,6 +3,7 @@
 // fingers (touch, the mouse as a finger, the automation's taps) to buttons
 // and held controls, and keeps the ad overlay's timers. It runs headless
 // too, on a 1280x720 virtual screen; the window sets the real size.
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -65,6 +66,7 @@ private:
         enum class Kind { Nothing, Ads, Control } kind = Kind::Nothing;
         SceneObject* target = nullptr;
         Vec2 downAt{0.0f};
+        std::uint64_t foundAt = 0;  // the scene's structure version when target was last found in it
     };
     void release(Engine& engine, int id, const Finger& finger, bool inside);
     std::vector<FocusTarget> targets(Engine& engine);

@@ -60,7 +60,9 @@ public:
 std::unique_ptr<EngineSystem> makeDirectDriving() { return std::make_unique<DirectDriving>(); }
 
 CarController* findActivePlayerCar(const Runtime& runtime) {
-    for (SceneObject* o : runtime.findAllWithTag("Player"))
+    // Asked several times a frame: the scene's kept list, not a copy of it.
+    const SceneGraph& graph = static_cast<const Engine&>(runtime).graph();
+    for (SceneObject* o : graph.activeWithTag("Player"))
         if (auto* car = o->get<CarController>()) return car;
     return nullptr;
 }

@@ -1,5 +1,7 @@
 #include "engine/window/SceneLighting.h"
 
+#include <cmath>
+
 #include "engine/core/Engine.h"
 #include "engine/window/Textures.h"
 #include "platform/Render.h"
@@ -29,7 +31,11 @@ Lighting lightingOf(const Light* light, const SceneRenderSettings& rs, TextureLi
     l.hemisphere = rs.ambientMode() == AmbientMode::Flat ? 0.0f : 1.0f;
     if (const Material* sky = rs.sky()) {
         l.zenith = rgb(sky->color);
-        l.skyRotation = sky->getFloat("_Rotation") * kPi / 180.0f;
+        // The sky turns a degree a second or so; drawn in steps of a
+        // twentieth of a degree it looks the same, and a menu at rest is
+        // left alone between the steps.
+        constexpr float kSkyStepDegrees = 0.05f;
+        l.skyRotation = std::floor(sky->getFloat("_Rotation") / kSkyStepDegrees) * kSkyStepDegrees * kPi / 180.0f;
         if (!sky->texture.empty()) l.skyTexture = textures.get(sky->texture).id;
     }
     l.horizon = glm::mix(Vec3(0.95f, 0.96f, 0.97f), l.zenith, 0.3f);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Settings.h"
@@ -265,8 +266,11 @@ void SceneRenderer::prepare(Engine& engine) {
 }
 
 bool SceneRenderer::drawScreen(Engine&, int width, int height, GLuint overlay) {
+    const bool againAllowed = std::exchange(shownAgainAllowed_, false);
+    shownAgain_ = false;
     gl::api.BindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!screenCamera_) {
+        presented_.reset();
         gl::api.Viewport(0, 0, width, height);
         gl::api.ClearColor(0.09f, 0.11f, 0.15f, 1.0f);
         gl::api.Clear(GL_COLOR_BUFFER_BIT);
@@ -294,7 +298,18 @@ bool SceneRenderer::drawScreen(Engine&, int width, int height, GLuint overlay) {
         ++viewRenders_;
     }
     instanceCount_ = screenList_->size();
-    if (!own) return false;
+    if (!own) {
+        presented_.reset();
+        return false;
+    }
+    // Nothing on screen changed: the window keeps what it shows, and a menu
+    // at rest costs no more than its logic.
+    const Presented now{width, height, overlay};
+    if (keep && againAllowed && overlay != 0 && presented_ == now) {
+        shownAgain_ = true;
+        return true;
+    }
+    presented_ = now;
     view_->present(width, height, overlay);
     return overlay != 0;
 }

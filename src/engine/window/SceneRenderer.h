@@ -59,6 +59,12 @@ public:
     // premultiplied alpha). Returns whether the overlay was laid on; it is
     // not when no camera is shown.
     bool drawScreen(Engine& engine, int width, int height, GLuint overlay = 0);
+    // Allows the next drawScreen to leave the window as it is when the kept
+    // view and this overlay are what it presented last: the caller vouches
+    // that the overlay has not been drawn anew since.
+    void allowShownAgain(bool allow) { shownAgainAllowed_ = allow; }
+    // Whether the last drawScreen left the window as it was.
+    bool shownAgain() const { return shownAgain_; }
 
     // Instances drawn by the last screen view (after culling).
     std::size_t instanceCount() const { return instanceCount_; }
@@ -100,6 +106,14 @@ private:
     std::unique_ptr<DrawListCache> screenList_, targetList_;
     MeshSet meshes_;
     std::size_t viewRenders_ = 0;
+    struct Presented {
+        int width, height;
+        GLuint overlay;
+        bool operator==(const Presented&) const = default;
+    };
+    std::optional<Presented> presented_;  // what the window shows, while it is the kept view
+    bool shownAgainAllowed_ = false;
+    bool shownAgain_ = false;
 
     std::vector<Item> items_;
     Lighting lighting_;

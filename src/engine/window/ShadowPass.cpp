@@ -15,6 +15,9 @@ ShadowPass::ShadowPass(ShaderDialect dialect, bool drawing, std::string& error) 
     if (drawing_ && error.empty()) shadow_ = buildProgram(kShadowProgram, dialect, error);
     if (drawing_ && error.empty()) shadowDissolve_ = buildProgram(kShadowProgram, dialect, error, "#define DISSOLVE\n");
     if (!error.empty()) return;
+    // Without drawing, a single texel is all a sampling program needs, and
+    // spares the four megabytes of a full map.
+    if (!drawing_) size_ = 1;
     map_ = gl::Texture::create();
     gl::api.BindTexture(GL_TEXTURE_2D, map_.id());
     gl::api.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size_, size_, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);

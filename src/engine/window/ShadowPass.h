@@ -17,7 +17,8 @@ class ShadowPass {
 public:
     // Without drawing (the software profile) its programs are not built:
     // each one adds to the time before the first frame. The map is made
-    // either way, so that a program sampling it always finds one.
+    // either way (one texel without drawing), so that a program sampling it
+    // always finds one.
     ShadowPass(ShaderDialect dialect, bool drawing, std::string& error);
 
     // Whether a shadow map can be drawn at all here.

@@ -79,7 +79,7 @@ GLuint UiRenderer::end() {
     if (!overlayValid_) {
         const int width = static_cast<int>(drawable_.x), height = static_cast<int>(drawable_.y);
         if (!(overlay_.framebuffer && overlay_.width == width && overlay_.height == height) &&
-            !makeRenderTarget(overlay_, width, height, GL_RGBA8, GL_RGBA)) {
+            !makeRenderTarget(overlay_, width, height, GL_RGBA8, GL_RGBA, TargetDepth::Without)) {
             logWarning("the UI is drawn anew every frame: its overlay texture cannot be made");
             overlayUnavailable_ = true;
             return 0;

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -68,6 +69,12 @@ struct WindowSystem::Impl {
     std::optional<std::string> screenshotPath;
     std::optional<ScreenshotResult> screenshotResult;
     WindowOptions options;
+    bool mustPresent = true;  // the window's content may be lost (shown, resized, uncovered)
+    // Whether on-screen driving controls show, as of a scene structure version:
+    // a held arrow key asks on every repeat.
+    std::uint64_t drivingSeenAt = 0;
+    bool drivingShown = false;
+    bool driving(const Engine& engine);
 
     bool createContext();
     Vec2 windowSize() const;

@@ -85,6 +85,9 @@ void WindowSystem::Impl::setPaused(Engine& engine, bool nowPaused) {
 }
 
 void WindowSystem::Impl::handleWindowEvent(Engine& engine, const SDL_WindowEvent& e) {
+    if (e.event == SDL_WINDOWEVENT_EXPOSED || e.event == SDL_WINDOWEVENT_SHOWN ||
+        e.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.event == SDL_WINDOWEVENT_RESTORED)
+        mustPresent = true;
     switch (e.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
         case SDL_WINDOWEVENT_MINIMIZED:
@@ -165,9 +168,18 @@ void WindowSystem::Impl::handle(Engine& engine, const SDL_Event& e) {
     }
 }
 
+bool WindowSystem::Impl::driving(const Engine& engine) {
+    const std::uint64_t version = engine.graph().structureVersion();
+    if (version != drivingSeenAt) {
+        drivingShown = drivingControlsShown(engine);
+        drivingSeenAt = version;
+    }
+    return drivingShown;
+}
+
 void WindowSystem::Impl::handleKey(Engine& engine, UiSystem& ui, const SDL_KeyboardEvent& e) {
     const SDL_Keycode key = e.keysym.sym;
-    const bool driving = drivingControlsShown(engine);
+    const bool driving = this->driving(engine);
     if (const auto step = focusStepForKey(key, e.keysym.mod)) {
         if (!driving || key == SDLK_TAB) ui.focusStep(engine, *step);
         return;
@@ -181,7 +193,7 @@ void WindowSystem::Impl::handleKey(Engine& engine, UiSystem& ui, const SDL_Keybo
 
 void WindowSystem::Impl::handlePadButton(Engine& engine, UiSystem& ui, Uint8 button) {
     // While driving, A and B are the pedals; start still reaches the way back (pause).
-    const bool driving = drivingControlsShown(engine);
+    const bool driving = this->driving(engine);
     if (button == SDL_CONTROLLER_BUTTON_START) {
         ui.focusCancel(engine);
         return;

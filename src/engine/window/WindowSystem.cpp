@@ -136,15 +136,21 @@ void WindowSystem::frameEnd(Engine& engine) {
     impl_->drawableSize(w, h);
     impl_->scene->prepare(engine);
     GLuint overlay = 0;
+    bool uiAsBefore = false;
     UiSystem* ui = engine.system<UiSystem>();
     if (ui) {
+        const std::size_t overlaysBefore = impl_->ui->overlayRenders();
         impl_->ui->begin(impl_->windowSize(), w, h);
         impl_->ui->drawLayout(ui->layoutNow(engine));
         impl_->drawFocus(*ui);
         impl_->ui->drawAds(ui->ads().screen(engine.ads(), impl_->windowSize()));
         overlay = impl_->ui->end();
+        uiAsBefore = overlay != 0 && impl_->ui->overlayRenders() == overlaysBefore;
     }
+    // A screenshot reads the frame just drawn, so that one is drawn in full.
+    impl_->scene->allowShownAgain(uiAsBefore && !impl_->mustPresent && !impl_->screenshotPath);
     const bool overlaid = impl_->scene->drawScreen(engine, w, h, overlay);
+    const bool presented = !impl_->scene->shownAgain();
     if (ui && !overlaid) impl_->ui->drawOverWindow();
     if (impl_->scene->adaptsResolution() && impl_->scene->viewRenders() != viewsBefore) {
         // Waits for the software rasteriser here rather than in the swap,
@@ -156,7 +162,8 @@ void WindowSystem::frameEnd(Engine& engine) {
         impl_->screenshotResult = impl_->writeScreenshot(*impl_->screenshotPath);
         impl_->screenshotPath.reset();
     }
-    SDL_GL_SwapWindow(impl_->window.get());
+    if (presented) SDL_GL_SwapWindow(impl_->window.get());
+    impl_->mustPresent = false;
     const auto now = Clock::now();
     if (firstFrameSeconds_ < 0.0) {
         firstFrameSeconds_ = std::chrono::duration<double>(now - kProcessStart).count();

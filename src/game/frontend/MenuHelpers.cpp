@@ -1,5 +1,7 @@
 #include "game/frontend/MenuHelpers.h"
 
+#include <cmath>
+
 #include "platform/Log.h"
 #include "platform/Runtime.h"
 #include "platform/SceneObject.h"
@@ -9,6 +11,10 @@ namespace menu {
 
 void setText(cs::Label* label, std::string text) {
     if (label) label->setText(std::move(text));
+}
+
+double lastBackdropTick(double seconds) {
+    return std::floor(seconds * kBackdropTicksPerSecond) / kBackdropTicksPerSecond;
 }
 
 cs::SceneObject* findMusic(const cs::Runtime& runtime) { return runtime.findWithTag("bgmusic"); }

@@ -25,4 +25,11 @@ cs::SceneObject* findMusic(const cs::Runtime& runtime);
 // whether the load was requested.
 bool loadIfPresent(cs::Runtime& runtime, std::string_view scene, std::string_view from);
 
+// How often the slow motions behind a menu (the turntable, the sky) move on.
+// Between their shared ticks nothing on screen changes and the window is
+// not drawn again; at these speeds a twentieth of a second is not seen.
+inline constexpr double kBackdropTicksPerSecond = 20.0;
+// The time of the last backdrop tick at or before seconds.
+double lastBackdropTick(double seconds);
+
 }  // namespace menu

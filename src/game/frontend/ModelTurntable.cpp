@@ -14,6 +14,7 @@ void ModelTurntable::declare(cs::Fields& f) {
 }
 
 void ModelTurntable::start() {
+    turnedTo_ = menu::lastBackdropTick(runtime().time());
     if (models.empty()) return;
     int chosen = runtime().prefs().getInt(saved::kVehicle);
     if (chosen < 0 || chosen >= static_cast<int>(models.size())) {
@@ -24,6 +25,10 @@ void ModelTurntable::start() {
     for (std::size_t i = 0; i < models.size(); ++i) menu::show(models[i], static_cast<int>(i) == chosen);
 }
 
+// Turns in steps on the backdrop's ticks, at the same speed overall.
 void ModelTurntable::update() {
-    object().rotateAboutOwnAxis(cs::kWorldUp, degreesPerSecond * runtime().deltaTime());
+    const double tick = menu::lastBackdropTick(runtime().time());
+    if (tick <= turnedTo_) return;
+    object().rotateAboutOwnAxis(cs::kWorldUp, degreesPerSecond * static_cast<float>(tick - turnedTo_));
+    turnedTo_ = tick;
 }

@@ -14,4 +14,7 @@ public:
 
     float degreesPerSecond = 30.0f;
     std::vector<cs::SceneObject*> models;  // in vehicle order; empty: show what the scene shows
+
+private:
+    double turnedTo_ = 0.0;  // the backdrop tick the stand last turned at
 };

@@ -1,0 +1,128 @@
+// A window whose picture has not changed is left as it is instead of being
+// drawn again. What it shows must still follow every change: read here from
+// the display's own memory (Xvfb's frame buffer file), not from a screenshot,
+// which always draws its frame in full.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "support/ChildProcess.h"
+#include "support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+struct Rgb {
+    int r, g, b;
+};
+
+// The screen as the display holds it: an XWD image of 32-bit pixels.
+class Screen {
+public:
+    explicit Screen(const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (bytes.size() < 100) return;
+        auto header = [&](int i) {
+            const unsigned char* p = &bytes[static_cast<std::size_t>(i) * 4];
+            return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+        };
+        width_ = static_cast<int>(header(4));
+        height_ = static_cast<int>(header(5));
+        stride_ = header(12);
+        const std::size_t start = header(0) + static_cast<std::size_t>(header(19)) * 12;
+        if (header(11) != 32 || bytes.size() < start + stride_ * static_cast<std::size_t>(height_)) return;
+        pixels_.assign(bytes.begin() + static_cast<std::ptrdiff_t>(start), bytes.end());
+    }
+    bool loaded() const { return !pixels_.empty(); }
+    Rgb at(int x, int y) const {
+        const unsigned char* p = &pixels_[static_cast<std::size_t>(y) * stride_ + static_cast<std::size_t>(x) * 4];
+        return {p[2], p[1], p[0]};
+    }
+    int count(int x0, int y0, int x1, int y1, const std::function<bool(Rgb)>& test) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += test(at(x, y)) ? 1 : 0;
+        return n;
+    }
+
+private:
+    int width_ = 0, height_ = 0;
+    std::uint32_t stride_ = 0;
+    std::vector<unsigned char> pixels_;
+};
+
+bool red(Rgb c) { return c.r > 200 && c.g < 40 && c.b < 40; }
+bool green(Rgb c) { return c.g > c.r + 50 && c.g > c.b + 30; }
+
+class RestingWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (access("/usr/bin/xvfb-run", X_OK) != 0) GTEST_SKIP() << "xvfb-run is not installed: no display to draw on";
+        fs::create_directories(temp_.path() / "scenes");
+        fs::create_directories(temp_.path() / "display");
+        std::ifstream in(fs::path(CURBSIDE_TEST_DATA) / "render" / "scenes" / "RenderTest.json");
+        json scene = json::parse(in);
+        // Without what changes by itself from frame to frame, so that the
+        // picture comes to rest.
+        json kept = json::array();
+        for (const json& o : scene["objects"])
+            if (o["name"] != "Mirror Camera" && o["name"] != "Confetti") kept.push_back(o);
+        scene["objects"] = kept;
+        std::ofstream(temp_.path() / "scenes" / "Still.json") << scene.dump();
+        game_ = std::make_unique<cs::test::ChildProcess>(std::vector<std::string>{
+            "/usr/bin/env", "LIBGL_ALWAYS_SOFTWARE=1", "xvfb-run", "-a", "-s",
+            "-screen 0 1280x720x24 -fbdir " + (temp_.path() / "display").string(), CURBSIDE_BINARY, "--automate",
+            "--prefs", (temp_.path() / "prefs.db").string(), "--assets", temp_.path().string(), "--scene", "Still"});
+    }
+    void TearDown() override {
+        if (!game_) return;
+        game_->command({{"cmd", "quit"}});
+        EXPECT_EQ(game_->wait(), 0);
+    }
+    // Runs frames until the display shows what `wanted` looks for (the
+    // server may take a moment to take the last picture in).
+    bool framesUntil(const std::function<bool(const Screen&)>& wanted) {
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            if (game_->command({{"cmd", "frames"}, {"n", 3}})["ok"] != true) return false;
+            const Screen screen(temp_.path() / "display" / "Xvfb_screen0");
+            if (screen.loaded() && wanted(screen)) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+
+    cs::test::TempDir temp_;
+    std::unique_ptr<cs::test::ChildProcess> game_;
+};
+
+TEST_F(RestingWindowTest, WhatTheWindowShowsFollowsChangesAfterRest) {
+    ASSERT_TRUE(game_->running());
+    auto boxShown = [](const Screen& s) { return s.count(600, 400, 680, 460, red) > 1000; };
+    ASSERT_TRUE(framesUntil(boxShown)) << "the red box in front of the camera";
+    ASSERT_EQ(game_->command({{"cmd", "frames"}, {"n", 30}})["ok"], true);  // at rest now
+
+    // A change in the 3D view.
+    ASSERT_EQ(game_->command({{"cmd", "move"}, {"path", "RedBox"}, {"position", {0, 1, -40}}})["ok"], true);
+    EXPECT_TRUE(framesUntil([&](const Screen& s) { return !boxShown(s); })) << "the box moved away";
+    ASSERT_EQ(game_->command({{"cmd", "frames"}, {"n", 30}})["ok"], true);
+
+    // A change in the UI over a still view: the banners show.
+    ASSERT_EQ(game_->command({{"cmd", "call"}, {"component", "splashcontroller"}, {"method", "ShowAd"}})["ok"], true);
+    EXPECT_TRUE(framesUntil([](const Screen& s) { return s.count(0, 672, 320, 718, green) > 320 * 46 / 2; }))
+        << "the bottom-left banner";
+}
+
+}  // namespace
