@@ -316,3 +316,51 @@ TEST_F(RenderTest, ModelsAreDrawnInTheirPaintAndAMissingOneIsNamed) {
     if (HasFailure()) fs::copy_file(dir_ / "model.png", fs::temp_directory_path() / "curbside-model-failed.png",
                                     fs::copy_options::overwrite_existing);
 }
+
+namespace {
+
+// The mean x of the red box's pixels along the band it stands in, or -1
+// when none are red.
+double redCentreX(const Picture& p) {
+    long sum = 0, n = 0;
+    for (int y = 380; y < 470; ++y)
+        for (int x = 0; x < p.width(); ++x) {
+            const Rgb c = p.at(x, y);
+            if (c.r > 200 && c.g < 60 && c.b < 60) sum += x, ++n;
+        }
+    return n ? static_cast<double>(sum) / n : -1.0;
+}
+
+}  // namespace
+
+// Moving one object of a still scene only places that object's vertices
+// again: the box must show where it went, not where it was, and the others
+// stay put (the first frame after the move and a later one alike).
+TEST_F(RenderTest, AMovedObjectIsDrawnWhereItWentAndNotWhereItWas) {
+    auto game = startGame("RenderTestStill");
+    ASSERT_TRUE(game->running());
+    ASSERT_EQ(game->command({{"cmd", "frames"}, {"n", 10}})["ok"], true);
+    ASSERT_EQ(game->command({{"cmd", "screenshot"}, {"path", (dir_ / "before.png").string()}})["ok"], true);
+    ASSERT_EQ(game->command({{"cmd", "move"}, {"path", "RedBox"}, {"position", {4, 1, 0}}})["ok"], true);
+    ASSERT_EQ(game->command({{"cmd", "screenshot"}, {"path", (dir_ / "moved.png").string()}})["ok"], true);
+    ASSERT_EQ(game->command({{"cmd", "frames"}, {"n", 5}})["ok"], true);
+    ASSERT_EQ(game->command({{"cmd", "screenshot"}, {"path", (dir_ / "later.png").string()}})["ok"], true);
+    game->command({{"cmd", "quit"}});
+    EXPECT_EQ(game->wait(), 0);
+
+    const Picture before(dir_ / "before.png");
+    ASSERT_TRUE(before.loaded());
+    const double was = redCentreX(before);
+    ASSERT_GT(was, 0.0) << "the box is on screen to begin with";
+    for (const char* name : {"moved.png", "later.png"}) {
+        const Picture after(dir_ / name);
+        ASSERT_TRUE(after.loaded()) << name;
+        const double now = redCentreX(after);
+        ASSERT_GT(now, 0.0) << name << ": the box is still on screen";
+        EXPECT_GT(std::abs(now - was), 80.0) << name << ": the box did not move on screen";
+        const Rgb old = after.at(static_cast<int>(was), 420);
+        EXPECT_FALSE(old.r > 200 && old.g < 60 && old.b < 60) << name << ": the box is still drawn where it was";
+        // The sky above the line of boxes is untouched by the move.
+        EXPECT_LT(meanDifference(before, after, 0, 160, 1280, 200), 1.0) << name;
+    }
+}

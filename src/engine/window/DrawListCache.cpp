@@ -97,20 +97,43 @@ void DrawListCache::pick(const std::vector<Item>& items, const View& v, bool sha
     }
 }
 
-bool DrawListCache::samePicks() const {
+bool DrawListCache::sameLayout() const {
     auto samePick = [](const Pick& a, const Pick& b) {
         return a.mesh == b.mesh && a.batch == b.batch && a.shape == b.shape && a.detail == b.detail;
     };
     auto sameKey = [](const Batch& a, const BatchKey& b) { return a.key == b; };
     return valid_ && pending_.size() == drawnKeys_.size() &&
            std::equal(pending_.begin(), pending_.end(), drawnKeys_.begin(), sameKey) &&
-           picks_.size() == drawnPicks_.size() && std::equal(picks_.begin(), picks_.end(), drawnPicks_.begin(), samePick) &&
-           std::memcmp(instances_.data(), drawnInstances_.data(), instances_.size() * sizeof(Instance)) == 0;
+           picks_.size() == drawnPicks_.size() && std::equal(picks_.begin(), picks_.end(), drawnPicks_.begin(), samePick);
+}
+
+const MeshData& DrawListCache::meshOf(const Pick& p, const MeshSet& meshes) const {
+    return p.mesh ? *p.mesh : meshes[p.shape][p.detail];
+}
+
+bool DrawListCache::replaceMoved(const MeshSet& meshes) {
+    // The pieces keep their places in the buffers; one upload covers the
+    // span from the first moved piece to the last (a driving car's pieces
+    // lie side by side, as the scene lists them).
+    std::size_t low = vertices_.size(), high = 0;
+    for (std::size_t i = 0; i < picks_.size(); ++i) {
+        if (std::memcmp(&instances_[i], &drawnInstances_[i], sizeof(Instance)) == 0) continue;
+        const MeshData& mesh = meshOf(picks_[i], meshes);
+        place(instances_[i], mesh, vertices_.data() + firstVertex_[i]);
+        low = std::min<std::size_t>(low, firstVertex_[i]);
+        high = std::max<std::size_t>(high, firstVertex_[i] + mesh.vertices.size());
+    }
+    drawnInstances_.swap(instances_);
+    if (low >= high) return false;
+    gl::api.BindBuffer(GL_ARRAY_BUFFER, vertexBuffer_.id());
+    gl::api.BufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(low * sizeof(SceneVertex)),
+                          static_cast<GLsizeiptr>((high - low) * sizeof(SceneVertex)), vertices_.data() + low);
+    return true;
 }
 
 bool DrawListCache::rebuild(const std::vector<Item>& items, const View& v, bool shadowCasters, const MeshSet& meshes) {
     pick(items, v, shadowCasters);
-    if (samePicks()) return false;
+    if (sameLayout()) return replaceMoved(meshes);
     drawnKeys_.clear();
     for (const Batch& b : pending_) drawnKeys_.push_back(b.key);
     batches_.swap(pending_);
@@ -122,6 +145,24 @@ bool DrawListCache::rebuild(const std::vector<Item>& items, const View& v, bool 
     return true;
 }
 
+void DrawListCache::place(const Instance& inst, const MeshData& mesh, SceneVertex* out) {
+    const Mat4& m = inst.model;
+    const glm::mat3 turn(m);
+    const Vec3 squared(glm::dot(turn[0], turn[0]), glm::dot(turn[1], turn[1]), glm::dot(turn[2], turn[2]));
+    const Vec3 inverseSquared = 1.0f / glm::max(squared, Vec3(1e-8f));
+    const Vec3 sized = glm::sqrt(squared);
+    const Vec3 origin(m[3]);
+    for (const Vertex& v : mesh.vertices) {
+        out->position = turn * v.position + origin;
+        out->normal = turn * (v.normal * inverseSquared);
+        out->uv = v.uv;
+        out->local = v.position * sized;
+        out->color = inst.color;
+        out->params = inst.params;
+        ++out;
+    }
+}
+
 void DrawListCache::fill(const std::vector<Item>& items, const MeshSet& meshes) {
     // Index ranges per batch: opaque shapes first, ground planes after them
     // (most of their pixels are then hidden and skipped), see-through
@@ -130,7 +171,7 @@ void DrawListCache::fill(const std::vector<Item>& items, const MeshSet& meshes) 
     counts.assign(batches_.size(), 0);
     std::size_t vertexCount = 0;
     for (const Pick& p : picks_) {
-        const MeshData& mesh = p.mesh ? *p.mesh : meshes[p.shape][p.detail];
+        const MeshData& mesh = meshOf(p, meshes);
         counts[p.batch] += mesh.indices.size();
         vertexCount += mesh.vertices.size();
     }
@@ -150,26 +191,13 @@ void DrawListCache::fill(const std::vector<Item>& items, const MeshSet& meshes) 
     for (std::size_t b = 0; b < counts.size(); ++b) counts[b] = batches_[b].firstIndex;
     vertices_.resize(vertexCount);
     indices_.resize(first);
-    SceneVertex* out = vertices_.data();
+    firstVertex_.resize(picks_.size());
     std::uint32_t base = 0;
-    for (const Pick& p : picks_) {
-        const Instance& inst = items[p.item].instance;
-        const MeshData& mesh = p.mesh ? *p.mesh : meshes[p.shape][p.detail];
-        const Mat4& m = inst.model;
-        const glm::mat3 turn(m);
-        const Vec3 squared(glm::dot(turn[0], turn[0]), glm::dot(turn[1], turn[1]), glm::dot(turn[2], turn[2]));
-        const Vec3 inverseSquared = 1.0f / glm::max(squared, Vec3(1e-8f));
-        const Vec3 sized = glm::sqrt(squared);
-        const Vec3 origin(m[3]);
-        for (const Vertex& v : mesh.vertices) {
-            out->position = turn * v.position + origin;
-            out->normal = turn * (v.normal * inverseSquared);
-            out->uv = v.uv;
-            out->local = v.position * sized;
-            out->color = inst.color;
-            out->params = inst.params;
-            ++out;
-        }
+    for (std::size_t n = 0; n < picks_.size(); ++n) {
+        const Pick& p = picks_[n];
+        const MeshData& mesh = meshOf(p, meshes);
+        place(items[p.item].instance, mesh, vertices_.data() + base);
+        firstVertex_[n] = base;
         std::uint32_t* idx = indices_.data() + counts[p.batch];
         for (std::uint32_t i : mesh.indices) *idx++ = base + i;
         counts[p.batch] += mesh.indices.size();

@@ -21,8 +21,10 @@ public:
     DrawListCache();
 
     // Gathers what the view shows; true when it differs from what the list
-    // held before (then it is rebuilt and uploaded). With shadowCasters,
-    // only the items that cast a shadow.
+    // held before. With shadowCasters, only the items that cast a shadow.
+    // When the same pieces are shown and only some of them moved (a car
+    // driving through a still level), only the moved pieces' vertices are
+    // placed and uploaded again; otherwise the whole list is rebuilt.
     bool rebuild(const std::vector<Item>& items, const View& view, bool shadowCasters, const MeshSet& meshes);
     // Draws the opaque or the see-through batches; begin readies the program
     // and texture for each batch's key.
@@ -59,7 +61,10 @@ private:
     };
 
     void pick(const std::vector<Item>& items, const View& view, bool shadowCasters);
-    bool samePicks() const;
+    bool sameLayout() const;
+    bool replaceMoved(const MeshSet& meshes);
+    static void place(const Instance& inst, const MeshData& mesh, SceneVertex* out);
+    const MeshData& meshOf(const Pick& p, const MeshSet& meshes) const;
     void fill(const std::vector<Item>& items, const MeshSet& meshes);
     void upload();
 
@@ -69,6 +74,7 @@ private:
     std::vector<Pick> picks_, drawnPicks_;
     std::vector<Instance> instances_, drawnInstances_;
     std::vector<SceneVertex> vertices_;
+    std::vector<std::uint32_t> firstVertex_;  // of each drawn pick in vertices_
     std::vector<std::uint32_t> indices_;
     std::vector<std::size_t> order_, cursor_;
     gl::VertexArray vao_;

@@ -50,6 +50,7 @@ namespace cs::gl {
     X(PFNGLDELETEBUFFERSPROC, DeleteBuffers)                                     \
     X(PFNGLBINDBUFFERPROC, BindBuffer)                                           \
     X(PFNGLBUFFERDATAPROC, BufferData)                                           \
+    X(PFNGLBUFFERSUBDATAPROC, BufferSubData)                                     \
     X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays)                                 \
     X(PFNGLDELETEVERTEXARRAYSPROC, DeleteVertexArrays)                           \
     X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray)                                 \
