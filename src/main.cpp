@@ -2,6 +2,7 @@
 //
 //   curbside [--headless] [--automate] [--prefs FILE] [--scene NAME]
 //            [--level N] [--vehicle V] [--frames N] [--assets DIR] [--window WxH]
+//            [--profile [N]]
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
@@ -37,13 +38,15 @@ struct Arguments {
     cs::WindowOptions window;
     bool windowGiven = false;
     bool help = false;
+    std::optional<long> profileEvery;  // 0: one report at exit
 };
 
 constexpr int kMinWindowSide = 320, kMaxWindowSide = 7680;
 
 constexpr const char* kUsage =
     "usage: curbside [--headless] [--automate] [--prefs FILE] [--scene NAME]\n"
-    "                [--level N] [--vehicle V] [--frames N] [--assets DIR] [--window WxH]\n";
+    "                [--level N] [--vehicle V] [--frames N] [--assets DIR] [--window WxH]\n"
+    "                [--profile [N]]\n";
 
 struct OptionHelp {
     const char* option;
@@ -59,6 +62,7 @@ constexpr OptionHelp kOptions[] = {
     {"--frames N", "stop after N frames (headless without --automate: 600)"},
     {"--assets DIR", "another asset folder, for tests"},
     {"--window WxH", "the window's size, each side 320 to 7680 (default 1280x720); headless, the UI's virtual screen"},
+    {"--profile [N]", "print each phase's median and p99 time of a frame, in microseconds, to stderr at exit (or every N frames)"},
     {"--help, -h", "print this help and exit"},
 };
 
@@ -133,6 +137,17 @@ std::optional<Arguments> parseArguments(int argc, char** argv) {
             if (a == "--level") args.level = static_cast<int>(n);
             else if (a == "--vehicle") args.vehicle = static_cast<int>(n);
             else args.frames = n;
+        } else if (a == "--profile") {
+            // The period is optional: a number right after it is taken as one.
+            args.profileEvery = 0;
+            if (i + 1 < argc && parseInt(argv[i + 1], n)) {
+                if (n < 1) {
+                    std::cerr << "curbside: --profile N wants a number of frames of at least 1; got " << n << "\n";
+                    return std::nullopt;
+                }
+                args.profileEvery = n;
+                ++i;
+            }
         } else if (a == "--help" || a == "-h") {
             args.help = true;
         } else {
@@ -201,6 +216,12 @@ int main(int argc, char** argv) {
     options.app = cs::makeAppServices(options.assetDir, args->headless);
     cs::Engine engine(std::move(options));
     cs::installCoreSystems(engine);
+    if (args->profileEvery) engine.profiler().enable(std::cerr, *args->profileEvery);
+    // Whatever way the run ends, the frames since the last report are told.
+    struct ProfileAtExit {
+        cs::FrameProfiler& profiler;
+        ~ProfileAtExit() { profiler.report(); }
+    } profileAtExit{engine.profiler()};
     if (!args->headless) {
         auto window = cs::WindowSystem::open(engine, args->window);
         if (!window) {

@@ -1,13 +1,15 @@
 // Settings from the environment: typed reading, refusal of bad values with a
-// message naming the setting, and the --help listing.
+// message naming the setting, the --help listing and a profiled run.
 #include <stdio.h>
 #include <sys/wait.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "engine/core/FrameProfiler.h"
 #include "engine/core/Settings.h"
 #include "support/QuietLog.h"
 #include "support/ScopedEnv.h"
@@ -83,7 +85,7 @@ TEST(Settings, HelpListsEveryOptionAndEverySettingWithItsDefaultAndExitsZero) {
     const auto [out, code] = run(std::string(CURBSIDE_BINARY) + " --help 2>/dev/null");
     EXPECT_EQ(code, 0);
     for (const char* option : {"--headless", "--automate", "--prefs FILE", "--scene NAME", "--level N", "--vehicle V",
-                               "--frames N", "--assets DIR", "--window WxH"})
+                               "--frames N", "--assets DIR", "--window WxH", "--profile [N]"})
         EXPECT_NE(out.find(option), std::string::npos) << option;
     for (const cs::SettingInfo* s : cs::settings::all) {
         const auto at = out.find(s->name);
@@ -91,6 +93,27 @@ TEST(Settings, HelpListsEveryOptionAndEverySettingWithItsDefaultAndExitsZero) {
         EXPECT_NE(out.find(s->description, at), std::string::npos) << s->name;
         EXPECT_NE(out.find(std::string("default: ") + s->defaultText, at), std::string::npos) << s->name;
     }
+}
+
+TEST(Settings, ProfiledHeadlessRunReportsEveryPhaseOfTheFrame) {
+    const std::string prefs = (std::filesystem::temp_directory_path() / "curbside_profile_prefs.sqlite").string();
+    std::filesystem::remove(prefs);
+    const auto [out, code] = run(std::string(CURBSIDE_BINARY) + " --headless --prefs " + prefs +
+                                 " --scene GamePlay --level 1 --profile --frames 120 2>&1 >/dev/null");
+    std::filesystem::remove(prefs);
+    EXPECT_EQ(code, 0) << out;
+    EXPECT_NE(out.find("profile: 120 frames"), std::string::npos) << out;
+    for (int i = 0; i < static_cast<int>(cs::FramePhase::Count); ++i) {
+        const std::string name(cs::FrameProfiler::phaseName(static_cast<cs::FramePhase>(i)));
+        EXPECT_NE(out.find("\n  " + name + " "), std::string::npos) << name << " missing from:\n" << out;
+    }
+    EXPECT_NE(out.find("\n  frame "), std::string::npos) << out;
+}
+
+TEST(Settings, ProfileRefusesAPeriodBelowOneFrame) {
+    const auto [out, code] = run(std::string(CURBSIDE_BINARY) + " --headless --profile 0 --frames 1 2>&1");
+    EXPECT_EQ(code, 2);
+    EXPECT_NE(out.find("--profile N wants a number of frames of at least 1"), std::string::npos) << out;
 }
 
 }  // namespace

@@ -128,29 +128,54 @@ void Engine::runPhysics() {
     while (physicsAccumulator_ + 1e-9 >= kFixedStep && steps < kMaxPhysicsStepsPerFrame) {
         physicsAccumulator_ -= kFixedStep;
         ++steps;
-        graph_.runHook(FrameHook::FixedUpdate);
+        {
+            const PhaseTimer timer(profiler_, FramePhase::Update);
+            graph_.runHook(FrameHook::FixedUpdate);
+        }
+        const PhaseTimer timer(profiler_, FramePhase::Physics);
         for (auto& s : systems_) s->physicsStep(*this, kFixedStep);
     }
     if (steps == kMaxPhysicsStepsPerFrame) physicsAccumulator_ = std::min(physicsAccumulator_, static_cast<double>(kFixedStep));
 }
 
 void Engine::runFrame(double unscaledDelta) {
+    profiler_.beginFrame();
     const double clamped = std::clamp(unscaledDelta, 0.0, 0.1);
     scaledDelta_ = clamped * static_cast<double>(timeScale_);
     unscaledDelta_ = static_cast<float>(clamped);
     deltaTime_ = static_cast<float>(scaledDelta_);
     if (frame_ > 0) time_ += scaledDelta_;
     ++frame_;
-    for (auto& s : systems_) s->frameBegin(*this);
+    {
+        const PhaseTimer timer(profiler_, FramePhase::Input);
+        for (auto& s : systems_) s->frameBegin(*this);
+    }
     runPhysics();
-    graph_.runPendingStarts();
-    graph_.runHook(FrameHook::Update);
-    scheduler_.tick(time_, frame_);
-    graph_.runPendingStarts();
-    graph_.runHook(FrameHook::LateUpdate);
-    audio_->update(clamped);
+    {
+        const PhaseTimer timer(profiler_, FramePhase::Update);
+        graph_.runPendingStarts();
+        graph_.runHook(FrameHook::Update);
+    }
+    {
+        const PhaseTimer timer(profiler_, FramePhase::Sequences);
+        scheduler_.tick(time_, frame_);
+    }
+    {
+        const PhaseTimer timer(profiler_, FramePhase::LateUpdate);
+        graph_.runPendingStarts();
+        graph_.runHook(FrameHook::LateUpdate);
+    }
+    {
+        const PhaseTimer timer(profiler_, FramePhase::Audio);
+        audio_->update(clamped);
+    }
+    // The UI and the window time their own parts of the frame's end.
     for (auto& s : systems_) s->frameEnd(*this);
-    finishFrame();
+    {
+        const PhaseTimer timer(profiler_, FramePhase::SceneChanges);
+        finishFrame();
+    }
+    profiler_.endFrame();
 }
 
 void Engine::finishFrame() {

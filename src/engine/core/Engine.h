@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
+#include "engine/core/FrameProfiler.h"
 #include "engine/core/Scheduler.h"
 #include "engine/physics/BodyRegistry.h"
 #include "engine/render/RenderWorld.h"
@@ -109,6 +110,8 @@ public:
             if (auto* t = dynamic_cast<T*>(s.get())) return t;
         return nullptr;
     }
+    // Per-phase frame times; off unless `--profile` turned it on.
+    FrameProfiler& profiler() { return profiler_; }
     SceneGraph& graph() { return graph_; }
     const SceneGraph& graph() const { return graph_; }
     Scheduler& scheduler() { return scheduler_; }
@@ -154,6 +157,7 @@ private:
     float timeScale_ = 1.0f;
     std::uint64_t frame_ = 0;
     double physicsAccumulator_ = 0.0;
+    FrameProfiler profiler_;
 };
 
 }  // namespace cs

@@ -73,7 +73,10 @@ bool playerIsDriving(const Engine& engine) {
 }
 
 void UiSystem::frameEnd(Engine& engine) {
-    layoutNow(engine);
+    {
+        const PhaseTimer timer(engine.profiler(), FramePhase::UiLayout);
+        layoutNow(engine);
+    }
     // The ring is for finding a button with keys; once the player drives, it
     // would only sit on some HUD button and draw the eye.
     if (focusShown_ && playerIsDriving(engine)) focusShown_ = false;

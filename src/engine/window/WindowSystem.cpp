@@ -130,18 +130,28 @@ WindowSystem::~WindowSystem() {
 }
 
 void WindowSystem::frameEnd(Engine& engine) {
+    FrameProfiler& profiler = engine.profiler();
     const auto drawStart = Clock::now();
     const std::size_t viewsBefore = impl_->scene->viewRenders();
     int w = 0, h = 0;
     impl_->drawableSize(w, h);
-    impl_->scene->prepare(engine);
+    {
+        const PhaseTimer timer(profiler, FramePhase::DrawPrepare);
+        impl_->scene->prepare(engine);
+    }
     GLuint overlay = 0;
     bool uiAsBefore = false;
     UiSystem* ui = engine.system<UiSystem>();
     if (ui) {
+        const UiLayout* layout = nullptr;
+        {
+            const PhaseTimer timer(profiler, FramePhase::UiLayout);
+            layout = &ui->layoutNow(engine);
+        }
+        const PhaseTimer timer(profiler, FramePhase::DrawUi);
         const std::size_t overlaysBefore = impl_->ui->overlayRenders();
         impl_->ui->begin(impl_->windowSize(), w, h);
-        impl_->ui->drawLayout(ui->layoutNow(engine));
+        impl_->ui->drawLayout(*layout);
         impl_->drawFocus(*ui);
         impl_->ui->drawAds(ui->ads().screen(engine.ads(), impl_->windowSize()));
         overlay = impl_->ui->end();
@@ -149,12 +159,20 @@ void WindowSystem::frameEnd(Engine& engine) {
     }
     // A screenshot reads the frame just drawn, so that one is drawn in full.
     impl_->scene->allowShownAgain(uiAsBefore && !impl_->mustPresent && !impl_->screenshotPath);
-    const bool overlaid = impl_->scene->drawScreen(engine, w, h, overlay);
+    bool overlaid = false;
+    {
+        const PhaseTimer timer(profiler, FramePhase::DrawView);
+        overlaid = impl_->scene->drawScreen(engine, w, h, overlay);
+    }
     const bool presented = !impl_->scene->shownAgain();
-    if (ui && !overlaid) impl_->ui->drawOverWindow();
+    if (ui && !overlaid) {
+        const PhaseTimer timer(profiler, FramePhase::DrawUi);
+        impl_->ui->drawOverWindow();
+    }
     if (impl_->scene->adaptsResolution() && impl_->scene->viewRenders() != viewsBefore) {
         // Waits for the software rasteriser here rather than in the swap,
         // which may also wait for the display.
+        const PhaseTimer timer(profiler, FramePhase::DrawView);
         gl::api.Finish();
         impl_->scene->viewFrameDrawn(std::chrono::duration<double>(Clock::now() - drawStart).count());
     }
@@ -162,7 +180,10 @@ void WindowSystem::frameEnd(Engine& engine) {
         impl_->screenshotResult = impl_->writeScreenshot(*impl_->screenshotPath);
         impl_->screenshotPath.reset();
     }
-    if (presented) SDL_GL_SwapWindow(impl_->window.get());
+    if (presented) {
+        const PhaseTimer timer(profiler, FramePhase::Present);
+        SDL_GL_SwapWindow(impl_->window.get());
+    }
     impl_->mustPresent = false;
     const auto now = Clock::now();
     if (firstFrameSeconds_ < 0.0) {
@@ -171,6 +192,7 @@ void WindowSystem::frameEnd(Engine& engine) {
     }
     if (pacing_) {
         const double spent = std::chrono::duration<double>(now - impl_->lastFrameEnd).count();
+        const PhaseTimer timer(profiler, FramePhase::Wait);
         if (spent < kFrameCap) std::this_thread::sleep_for(std::chrono::duration<double>(kFrameCap - spent));
     }
     impl_->lastFrameEnd = Clock::now();
