@@ -36,6 +36,9 @@ private:
     // Held by the automation's "drive" command until the next one.
     bool scripted_ = false;
     DriveInput scriptedInput_;
+    // The last frame in which on-screen controls fed the player car; until
+    // they stop, the keys no longer drive it directly.
+    std::uint64_t onScreenFrame_ = 0;
 };
 
 enum class Gear { Forward, Reverse };
@@ -102,6 +105,12 @@ public:
     SceneObject* touchLayout = nullptr;     // shown for touch buttons
     SceneObject* steeringLayout = nullptr;  // shown for the steering wheel
     float wheelSteer = 0.0f;                // -1..1 from the dragged wheel
+
+private:
+    // The player car, looked up again only when the scene's structure
+    // changes (an object turned on or off, a tag, a component, a removal).
+    CarController* car_ = nullptr;
+    std::uint64_t carStructure_ = 0;
 };
 
 // The chase camera: behind and above the car, swinging round after it.

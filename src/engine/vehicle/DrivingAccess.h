@@ -20,6 +20,8 @@ public:
     static void setScripted(DrivingControlSettings& s, bool scripted) { s.scripted_ = scripted; }
     static const DriveInput& scriptedInput(const DrivingControlSettings& s) { return s.scriptedInput_; }
     static void setScriptedInput(DrivingControlSettings& s, const DriveInput& in) { s.scriptedInput_ = in; }
+    static std::uint64_t onScreenFrame(const DrivingControlSettings& s) { return s.onScreenFrame_; }
+    static void setOnScreenFrame(DrivingControlSettings& s, std::uint64_t frame) { s.onScreenFrame_ = frame; }
 };
 
 }  // namespace cs

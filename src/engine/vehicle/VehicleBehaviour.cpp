@@ -48,11 +48,12 @@ void show(SceneObject* o, bool visible) {
 class DirectDriving final : public EngineSystem {
 public:
     void frameBegin(Engine& engine) override {
+        DrivingControlSettings& settings = engine.drivingControls();
+        const std::uint64_t controlsFrame = DrivingAccess::onScreenFrame(settings);
         if (controlsFrame != 0 && controlsFrame + 1 >= engine.frameCount()) return;
         CarController* car = findActivePlayerCar(engine);
-        if (car) car->input = clampInput(sharedInput(engine.drivingControls()));
+        if (car) car->input = clampInput(sharedInput(settings));
     }
-    std::uint64_t controlsFrame = 0;  // the last frame in which on-screen controls fed the car
 };
 
 }  // namespace
@@ -81,9 +82,14 @@ void MobileDrivingControls::update() {
     else
         in.steer = (held(rightButton) ? 1.0f : 0.0f) - (held(leftButton) ? 1.0f : 0.0f);
     in = combine(in, sharedInput(settings));
-    if (auto* engine = dynamic_cast<Engine*>(&rt))
-        if (auto* direct = engine->system<DirectDriving>()) direct->controlsFrame = rt.frameCount();
-    if (CarController* car = findActivePlayerCar(rt)) car->input = clampInput(in);
+    DrivingAccess::setOnScreenFrame(settings, rt.frameCount());
+    // Every frame runs this; the car changes only with the scene's structure.
+    const std::uint64_t structure = static_cast<const Engine&>(rt).graph().structureVersion();
+    if (structure != carStructure_) {
+        car_ = findActivePlayerCar(rt);
+        carStructure_ = structure;
+    }
+    if (car_) car_->input = clampInput(in);
 }
 
 namespace {
