@@ -72,24 +72,27 @@ const char* typeName(SettingType type) {
     return "";
 }
 
+// The parsed value of a set variable; one that does not parse is refused in
+// the log, the same way for every kind.
+template <class Parse>
+auto parsedSetting(const SettingInfo& info, Parse parse) -> decltype(parse(std::string())) {
+    const auto text = rawText(info);
+    if (!text) return std::nullopt;
+    const auto value = parse(*text);
+    if (!value) refuse(info, *text);
+    return value;
+}
+
 }  // namespace
 
 template <>
 std::optional<bool> Setting<bool>::given() const {
-    const auto text = rawText(info_);
-    if (!text) return std::nullopt;
-    const auto value = parseFlag(*text);
-    if (!value) refuse(info_, *text);
-    return value;
+    return parsedSetting(info_, parseFlag);
 }
 
 template <>
 std::optional<float> Setting<float>::given() const {
-    const auto text = rawText(info_);
-    if (!text) return std::nullopt;
-    const auto value = parseNumber(*text, info_);
-    if (!value) refuse(info_, *text);
-    return value;
+    return parsedSetting(info_, [this](const std::string& text) { return parseNumber(text, info_); });
 }
 
 template <>

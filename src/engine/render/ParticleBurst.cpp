@@ -21,6 +21,14 @@ const Vec3 kConfetti[] = {{0.95f, 0.25f, 0.3f}, {0.2f, 0.7f, 0.95f}, {1.0f, 0.82
 
 constexpr float kGravity = 4.0f;  // gentler than the real one: confetti drifts
 
+// Each particle's own seed, from which its start, heading and tint follow.
+unsigned particleSeed(unsigned seed, int index) { return seed * 7919u + static_cast<unsigned>(index) * 104729u; }
+
+// Seconds into the particle's current life, given its delayed first start.
+float timeInLife(double age, float delay, float lifetime) {
+    return static_cast<float>(std::fmod(age - delay, static_cast<double>(lifetime)));
+}
+
 // A see-through colour is smoke or dust: soft puffs that leave the emitter
 // backwards (its -Z, out of an exhaust), rise, swell and fade, instead of
 // falling and tumbling like confetti.
@@ -28,10 +36,10 @@ void simulatePuffs(const BurstSettings& settings, double age, unsigned seed, std
     const Vec4& c = settings.color;
     const int count = std::min(settings.count, kMaxBurstParticles);
     for (int i = 0; i < count; ++i) {
-        const unsigned s = seed * 7919u + static_cast<unsigned>(i) * 104729u;
+        const unsigned s = particleSeed(seed, i);
         const float delay = hash01(s) * settings.lifetime;
         if (age < delay) continue;
-        const float t = static_cast<float>(std::fmod(age - delay, static_cast<double>(settings.lifetime)));
+        const float t = timeInLife(age, delay, settings.lifetime);
         const float f = t / settings.lifetime;
         const Vec3 drift((hash01(s + 1) - 0.5f) * 0.6f, 0.35f + 0.3f * hash01(s + 2), -1.0f);
         const Vec3 at = drift * settings.speed * t + Vec3(0.0f, 0.25f, 0.0f) * (f * f);
@@ -55,11 +63,11 @@ void simulateBurst(const BurstSettings& settings, double age, unsigned seed, std
     }
     const int count = std::min(settings.count, kMaxBurstParticles);
     for (int i = 0; i < count; ++i) {
-        const unsigned s = seed * 7919u + static_cast<unsigned>(i) * 104729u;
+        const unsigned s = particleSeed(seed, i);
         // Staggered starts, so that the burst does not pulse as one.
         const float delay = hash01(s) * settings.lifetime * 0.35f;
         if (age < delay) continue;
-        const float t = static_cast<float>(std::fmod(age - delay, static_cast<double>(settings.lifetime)));
+        const float t = timeInLife(age, delay, settings.lifetime);
         const float yaw = hash01(s + 1) * 2.0f * kPi;
         const float lift = 0.45f + 0.55f * hash01(s + 2);
         const Vec3 heading = glm::normalize(Vec3(std::cos(yaw) * (1.0f - lift), lift, std::sin(yaw) * (1.0f - lift)));

@@ -35,9 +35,14 @@ RenderProxy RenderWorld::addSurface(const SceneObject& owner, SurfaceLook look) 
     return proxy(Kind::Surface, surfaces_.add({&owner, std::move(look)}));
 }
 
+std::optional<std::uint32_t> RenderWorld::slotOf(const RenderProxy& p, Kind kind) const {
+    if (p.world() != this || p.id() >> kKindShift != static_cast<std::uint32_t>(kind)) return std::nullopt;
+    return p.id() & kSlotMask;
+}
+
 SurfaceProxy* RenderWorld::surface(const RenderProxy& p) {
-    if (p.world() != this || p.id() >> kKindShift != static_cast<std::uint32_t>(Kind::Surface)) return nullptr;
-    return surfaces_.find(p.id() & kSlotMask);
+    const auto slot = slotOf(p, Kind::Surface);
+    return slot ? surfaces_.find(*slot) : nullptr;
 }
 
 void RenderWorld::setLook(const RenderProxy& p, SurfaceLook look) {
@@ -57,8 +62,8 @@ RenderProxy RenderWorld::addParticles(const SceneObject& owner) {
 }
 
 std::vector<Particle>* RenderWorld::particles(const RenderProxy& p) {
-    if (p.world() != this || p.id() >> kKindShift != static_cast<std::uint32_t>(Kind::Particles)) return nullptr;
-    ParticleProxy* e = particles_.find(p.id() & kSlotMask);
+    const auto slot = slotOf(p, Kind::Particles);
+    ParticleProxy* e = slot ? particles_.find(*slot) : nullptr;
     return e ? &e->particles : nullptr;
 }
 

@@ -90,6 +90,8 @@ public:
 private:
     enum class Kind : std::uint32_t { Surface, Camera, Light, Particles, Blob };
     RenderProxy proxy(Kind kind, std::uint32_t slot);
+    // The proxy's slot when it is one of this world's proxies of that kind.
+    std::optional<std::uint32_t> slotOf(const RenderProxy& proxy, Kind kind) const;
     SurfaceProxy* surface(const RenderProxy& proxy);
 
     ProxyPool<SurfaceProxy> surfaces_;
