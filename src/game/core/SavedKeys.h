@@ -35,6 +35,9 @@ inline constexpr std::string_view kModeTwoLevel = "ModeTwoLevel";       // mode-
 // ---- progress ---------------------------------------------------------------------
 inline constexpr std::string_view kParkingLevelOpen = "ModeOneLevelOpen";  // highest open parking level
 inline constexpr std::string_view kModeTwoLevelOpen = "ModetwoLevelOpen";  // highest open mode-two level
+// After level n of `count` is won: only finishing the highest open level
+// (the number under `openKey`) opens the one after it, and never past the last.
+void openNextLevel(cs::Preferences& prefs, std::string_view openKey, int level, int count);
 // 1 once parking level n has been completed: "Lv" followed by n ("Lv7").
 std::string parkingLevelDone(int level);
 // The best result of parking level n, 1 to kMaxStars stars (absent: never
