@@ -105,12 +105,6 @@ public:
     SceneObject* touchLayout = nullptr;     // shown for touch buttons
     SceneObject* steeringLayout = nullptr;  // shown for the steering wheel
     float wheelSteer = 0.0f;                // -1..1 from the dragged wheel
-
-private:
-    // The player car, looked up again only when the scene's structure
-    // changes (an object turned on or off, a tag, a component, a removal).
-    CarController* car_ = nullptr;
-    std::uint64_t carStructure_ = 0;
 };
 
 // The chase camera: behind and above the car, swinging round after it.

@@ -8,6 +8,7 @@
 #include "engine/prefs/PreferencesInstall.h"
 #include "platform/Component.h"
 #include "platform/Log.h"
+#include "platform/SceneObject.h"
 
 namespace cs {
 
@@ -192,6 +193,17 @@ void Engine::applyPendingLoad() {
 
 void Engine::notifyApplicationPause(bool paused) {
     graph_.forEachLive([paused](Component& c) { c.onApplicationPause(paused); });
+}
+
+CarController* Engine::activePlayerCar() const {
+    const std::uint64_t version = graph_.structureVersion();
+    if (version != playerCarVersion_) {
+        playerCar_ = nullptr;
+        for (SceneObject* o : graph_.activeWithTag("Player"))
+            if ((playerCar_ = o->get<CarController>())) break;
+        playerCarVersion_ = version;
+    }
+    return playerCar_;
 }
 
 }  // namespace cs

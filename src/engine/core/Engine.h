@@ -114,6 +114,10 @@ public:
     FrameProfiler& profiler() { return profiler_; }
     SceneGraph& graph() { return graph_; }
     const SceneGraph& graph() const { return graph_; }
+    // The active player car (see findActivePlayerCar). Cameras, controls and
+    // the UI ask for it every frame; it only changes with the scene's
+    // structure, so the search runs again only then.
+    CarController* activePlayerCar() const;
     Scheduler& scheduler() { return scheduler_; }
     const std::filesystem::path& assetDir() const { return assetDir_; }
     std::filesystem::path scenePath(std::string_view name) const;
@@ -158,6 +162,8 @@ private:
     std::uint64_t frame_ = 0;
     double physicsAccumulator_ = 0.0;
     FrameProfiler profiler_;
+    mutable std::uint64_t playerCarVersion_ = 0;
+    mutable CarController* playerCar_ = nullptr;
 };
 
 }  // namespace cs

@@ -61,11 +61,7 @@ public:
 std::unique_ptr<EngineSystem> makeDirectDriving() { return std::make_unique<DirectDriving>(); }
 
 CarController* findActivePlayerCar(const Runtime& runtime) {
-    // Asked several times a frame: the scene's kept list, not a copy of it.
-    const SceneGraph& graph = static_cast<const Engine&>(runtime).graph();
-    for (SceneObject* o : graph.activeWithTag("Player"))
-        if (auto* car = o->get<CarController>()) return car;
-    return nullptr;
+    return static_cast<const Engine&>(runtime).activePlayerCar();
 }
 
 void MobileDrivingControls::update() {
@@ -83,13 +79,7 @@ void MobileDrivingControls::update() {
         in.steer = (held(rightButton) ? 1.0f : 0.0f) - (held(leftButton) ? 1.0f : 0.0f);
     in = combine(in, sharedInput(settings));
     DrivingAccess::setOnScreenFrame(settings, rt.frameCount());
-    // Every frame runs this; the car changes only with the scene's structure.
-    const std::uint64_t structure = static_cast<const Engine&>(rt).graph().structureVersion();
-    if (structure != carStructure_) {
-        car_ = findActivePlayerCar(rt);
-        carStructure_ = structure;
-    }
-    if (car_) car_->input = clampInput(in);
+    if (CarController* car = findActivePlayerCar(rt)) car->input = clampInput(in);
 }
 
 namespace {
