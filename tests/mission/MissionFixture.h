@@ -5,6 +5,7 @@
 // the scaled time they happened at.
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -42,6 +43,15 @@ private:
     std::set<cs::AudioSource*> playing_;
 };
 
+// Puts a recorder in place of the engine's audio and returns it, still owned
+// by the engine.
+inline RecordingAudio* recordAudio(cs::Engine& engine) {
+    auto recorder = std::make_unique<RecordingAudio>();
+    RecordingAudio* const seen = recorder.get();
+    engine.replaceAudio(std::move(recorder));
+    return seen;
+}
+
 class MissionFixture : public cs::test::EngineFixture {
 protected:
     void SetUp() override {
@@ -50,9 +60,7 @@ protected:
         GameManager::compflag = false;
         nitroscript::nitroispredded = false;
         startEngine(assetFolder());
-        auto recorder = std::make_unique<RecordingAudio>();
-        audio = recorder.get();
-        engine->replaceAudio(std::move(recorder));
+        audio = recordAudio(*engine);
         engine->ads().initialise();
     }
 

@@ -23,9 +23,7 @@ protected:
         ModeTwoController::compflag = false;
         playermodetwoscript::countercollision = playermodetwoscript::kChances;
         startEngine("modetwo");
-        auto recorder = std::make_unique<mission::test::RecordingAudio>();
-        audio = recorder.get();
-        engine->replaceAudio(std::move(recorder));
+        audio = mission::test::recordAudio(*engine);
         engine->ads().initialise();
     }
 
@@ -39,21 +37,13 @@ protected:
     ModeTwoController& controller() const {
         return *static_cast<ModeTwoController*>(engine->findComponent("ModeTwoController"));
     }
-    cs::SceneObject& at(const std::string& path) const {
-        cs::SceneObject* o = engine->find(path);
-        EXPECT_NE(o, nullptr) << path;
-        return *o;
-    }
-    bool shown(const std::string& path) const { return at(path).activeSelf(); }
-    std::string text(const std::string& path) const { return at(path).get<cs::Label>()->text(); }
     cs::SceneObject& car(int i) const { return at("GameData/Vehicles/Car" + std::to_string(i)); }
     // The vehicle of level 1.
     cs::SceneObject& player() const { return car(1); }
     playermodetwoscript& checks() const { return *player().get<playermodetwoscript>(); }
     bool frozen() const { return player().get<cs::RigidBody>()->isKinematic(); }
     cs::SceneObject& levelObject(const std::string& name) const { return at("GameData/Levels/L1/" + name); }
-    float musicVolume() const { return at("Music").get<cs::AudioSource>()->volume(); }
-    int pref(const std::string& key) const { return engine->prefs().getInt(key); }
+    float musicVolume() const { return volume("Music"); }
     std::size_t playCount(const std::string& source) { return audio->plays[source].size(); }
     const std::vector<double>& plays(const std::string& source) { return audio->plays[source]; }
 

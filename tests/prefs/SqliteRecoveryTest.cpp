@@ -56,6 +56,23 @@ void expectRecovered(const SqlitePreferences& s, const fs::path& file, std::stri
     EXPECT_TRUE(anyContains(cs::takeLogLines(), file.string()));
 }
 
+// Opens a damaged file, checks it was moved aside byte for byte, and hands
+// back the store on the fresh file.
+std::unique_ptr<SqlitePreferences> openDamaged(const fs::path& file, std::string_view what) {
+    const std::string bytes = prefs_test::readFile(file);
+    auto s = std::make_unique<SqlitePreferences>(file);
+    expectRecovered(*s, file, what, bytes);
+    return s;
+}
+
+// Writes keys enough to span many pages; the store checkpoints at close, so
+// the main file alone holds them.
+template <class ValueOf>
+void fillManyPages(const fs::path& file, int keys, ValueOf valueOf) {
+    SqlitePreferences s(file, {SqlitePreferences::Durability::ProcessCrash});
+    for (int i = 0; i < keys; ++i) s.setText(prefs_test::numbered("key", i), valueOf(i));
+}
+
 // After recovery the fresh file works and reopens cleanly.
 // (Closes the store.)
 void expectFreshFileWorks(std::unique_ptr<SqlitePreferences>& s, const fs::path& file) {
@@ -97,17 +114,12 @@ TEST_F(SqliteRecovery, TextFile) {
 TEST_F(SqliteRecovery, TruncatedDatabase) {
     TempDir dir;
     const auto file = dir / "prefs.sqlite";
-    {
-        SqlitePreferences s(file, {SqlitePreferences::Durability::ProcessCrash});
-        for (int i = 0; i < 3000; ++i) s.setText(prefs_test::numbered("key", i), std::string(100, 'v'));
-    }
+    fillManyPages(file, 3000, [](int) { return std::string(100, 'v'); });
     ASSERT_FALSE(fs::exists(dir / "prefs.sqlite-wal"));  // checkpointed at close
     const auto size = fs::file_size(file);
     ASSERT_GT(size, 100000u);
     fs::resize_file(file, size / 2 + 100);
-    const std::string truncated = prefs_test::readFile(file);
-    auto s = std::make_unique<SqlitePreferences>(file);
-    expectRecovered(*s, file, "corrupt", truncated);
+    auto s = openDamaged(file, "corrupt");
     expectFreshFileWorks(s, file);
 }
 
@@ -116,10 +128,7 @@ TEST_F(SqliteRecovery, ReadableKeysOfADamagedFileAreKept) {
     TempDir dir;
     const auto file = dir / "prefs.sqlite";
     constexpr int kKeys = 3000;
-    {
-        SqlitePreferences s(file, {SqlitePreferences::Durability::ProcessCrash});
-        for (int i = 0; i < kKeys; ++i) s.setText(prefs_test::numbered("key", i), prefs_test::numbered("value", i));
-    }
+    fillManyPages(file, kKeys, [](int i) { return prefs_test::numbered("value", i); });
     std::string bytes = prefs_test::readFile(file);
     const std::size_t page = 4096;
     ASSERT_GT(bytes.size(), 20 * page);
@@ -148,9 +157,7 @@ TEST_F(SqliteRecovery, HeaderOnlyTruncation) {
         s.setInt("a", 1);
     }
     fs::resize_file(file, 50);  // not even a whole header
-    const std::string bytes = prefs_test::readFile(file);
-    auto s = std::make_unique<SqlitePreferences>(file);
-    expectRecovered(*s, file, "corrupt", bytes);
+    auto s = openDamaged(file, "corrupt");
     expectFreshFileWorks(s, file);
 }
 
@@ -159,9 +166,7 @@ TEST_F(SqliteRecovery, TableOfTheWrongShape) {
     const auto file = dir / "prefs.sqlite";
     prefs_test::rawExec(file, "CREATE TABLE prefs(key TEXT PRIMARY KEY, value TEXT);"
                               "INSERT INTO prefs VALUES('Total_Cash', '500');");
-    const std::string bytes = prefs_test::readFile(file);
-    auto s = std::make_unique<SqlitePreferences>(file);
-    expectRecovered(*s, file, "bad schema", bytes);
+    auto s = openDamaged(file, "bad schema");
     EXPECT_NE(s->warnings()[0].find("(key, value)"), std::string::npos) << s->warnings()[0];
     // The moved-aside file is still the old database, data intact.
     EXPECT_EQ(prefs_test::rawQuery(*s->movedAsidePath(), "SELECT value FROM prefs WHERE key = 'Total_Cash'"), "500");

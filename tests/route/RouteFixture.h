@@ -29,9 +29,7 @@ protected:
         LevelController::Mode2 = false;
         PlayerScript1::lvlindex = 0;
         startEngine("route");
-        auto recorder = std::make_unique<mission::test::RecordingAudio>();
-        audio = recorder.get();
-        engine->replaceAudio(std::move(recorder));
+        audio = mission::test::recordAudio(*engine);
         engine->ads().initialise();
         engine->drivingControls().setControlType(cs::ControlType::SteeringWheel);
     }
