@@ -17,6 +17,10 @@ std::string numbered(std::string_view prefix, int n) {
 
 }  // namespace
 
+void openNextLevel(cs::Preferences& prefs, std::string_view openKey, int level, int count) {
+    if (level == prefs.getInt(openKey) && level < count) prefs.setInt(openKey, level + 1);
+}
+
 std::string parkingLevelDone(int level) { return numbered("Lv", level); }
 std::string routeLevelDone(int level) { return numbered("Lv01", level); }
 std::string parkingLevelStars(int level) { return numbered("StarsLv", level); }

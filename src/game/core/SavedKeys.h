@@ -35,6 +35,12 @@ inline constexpr std::string_view kModeTwoLevel = "ModeTwoLevel";       // mode-
 // ---- progress ---------------------------------------------------------------------
 inline constexpr std::string_view kParkingLevelOpen = "ModeOneLevelOpen";  // highest open parking level
 inline constexpr std::string_view kModeTwoLevelOpen = "ModetwoLevelOpen";  // highest open mode-two level
+// After level n of `count` is won: only finishing the highest open level
+// (the number under `openKey`) opens the one after it, and never past the last.
+void openNextLevel(cs::Preferences& prefs, std::string_view openKey, int level, int count);
+
+// The key of one level's record, from the level number (from 1).
+using LevelKey = std::string (*)(int level);
 // 1 once parking level n has been completed: "Lv" followed by n ("Lv7").
 std::string parkingLevelDone(int level);
 // The best result of parking level n, 1 to kMaxStars stars (absent: never
@@ -55,7 +61,7 @@ std::string modeTwoLevelStars(int level);
 std::string routeLevelStars(int level);
 // bestStars and keepBestStars for any of the three families: `starsKey` is
 // one of parkingLevelStars, modeTwoLevelStars or routeLevelStars.
-using StarsKey = std::string (*)(int level);
+using StarsKey = LevelKey;
 int bestStars(const cs::Preferences& prefs, StarsKey starsKey, int level);
 bool keepBestStars(cs::Preferences& prefs, StarsKey starsKey, int level, int stars);
 // 1 once route level n has been completed: "Lv01" followed by n ("Lv013").

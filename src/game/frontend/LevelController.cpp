@@ -72,8 +72,7 @@ void LevelController::start() {
 
 // ---- marks -----------------------------------------------------------------
 
-void LevelController::markLevels(const std::vector<cs::SceneObject*>& buttons, std::string (*recordKey)(int level),
-                                  int count) {
+void LevelController::markLevels(const std::vector<cs::SceneObject*>& buttons, saved::LevelKey recordKey, int count) {
     const cs::Preferences& prefs = runtime().prefs();
     for (int n = 1; n <= count; ++n)
         if (prefs.getInt(recordKey(n)) == 1) markCompleted(buttons, static_cast<std::size_t>(n - 1));

@@ -51,7 +51,7 @@ private:
     cs::Sequence delaytonextscene();
     cs::Sequence delaytonextscene1();
     cs::Sequence delaytoModetwo();
-    void markLevels(const std::vector<cs::SceneObject*>& buttons, std::string (*recordKey)(int level), int count);
+    void markLevels(const std::vector<cs::SceneObject*>& buttons, saved::LevelKey recordKey, int count);
     void markModeTwoLevels(int count);
     void showBestStars(const std::vector<cs::SceneObject*>& buttons, saved::StarsKey starsKey, int count);
     void markCompleted(const std::vector<cs::SceneObject*>& buttons, std::size_t entry);

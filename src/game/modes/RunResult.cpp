@@ -32,10 +32,7 @@ bool RunResult::driving() const {
 void RunResult::runCompleted(saved::StarsKey starsKey, int level, int earned, std::optional<int> cash) {
     if (finished_) return;  // a second finish trigger in the same run changes nothing
     finished_ = true;
-    for (std::size_t k = 0; k < stars.size(); ++k)
-        if (stars[k])
-            stars[k]->color = static_cast<int>(k) < earned ? MissionResult::kStarLit : MissionResult::kStarDim;
-    if (timetext) timetext->setText("TIME " + MissionResult::clockText(drivingSeconds_));
+    MissionResult::showStarsAndTime(stars, timetext, earned, drivingSeconds_);
     if (cashtext) {
         steps::show(&cashtext->object(), cash.has_value());
         if (cash) cashtext->setText("+" + std::to_string(*cash) + " CASH");

@@ -269,8 +269,7 @@ cs::Sequence GameManager::delayC() {
     setMusicVolume(musicVolume(1.0f));
     cs::Preferences& prefs = runtime().prefs();
     const int level = currentLevel();
-    if (level == prefs.getInt(saved::kParkingLevelOpen) && level < levelCount_)
-        prefs.setInt(saved::kParkingLevelOpen, level + 1);
+    saved::openNextLevel(prefs, saved::kParkingLevelOpen, level, levelCount_);
     runtime().ads().showInterstitial();
     hide(adloading);
     runtime().ads().showInterstitial();

@@ -31,11 +31,16 @@ void MissionResult::update() {
 void MissionResult::levelCompleted(int level, int chancesLeft, int cashEarned) {
     finished_ = true;
     const int earned = starsFor(startChances_, chancesLeft);
-    for (std::size_t k = 0; k < stars.size(); ++k)
-        if (stars[k]) stars[k]->color = static_cast<int>(k) < earned ? kStarLit : kStarDim;
-    if (timetext) timetext->setText("TIME " + clockText(drivingSeconds_));
+    showStarsAndTime(stars, timetext, earned, drivingSeconds_);
     if (cashtext) cashtext->setText("+" + std::to_string(cashEarned) + " CASH");
     steps::show(newbest, saved::keepBestStars(runtime().prefs(), level, earned));
+}
+
+void MissionResult::showStarsAndTime(const std::vector<cs::Label*>& stars, cs::Label* timetext, int earned,
+                                     double seconds) {
+    for (std::size_t k = 0; k < stars.size(); ++k)
+        if (stars[k]) stars[k]->color = static_cast<int>(k) < earned ? kStarLit : kStarDim;
+    if (timetext) timetext->setText("TIME " + clockText(seconds));
 }
 
 int MissionResult::starsFor(int startChances, int chancesLeft) {

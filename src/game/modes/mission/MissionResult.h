@@ -38,6 +38,10 @@ public:
     static int starsFor(int startChances, int chancesLeft);
     // "0:42", "12:05", "1:02:03"; a negative or unreadable time reads 0:00.
     static std::string clockText(double seconds);
+    // Lights the first `earned` stars, dims the rest and writes the time row;
+    // every mode's completion panel fills these two rows alike.
+    static void showStarsAndTime(const std::vector<cs::Label*>& stars, cs::Label* timetext, int earned,
+                                 double seconds);
 
     double drivingSeconds() const { return drivingSeconds_; }
 

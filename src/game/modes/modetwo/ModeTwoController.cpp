@@ -155,21 +155,13 @@ cs::Sequence ModeTwoController::delayF() {
 cs::Sequence ModeTwoController::delayC() {
     co_await cs::waitSeconds(1.0);
     setMusicVolume(musicVolume(1.0f));
-    unlockNextLevel();
+    saved::openNextLevel(runtime().prefs(), saved::kModeTwoLevelOpen, currentLevel(), levelCount_);
     hide(adloading);
     show(compannel);
     if (currentLevel() == levelCount_) {
         hide(nextbutton);
         show(nextmode);
     }
-}
-
-// Only finishing the highest open level opens another one.
-void ModeTwoController::unlockNextLevel() const {
-    cs::Preferences& prefs = runtime().prefs();
-    const int level = currentLevel();
-    const int open = prefs.getInt(saved::kModeTwoLevelOpen);
-    if (level == open && level < levelCount_) prefs.setInt(saved::kModeTwoLevelOpen, open + 1);
 }
 
 // ---- pause and leaving ------------------------------------------------------

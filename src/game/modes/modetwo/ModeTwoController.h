@@ -94,7 +94,6 @@ private:
     void clearLeftovers() const;
     void takeFailure();
     void takeCompletion();
-    void unlockNextLevel() const;
     bool startLeaving();
     float musicVolume(float onVolume) const;
     void setMusicVolume(float volume) const;
