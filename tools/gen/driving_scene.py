@@ -2,9 +2,16 @@
 the music for a run started straight into a level, and the on-screen driving
 controls with their gear buttons."""
 from .kit import comp
-from .ui import button, hold, label, ui
+from .ui import VEH, button, click, hold, label, ui
+from .vehicles import VEHICLES
 
 CONTROLS = "DrivingUI/Controls/"
+
+
+def every_car(method):
+    """A click on each garage car's controller: any of them may be the one
+    driven, so a gear button shifts them all."""
+    return [click(method, VEH % i, "CarController") for i in range(len(VEHICLES))]
 
 
 def scene_basics():

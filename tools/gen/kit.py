@@ -53,6 +53,15 @@ def read_asset(rel):
         raise SourceError("assets/" + rel, "bad JSON at line %d column %d: %s" % (e.lineno, e.colno, e.msg)) from None
 
 
+def read_level_source(rel, mode):
+    """One level's source file; a missing one names the mode whose level
+    count asked for it, since that count is what is likely wrong."""
+    if not asset_exists(rel):
+        raise SourceError("assets/" + rel, "missing: \"%s\" in assets/settings/levels.json asks for %d levels"
+                          % (mode, level_count(mode)))
+    return read_asset(rel)
+
+
 def level_count(mode):
     """How many levels a driving mode has ("GamePlay", "ModeTwo", "GamePlayNewP")."""
     rel = "settings/levels.json"

@@ -65,7 +65,7 @@ only once it stands wholly inside the lines, the right way round, within
     {"corner": [x, z], "from": [0, 1], "to": [1, 0], "speed": 5}
         round a right-angle corner whose inner kerb corner is (x, z)
 """
-from .kit import SourceError, asset_exists, level_count, read_asset, write
+from .kit import SourceError, level_count, read_level_source, write
 from .level_kit import Level
 from .level_pieces import corner, parallel_reverse, reverse_arc, row_forward, side_bays
 from .level_props import lay_props
@@ -127,11 +127,7 @@ def source_name(n):
 
 def load_source(n):
     """Reads one level source; a missing file or bad JSON is a SourceError naming the file."""
-    rel = source_name(n)
-    if not asset_exists(rel):
-        raise SourceError("assets/" + rel, "missing: \"GamePlay\" in assets/settings/levels.json asks for %d levels"
-                          % level_count("GamePlay"))
-    return read_asset(rel)
+    return read_level_source(source_name(n), "GamePlay")
 
 
 def build_level(n, data, label):

@@ -2,9 +2,9 @@
 vehicles it switches between, the HUD, the driving controls and the panels."""
 from .kit import comp, level_count, look_rot, read_asset, repo_path, write
 from .driving_aids import action_wind, aid_controls, aid_sounds, camera_button, loading_indicator, mirrors, second_view
-from .driving_scene import driving_controls, scene_basics
+from .driving_scene import driving_controls, every_car, scene_basics
 from .level_props import prop_materials
-from .ui import GM, VEH, button, choice, choice_marks, click, icon, label, panel, plate_caption, promo_row, ui
+from .ui import DARK, GM, VEH, button, choice, choice_marks, click, icon, label, panel, plate_caption, promo_row, ui
 from .vehicles import VEHICLES
 
 
@@ -55,9 +55,8 @@ def write_scene():
         vehicles.append({"prefab": "prefabs/vehicles/vehicle%d" % i, "components": [
             comp("PlayerScript", drivecamera="DriveCamera", particleeffect="./Exhaust", controlpannel="DrivingUI/Controls")],
             "children": mirrors(VEH % i, VEHICLES[i])})
-    gear_down = [click("gerarchanger")] + [click("gearDown", VEH % i, "CarController") for i in range(len(VEHICLES))] + [click("reveralaram")]
-    gear_up = [click("gerarchanger")] + [click("gearUp", VEH % i, "CarController") for i in range(len(VEHICLES))] + [click("reveralaramoff")]
-    dark = (0.06, 0.09, 0.16, 0.78)
+    gear_down = [click("gerarchanger")] + every_car("gearDown") + [click("reveralaram")]
+    gear_up = [click("gerarchanger")] + every_car("gearUp") + [click("reveralaramoff")]
 
     gm = comp("GameManager",
               pausepannel="Panels/PausePanel", failpannel="Panels/FailPanel", compannel="Panels/CompletePanel",
@@ -117,10 +116,10 @@ def write_scene():
         # reference pixels of each corner belong to a banner that may be up
         # (the menus leave the top ones on), so the HUD starts below them.
         {"prefab": "prefabs/ui/canvas", "name": "TopHUD", "components": [comp("Canvas", order=1)], "children": [
-            ui("LevelBox", [0, 1], [0, 1], [24, -156], [184, -76], [comp("Image", color=list(dark), cornerRadius=18)], [
+            ui("LevelBox", [0, 1], [0, 1], [24, -156], [184, -76], [comp("Image", color=list(DARK), cornerRadius=18)], [
                 label("Caption", "LEVEL", [0, 1], [1, 1], [0, -30], [0, -4], size=20, color=(0.75, 0.8, 0.9, 1)),
                 label("Number", "1", [0, 0], [1, 1], [0, 2], [0, -24], size=44)]),
-            ui("TriesBox", [0, 1], [0, 1], [196, -156], [336, -76], [comp("Image", color=list(dark), cornerRadius=18)], [
+            ui("TriesBox", [0, 1], [0, 1], [196, -156], [336, -76], [comp("Image", color=list(DARK), cornerRadius=18)], [
                 label("Caption", "TRIES", [0, 1], [1, 1], [0, -30], [0, -4], size=20, color=(0.75, 0.8, 0.9, 1)),
                 label("Count", "X3", [0, 0], [1, 1], [0, 2], [0, -24], size=44, color=(1, 0.85, 0.3, 1))])]},
         # The driving display: buttons in the top-right corner, controls in the bottom corners.
@@ -135,7 +134,7 @@ def write_scene():
             ui("BayHint", [0.5, 1], [0.5, 1], [-230, -220], [230, -150],
                [comp("Image", color=[0.02, 0.04, 0.08, 0.6], cornerRadius=24)],
                [label("Text", "", [0, 0], [1, 1], [0, 0], [0, 0], size=40, color=(1, 0.8, 0.25, 1))], active=False),
-            gauges(dark),
+            gauges(DARK),
             camera_button(),
             driving_controls(gear_down, gear_up)] + aid_controls(GM)},
         {"prefab": "prefabs/ui/canvas", "name": "Panels", "components": [comp("Canvas", order=5)], "children": [

@@ -34,7 +34,7 @@ to its left; yaw in degrees, 0 = +Z, 90 = +X):
 """
 import math
 
-from .kit import SourceError, asset_exists, comp, level_count, r3, read_asset, write
+from .kit import SourceError, comp, level_count, r3, read_level_source, write
 from .level_kit import Level
 from .level_props import lay_props
 from .level_sources import array, numbers, read_waypoint
@@ -226,11 +226,7 @@ def source_name(n):
 
 
 def read_source(n):
-    rel = source_name(n)
-    if not asset_exists(rel):
-        raise SourceError("assets/" + rel, "missing: \"ModeTwo\" in assets/settings/levels.json asks for %d levels"
-                          % level_count("ModeTwo"))
-    return read_asset(rel)
+    return read_level_source(source_name(n), "ModeTwo")
 
 
 def level_vehicles():

@@ -5,14 +5,12 @@ controls with the gear and reverse-alarm buttons, and the panels."""
 from .kit import comp, level_count, r3, read_asset, repo_path, write
 from .modetwo_levels import level_path, level_vehicles
 from .driving_aids import MIRROR_BOTTOM, MIRROR_TOP, MIRROR_WIDTH, camera_button, loading_indicator, mirror_frame, second_view
-from .driving_scene import driving_controls, scene_basics
+from .driving_scene import driving_controls, every_car, scene_basics
 from .level_props import prop_materials
-from .ui import button, click, icon, label, panel, plate_caption, promo_row, result_rows, run_result, ui
+from .ui import DARK, VEH, button, click, icon, label, panel, plate_caption, promo_row, result_rows, run_result, ui
 from .vehicles import VEHICLES, vehicle_prefab
 
 MC = "ModeTwoController"
-VEH = "GameData/Vehicles/Vehicle%d"
-DARK = (0.06, 0.09, 0.16, 0.78)
 RED = (0.90, 0.16, 0.12, 1)
 GREEN = (0.20, 0.85, 0.35, 1)
 CUBE_BLUE = (0.15, 0.55, 1.0, 1)
@@ -93,8 +91,8 @@ def hud():
 
 def driving_ui():
     # The gear buttons also switch the reverse alarm on and off.
-    gear_down = [click("Switch", "DrivingUI/Controls/GearUp", "PanelSwitch"), mc("gerarchanger")] + [click("gearDown", VEH % i, "CarController") for i in range(len(VEHICLES))] + [mc("reveralaram")]
-    gear_up = [click("Switch", "DrivingUI/Controls/GearDown", "PanelSwitch"), mc("gerarchanger")] + [click("gearUp", VEH % i, "CarController") for i in range(len(VEHICLES))] + [mc("reveralaramoff")]
+    gear_down = [click("Switch", "DrivingUI/Controls/GearUp", "PanelSwitch"), mc("gerarchanger")] + every_car("gearDown") + [mc("reveralaram")]
+    gear_up = [click("Switch", "DrivingUI/Controls/GearDown", "PanelSwitch"), mc("gerarchanger")] + every_car("gearUp") + [mc("reveralaramoff")]
     return {"prefab": "prefabs/ui/canvas", "name": "DrivingUI", "components": [comp("Canvas", order=2)], "children": [
         plate_caption(icon("PauseButton", "II", -76, -128, [mc("puasebtn")], [1, 1], caption="PAUSE", cancel=True)),
         plate_caption(icon("ControlToggle", "\u21c4", -210, -128, [mc("changecontrol", "toggle")], [1, 1], caption="CONTROLS")),

@@ -4,15 +4,13 @@ the driving controls, the panels, the zone start panel and the music."""
 from .kit import comp, level_count, look_rot, read_asset, repo_path, write
 from .route_levels import MODE, zones_by_level
 from .driving_aids import action_wind, aid_controls, aid_sounds, camera_button, loading_indicator, mirrors, second_view
-from .driving_scene import driving_controls, scene_basics
+from .driving_scene import driving_controls, every_car, scene_basics
 from .level_props import prop_materials
-from .ui import button, choice, choice_marks, click, icon, label, panel, plate_caption, result_rows, run_result, ui
+from .ui import DARK, VEH, button, choice, choice_marks, click, icon, label, panel, plate_caption, result_rows, run_result, ui
 from .vehicles import VEHICLES, vehicle_prefab
 
 HERE = repo_path(__file__)
 RC = "RouteController"
-VEH = "GameData/Vehicles/Vehicle%d"
-DARK = (0.06, 0.09, 0.16, 0.78)
 GREEN = (0.12, 0.62, 0.28, 1)
 VIDEO = (0.85, 0.45, 0.05, 1)
 LINK = (0.30, 0.22, 0.60, 1)
@@ -61,10 +59,8 @@ def controls():
     """The shared driving controls; the gear buttons swap with each other
     (the route controller has no gear handler of its own)."""
     drive, reverse = "DrivingUI/Controls/GearUp", "DrivingUI/Controls/GearDown"
-    to_reverse = [click("Switch", drive, "PanelSwitch")] + [click("gearDown", VEH % i, "CarController")
-                                                             for i in range(len(VEHICLES))]
-    to_drive = [click("Switch", reverse, "PanelSwitch")] + [click("gearUp", VEH % i, "CarController")
-                                                             for i in range(len(VEHICLES))]
+    to_reverse = [click("Switch", drive, "PanelSwitch")] + every_car("gearDown")
+    to_drive = [click("Switch", reverse, "PanelSwitch")] + every_car("gearUp")
     out = driving_controls(to_reverse, to_drive)
     for child in out["children"]:
         if child["name"] == "GearUp":

@@ -4,6 +4,8 @@ from .kit import comp, rect_ui
 
 GM = "GameController"
 VEH = "GameData/Vehicles/Vehicle%d"
+# The backing of the HUD boxes (level, chances, tries) on every driving screen.
+DARK = (0.06, 0.09, 0.16, 0.78)
 
 
 def ui(name, amin, amax, omin, omax, comps=(), children=(), active=True):
