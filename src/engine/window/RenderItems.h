@@ -20,6 +20,7 @@ struct BatchKey {
     bool transparent;
     bool dissolve;  // may discard: drawn with the dissolve programs
     bool ground;    // flat planes: drawn after the shapes that hide most of them
+    bool wide = false;  // spans far enough to be drawn after the smaller shapes, and fogged per pixel
     bool operator==(const BatchKey&) const = default;
 };
 

@@ -26,12 +26,22 @@ const char* kSceneVertex = CS_SCENE_INPUTS R"(
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 #ifdef VERTEX_LIGHTING
-// Lit once per vertex: the pixels only interpolate a colour and add fog.
+// Lit and fogged once per vertex: the pixels only interpolate a colour.
+// Fog grows with depth along the view, so it is exact at the corners and
+// off only where a triangle straddles where the fog starts: large surfaces
+// (PIXEL_FOG) carry the unclamped amount, which interpolates exactly, and
+// clamp and mix it per pixel; so do textured ones, whose texture must not
+// tint the fog.
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform float uHemisphere;
-out vec4 vShade;
+uniform vec4 uFog;           // colour, density
+out vec3 vShade;
+flat out float vAlpha;
+#ifdef PIXEL_FOG
+out float vFog;
+#endif
 #ifdef TEXTURED
 out vec2 vUv;
 #endif
@@ -47,11 +57,18 @@ void main() {
         vec3 ambient = uAmbient * mix(1.0, mix(0.7, 1.15, n.y * 0.5 + 0.5), uHemisphere);
         color = color * (ambient + uLightColor * diffuse);
     }
-    vShade = vec4(color, aColor.a);
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
+    float fog = (gl_Position.w - 40.0) * uFog.a;
+#ifdef PIXEL_FOG
+    vFog = fog;
+    vShade = color;
+#else
+    vShade = mix(color, uFog.rgb, clamp(fog, 0.0, 0.85));
+#endif
+    vAlpha = aColor.a;
 #ifdef TEXTURED
     vUv = aUv;
 #endif
-    gl_Position = uViewProj * vec4(aPosition, 1.0);
 }
 #else
 out vec3 vWorld;
@@ -81,21 +98,25 @@ void main() {
 
 const char* kSceneFragment = R"(
 #ifdef VERTEX_LIGHTING
-in vec4 vShade;
+in vec3 vShade;
+flat in float vAlpha;
+#ifdef PIXEL_FOG
+in float vFog;
+uniform vec4 uFog;
+#endif
 #ifdef TEXTURED
 in vec2 vUv;
 uniform sampler2D uTexture;
 #endif
-uniform vec4 uFog;           // colour, density
 out vec4 fragColor;
 void main() {
-    vec4 color = vShade;
+    fragColor = vec4(vShade, vAlpha);
 #ifdef TEXTURED
-    color *= texture(uTexture, vUv);
+    fragColor *= texture(uTexture, vUv);
 #endif
-    // Fog by depth along the view (1 / w is the eye distance along it).
-    float fog = clamp((1.0 / gl_FragCoord.w - 40.0) * uFog.a, 0.0, 0.85);
-    fragColor = vec4(mix(color.rgb, uFog.rgb, fog), color.a);
+#ifdef PIXEL_FOG
+    fragColor.rgb = mix(fragColor.rgb, uFog.rgb, clamp(vFog, 0.0, 0.85));
+#endif
 }
 #else
 in vec3 vWorld;
