@@ -11,9 +11,17 @@ namespace cs {
 
 namespace {
 constexpr std::uint64_t kKeepFrames = 120;
+// Texts not drawn in the last frame may hold this many pixels (a megabyte)
+// before the oldest go early: a readout that changes every few frames would
+// otherwise keep two seconds of its past values.
+constexpr std::size_t kUnusedPixelBudget = 512 * 512;
 constexpr int kMaxPixelSize = 400;
 
 const char* fontFile(bool bold) { return bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf"; }
+
+std::size_t pixelsOf(const TextureRef& ref) {
+    return static_cast<std::size_t>(ref.width) * static_cast<std::size_t>(ref.height);
+}
 }  // namespace
 
 void TextCache::FontCloser::operator()(TTF_Font* f) const {
@@ -21,28 +29,25 @@ void TextCache::FontCloser::operator()(TTF_Font* f) const {
 }
 
 TextCache::TextCache(std::vector<std::filesystem::path> fontDirs) : fontDirs_(std::move(fontDirs)) {
-    ttfReady_ = TTF_WasInit() || TTF_Init() == 0;
+    // SDL_ttf counts its users: each cache starts it and ends its own share.
+    ttfReady_ = TTF_Init() == 0;
     if (!ttfReady_) logError(std::string("text cannot be drawn: SDL_ttf did not start (") + TTF_GetError() + ")");
 }
 
 TextCache::~TextCache() {
     entries_.clear();
-    fonts_.clear();
+    for (auto& face : faces_) face.font.reset();
     if (ttfReady_) TTF_Quit();
 }
 
-TTF_Font* TextCache::font(int pixelSize, bool bold) {
-    if (!ttfReady_ || fontMissing_) return nullptr;
-    pixelSize = std::clamp(pixelSize, 4, kMaxPixelSize);
-    auto key = std::make_pair(pixelSize, bold);
-    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second.get();
+TTF_Font* TextCache::open(bool bold, int pixelSize) {
     for (const auto& dir : fontDirs_) {
         const auto path = dir / fontFile(bold);
         std::error_code ec;
         if (!std::filesystem::is_regular_file(path, ec)) continue;
         if (TTF_Font* f = TTF_OpenFont(path.string().c_str(), pixelSize)) {
             TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-            return fonts_.emplace(key, std::unique_ptr<TTF_Font, FontCloser>(f)).first->second.get();
+            return f;
         }
         logError("font " + path.string() + " cannot be read: " + TTF_GetError());
     }
@@ -53,10 +58,36 @@ TTF_Font* TextCache::font(int pixelSize, bool bold) {
     return nullptr;
 }
 
+TTF_Font* TextCache::font(int pixelSize, bool bold) {
+    if (!ttfReady_ || fontMissing_) return nullptr;
+    pixelSize = std::clamp(pixelSize, 4, kMaxPixelSize);
+    Face& face = faces_[bold ? 1 : 0];
+    if (!face.font) {
+        face.font.reset(open(bold, pixelSize));
+        if (!face.font) return nullptr;
+        face.pixelSize = pixelSize;
+    }
+    if (face.pixelSize != pixelSize) {
+        if (TTF_SetFontSize(face.font.get(), pixelSize) != 0) {
+            logError(std::string("font ") + fontFile(bold) + " cannot be set to " + std::to_string(pixelSize) +
+                     " px: " + TTF_GetError());
+            return nullptr;
+        }
+        face.pixelSize = pixelSize;
+    }
+    return face.font.get();
+}
+
 int TextCache::measure(const std::string& text, int pixelSize, bool bold) {
+    WidthKey key{text, pixelSize, bold};
+    if (auto it = widths_.find(key); it != widths_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.pixels;
+    }
     TTF_Font* f = font(pixelSize, bold);
     int w = 0, h = 0;
     if (!f || TTF_SizeUTF8(f, text.c_str(), &w, &h) != 0) return 0;
+    widths_.emplace(std::move(key), Width{w, frame_});
     return w;
 }
 
@@ -104,8 +135,27 @@ TextureRef TextCache::get(const std::string& text, int pixelSize, bool bold, int
 
 void TextCache::endFrame() {
     ++frame_;
-    for (auto it = entries_.begin(); it != entries_.end();)
-        it = frame_ - it->second.lastUsed > kKeepFrames ? entries_.erase(it) : std::next(it);
+    const auto stale = [&](std::uint64_t lastUsed) { return frame_ - lastUsed > kKeepFrames; };
+    for (auto it = entries_.begin(); it != entries_.end();) it = stale(it->second.lastUsed) ? entries_.erase(it) : std::next(it);
+    for (auto it = widths_.begin(); it != widths_.end();) it = stale(it->second.lastUsed) ? widths_.erase(it) : std::next(it);
+    dropUnusedOverBudget();
+}
+
+void TextCache::dropUnusedOverBudget() {
+    std::vector<std::map<Key, Entry>::iterator> unused;
+    std::size_t pixels = 0;
+    for (auto it = entries_.begin(); it != entries_.end(); ++it)
+        if (it->second.lastUsed + 1 < frame_) {
+            unused.push_back(it);
+            pixels += pixelsOf(it->second.ref);
+        }
+    if (pixels <= kUnusedPixelBudget) return;
+    std::sort(unused.begin(), unused.end(), [](const auto& a, const auto& b) { return a->second.lastUsed < b->second.lastUsed; });
+    for (const auto& it : unused) {
+        if (pixels <= kUnusedPixelBudget) break;
+        pixels -= pixelsOf(it->second.ref);
+        entries_.erase(it);
+    }
 }
 
 }  // namespace cs
