@@ -1,9 +1,10 @@
 // The parking controller's buttons: pause and resume, the ways out of the
 // level (replay, home, level list, next level, next mode), the choice of
 // controls and gear, and the promotion links.
+#include "game/modes/mission/GameManager.h"
+
 #include "game/core/SavedKeys.h"
 #include "game/modes/DrivingModeSteps.h"
-#include "game/modes/mission/GameManager.h"
 #include "game/modes/mission/MissionSupport.h"
 #include "platform/Ads.h"
 #include "platform/App.h"

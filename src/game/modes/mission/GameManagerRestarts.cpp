@@ -1,13 +1,14 @@
 // The parking controller's restarts: the 3-2-1-GO countdown that opens a
 // level and follows every crash, and where it puts the car when it ends (the
 // level's start or the latest checkpoint passed).
+#include "game/modes/mission/GameManager.h"
+
 #include <string>
 
 #include "game/modes/mission/CheckPointScript.h"
 #include "game/modes/mission/Checkpoint3.h"
 #include "game/modes/mission/CrashFeedback.h"
 #include "game/modes/mission/FinishGameScript.h"
-#include "game/modes/mission/GameManager.h"
 #include "game/modes/mission/MissionSupport.h"
 #include "game/modes/mission/PlayerScript.h"
 #include "game/modes/mission/checkpoint1.h"

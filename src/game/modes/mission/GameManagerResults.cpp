@@ -1,8 +1,9 @@
 // The parking controller's results: a failure once the last chance is
 // spent, a completion once the car stands parked, and the panels that follow
 // each a beat later, behind an interstitial.
-#include "game/core/SavedKeys.h"
 #include "game/modes/mission/GameManager.h"
+
+#include "game/core/SavedKeys.h"
 #include "game/modes/mission/MissionResult.h"
 #include "game/modes/mission/MissionSupport.h"
 #include "platform/Ads.h"
