@@ -4,12 +4,15 @@
 Mesa's software renderer, measured with heaptrack.
 
     tools/measure/heap_peak.py [--runs 3] [--frames 300] [--only headless|windowed]
-                               [--binary build/curbside] [--breakdown] [--keep DIR]
+                               [--sound] [--binary build/curbside] [--breakdown] [--keep DIR]
 
 Each run starts the game on the level, lets it settle for 30 frames, holds
 the gas for --frames frames and quits. The figure printed is heaptrack's
 peak heap (megabytes of 10^6 bytes), the median of --runs runs with the
-lowest and highest beside it. --breakdown adds, for the last run of each
+lowest and highest beside it. A machine under Xvfb usually has no sound
+device, so the windowed game runs silent; --sound gives it SDL's dummy
+device, so that the sounds are made and kept as on a player's machine.
+--breakdown adds, for the last run of each
 kind, what was alive at the peak, grouped by the part of the game that
 asked for it. Needs heaptrack, xvfb-run and a built game (`tools/setup.sh
 heap` installs heaptrack and runs this)."""
@@ -45,7 +48,7 @@ def game_command(binary, kind, prefs):
     return game
 
 
-def run_once(binary, kind, frames, work, index):
+def run_once(binary, kind, frames, work, index, sound):
     """One measured run; returns the heaptrack data file."""
     out = os.path.join(work, "%s-%d" % (kind, index))
     prefs = os.path.join(work, "prefs-%s-%d.sqlite" % (kind, index))
@@ -54,6 +57,8 @@ def run_once(binary, kind, frames, work, index):
     if kind == "windowed":
         cmd = ["xvfb-run", "-a", "-s", "-screen 0 1280x720x24"] + cmd
         env["LIBGL_ALWAYS_SOFTWARE"] = "1"
+        if sound:
+            env["SDL_AUDIODRIVER"] = "dummy"
     result = subprocess.run(cmd, input=commands(frames), capture_output=True, text=True, env=env, timeout=600)
     answers = [json.loads(line) for line in result.stdout.splitlines() if line.startswith("{")]
     if result.returncode != 0 or len(answers) != 5 or not all(a.get("ok") for a in answers):
@@ -100,6 +105,7 @@ def main():
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--frames", type=int, default=300)
     parser.add_argument("--only", choices=["headless", "windowed"])
+    parser.add_argument("--sound", action="store_true", help="windowed runs open a (dummy) sound device")
     parser.add_argument("--breakdown", action="store_true")
     parser.add_argument("--keep", help="keep heaptrack's data files in this folder")
     args = parser.parse_args()
@@ -114,10 +120,11 @@ def main():
         for kind in [args.only] if args.only else ["headless", "windowed"]:
             peaks = []
             for i in range(max(1, args.runs)):
-                data = run_once(args.binary, kind, args.frames, work, i)
+                data = run_once(args.binary, kind, args.frames, work, i, args.sound)
                 peaks.append(peak_megabytes(data))
-            print("%-9s peak heap %.2f MB (%d runs: %.2f to %.2f)" %
-                  (kind, statistics.median(peaks), len(peaks), min(peaks), max(peaks)), flush=True)
+            label = kind + (" with sound" if kind == "windowed" and args.sound else "")
+            print("%-20s peak heap %.2f MB (%d runs: %.2f to %.2f)" %
+                  (label, statistics.median(peaks), len(peaks), min(peaks), max(peaks)), flush=True)
             if args.breakdown:
                 breakdown(data, work)
     finally:
