@@ -19,6 +19,19 @@ constexpr int kMaxPixelSize = 400;
 
 const char* fontFile(bool bold) { return bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf"; }
 
+// The alpha of each pixel of rendered text, rows packed from the top.
+std::vector<unsigned char> coverageOf(SDL_Surface& rendered) {
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(&rendered, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!argb) return {};
+    std::vector<unsigned char> alpha(static_cast<std::size_t>(argb->w) * static_cast<std::size_t>(argb->h));
+    for (int y = 0; y < argb->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const unsigned char*>(argb->pixels) + y * argb->pitch);
+        for (int x = 0; x < argb->w; ++x) alpha[static_cast<std::size_t>(y) * argb->w + x] = static_cast<unsigned char>(row[x] >> 24);
+    }
+    SDL_FreeSurface(argb);
+    return alpha;
+}
+
 std::size_t pixelsOf(const TextureRef& ref) {
     return static_cast<std::size_t>(ref.width) * static_cast<std::size_t>(ref.height);
 }
@@ -104,30 +117,27 @@ TextureRef TextCache::get(const std::string& text, int pixelSize, bool bold, int
     SDL_Surface* rendered = wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, static_cast<Uint32>(wrapWidth))
                                           : TTF_RenderUTF8_Blended(f, text.c_str(), white);
     if (!rendered) return {};
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0);
+    const std::vector<unsigned char> coverage = coverageOf(*rendered);
+    const int width = rendered->w, height = rendered->h;
     SDL_FreeSurface(rendered);
-    if (!rgba) return {};
+    if (coverage.empty()) return {};
     Entry e;
     e.texture = gl::Texture::create();
     gl::api.BindTexture(GL_TEXTURE_2D, e.texture.id());
-    gl::api.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    // Rows are padded to the pitch; upload row by row when they are.
-    if (rgba->pitch == rgba->w * 4) {
-        gl::api.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
-    } else {
-        std::vector<unsigned char> packed(static_cast<std::size_t>(rgba->w * rgba->h * 4));
-        for (int y = 0; y < rgba->h; ++y)
-            std::copy_n(static_cast<const unsigned char*>(rgba->pixels) + y * rgba->pitch, rgba->w * 4,
-                        packed.begin() + y * rgba->w * 4);
-        gl::api.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, packed.data());
-    }
+    gl::api.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // The text is white throughout: only its coverage is kept, a quarter of
+    // the bytes, and read back as white with that alpha.
+    gl::api.TexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, coverage.data());
+    gl::api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+    gl::api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+    gl::api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+    gl::api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
     gl::api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     gl::api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     gl::api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     gl::api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    e.ref = {e.texture.id(), rgba->w, rgba->h, false};
+    e.ref = {e.texture.id(), width, height, false};
     e.lastUsed = frame_;
-    SDL_FreeSurface(rgba);
     const TextureRef ref = e.ref;
     entries_.emplace(std::move(key), std::move(e));
     return ref;
