@@ -77,6 +77,7 @@ DrawListCache::DrawListCache()
     attribute(3, 3, offsetof(SceneVertex, local));
     attribute(4, 4, offsetof(SceneVertex, color));
     attribute(5, 4, offsetof(SceneVertex, params));
+    attribute(6, 2, offsetof(SceneVertex, surface));
     gl::api.BindVertexArray(0);
 }
 
@@ -201,6 +202,7 @@ void DrawListCache::place(const Instance& inst, const MeshData& mesh, SceneVerte
         out->local = v.position * sized;
         out->color = inst.color;
         out->params = inst.params;
+        out->surface = inst.surface;
         ++out;
     }
 }

@@ -61,6 +61,7 @@ private:
         Vec3 local;  // position on the unscaled-but-sized shape, for the dissolve grain
         Vec4 color;
         Vec4 params;
+        Vec2 surface;
     };
 
     void pick(const std::vector<Item>& items, const View& view, bool shadowCasters);

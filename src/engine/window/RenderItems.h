@@ -13,6 +13,7 @@ struct Instance {
     Mat4 model;
     Vec4 color;
     Vec4 params;  // snow, cutoff, unlit, textured
+    Vec2 surface{0.0f, 1.0f};  // metallic, roughness
 };
 
 struct BatchKey {

@@ -125,6 +125,7 @@ void SceneRenderer::addModel(const SurfaceProxy& surface, const std::vector<Mode
         const Vec4 glow(pm.emissive * (oneNode ? Vec3(look.color) : Vec3(1.0f)), 1.0f);
         item.instance.color = pm.glows() ? glow : pm.name == "Paint" ? look.color : pm.baseColor;
         item.instance.params = {look.snow, 0.0f, pm.glows() || look.unlit ? 1.0f : 0.0f, 0.0f};
+        item.instance.surface = {pm.metallic, pm.roughness};
         item.shape = MeshShape::Box;
         item.mesh = &piece.mesh;
         item.coarse = &piece.coarse;
