@@ -20,7 +20,10 @@ const char* header(ShaderDialect d) {
     "layout(location = 2) in vec2 aUv;\n"                                       \
     "layout(location = 3) in vec3 aLocal;\n"                                    \
     "layout(location = 4) in vec4 aColor;\n"                                    \
-    "layout(location = 5) in vec4 aParams;\n"
+    "layout(location = 5) in vec4 aParams;\n"                                 \
+    /* A negative texture flag lays the texture on the ground plane, one */   \
+    /* repeat every -w metres, so that pieces of road side by side join. */   \
+    "#define GROUND_UV (aParams.w < 0.0 ? aPosition.xz / -aParams.w : aUv)\n"
 
 const char* kSceneVertex = CS_SCENE_INPUTS R"(
 uniform mat4 uViewProj;
@@ -49,7 +52,7 @@ void main() {
     }
     vShade = vec4(color, aColor.a);
 #ifdef TEXTURED
-    vUv = aUv;
+    vUv = GROUND_UV;
 #endif
     gl_Position = uViewProj * vec4(aPosition, 1.0);
 }
@@ -70,7 +73,7 @@ void main() {
 #ifdef DISSOLVE
     vLocal = aLocal;
 #endif
-    vUv = aUv;
+    vUv = GROUND_UV;
     vColor = aColor;
     vParams = aParams;
     vShadow = uLightViewProj * world;
@@ -105,7 +108,7 @@ in vec3 vLocal;
 #endif
 in vec2 vUv;
 flat in vec4 vColor;
-flat in vec4 vParams;   // snow amount, dissolve cutoff, unlit, textured
+flat in vec4 vParams;   // snow amount, dissolve cutoff, unlit, textured (below 0: on the ground plane)
 in vec4 vShadow;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
@@ -128,7 +131,7 @@ float shadowFactor() {
 
 void main() {
     vec4 base = vColor;
-    if (vParams.w > 0.5) base *= texture(uTexture, vUv);
+    if (vParams.w != 0.0) base *= texture(uTexture, vUv);
     float edge = 0.0;
 #ifdef DISSOLVE
     // Only dissolving surfaces may discard: the others keep early depth tests.
