@@ -212,12 +212,16 @@ void main() {
     "    vec3 turned = turnedRay(dir);\n"                                              \
     "    float up = max(dir.y, 0.0);\n"                                                \
     "    vec3 color = mix(uHorizon, uZenith, sqrt(up));\n"                             \
+    /* a pale haze just over the horizon, where the air is thickest */               \
+    "    color += vec3(0.06) * (1.0 - smoothstep(0.0, 0.12, up));\n"                   \
     "    if (dir.y < 0.0) color = mix(uHorizon, uGround, min(-dir.y * 4.0, 1.0));\n"   \
+    "    float sun = max(dot(dir, uToSun), 0.0);\n"                                    \
     "    vec2 uv = turned.xz / (abs(turned.y) + 0.18) * 0.11;\n"                       \
     "    float n = SKY_NOISE(uNoise, uv).r;\n"                                         \
-    "    float cloud = smoothstep(0.45, 0.72, n) * min(up * 5.0, 1.0);\n"              \
-    "    color = mix(color, mix(vec3(0.8, 0.84, 0.9), vec3(1.0), n), cloud * 0.9);\n"  \
-    "    float sun = max(dot(dir, uToSun), 0.0);\n"                                    \
+    /* clouds thin out towards the horizon and are lit on the sun's side */          \
+    "    float cloud = smoothstep(0.43, 0.72, n) * min(up * 7.0, 1.0);\n"              \
+    "    vec3 cloudColour = mix(vec3(0.78, 0.82, 0.88), vec3(1.0), n) + vec3(0.12, 0.09, 0.04) * sun * sun;\n" \
+    "    color = mix(color, cloudColour, cloud * 0.9);\n"                              \
     "    float glow = sun * sun;\n"                                                    \
     "    glow *= glow;\n"                                                              \
     "    glow *= glow;\n"                                                              \
