@@ -103,7 +103,11 @@ void SceneRenderer::addSurface(const SurfaceProxy& surface) {
     item.instance.color = look.color;
     item.instance.params = {look.snow, look.cutoff, look.unlit ? 1.0f : 0.0f, textureFlag(texture, look.groundTile)};
     item.shape = shape;
-    item.key = {texture.id, look.color.a < 0.999f, look.cutoff > 0.0f, shape == MeshShape::Plane};
+    // Surfaces laid on the ground (planes, textured roads and yards) are
+    // drawn after the shapes standing on them, which hide many of their
+    // pixels: those are then never shaded.
+    const bool onGround = shape == MeshShape::Plane || (texture && look.groundTile > 0.0f);
+    item.key = {texture.id, look.color.a < 0.999f, look.cutoff > 0.0f, onGround};
     // A flat plane is ground: it receives shadows but casts none.
     item.castsShadow = look.castShadow && shape != MeshShape::Plane && !item.key.transparent;
     item.live = texture.live;
