@@ -78,23 +78,24 @@ def grey(value, warmth=0.0):
     return (value * (1 + warmth), value, value * (1 - warmth))
 
 
+def image(size, shade):
+    """Rows from the top of shade(x, y, u, v), u and v the place in the tile
+    from 0 to 1."""
+    return [[shade(x, y, x / size, y / size) for x in range(size)] for y in range(size)]
+
+
 def asphalt(size):
     """Fine grain with light and dark stones and a few darker patches of wear."""
     noise, rng = Noise(11), random.Random(11)
     stones = {}
     for _ in range(size * size // 9):
         stones[(rng.randrange(size), rng.randrange(size))] = rng.choice((0.14, -0.12, 0.1, -0.08))
-    rows = []
-    for y in range(size):
-        row = []
-        for x in range(size):
-            u, v = x / size, y / size
-            wear = noise.octaves(u, v, 2, 2)
-            grain = noise.octaves(u, v, 32, 2)
-            value = 0.86 + (grain - 0.5) * 0.12 - max(wear - 0.6, 0) * 0.25 + stones.get((x, y), 0.0)
-            row.append(grey(value))
-        rows.append(row)
-    return rows
+
+    def shade(x, y, u, v):
+        wear = noise.octaves(u, v, 2, 2)
+        grain = noise.octaves(u, v, 32, 2)
+        return grey(0.86 + (grain - 0.5) * 0.12 - max(wear - 0.6, 0) * 0.25 + stones.get((x, y), 0.0))
+    return image(size, shade)
 
 
 def pavement(size, slabs=4, joint=2):
@@ -102,35 +103,25 @@ def pavement(size, slabs=4, joint=2):
     noise, rng = Noise(23), random.Random(23)
     cell = size // slabs
     shades = [[0.86 + rng.uniform(-0.06, 0.06) for _ in range(slabs)] for _ in range(slabs)]
-    rows = []
-    for y in range(size):
-        row = []
-        for x in range(size):
-            u, v = x / size, y / size
-            in_joint = x % cell < joint or y % cell < joint
-            grain = noise.octaves(u, v, 32, 2)
-            value = 0.6 if in_joint else shades[y // cell][x // cell] + (grain - 0.5) * 0.1
-            row.append(grey(value, 0.015))
-        rows.append(row)
-    return rows
+
+    def shade(x, y, u, v):
+        if x % cell < joint or y % cell < joint:
+            return grey(0.6, 0.015)
+        return grey(shades[y // cell][x // cell] + (noise.octaves(u, v, 32, 2) - 0.5) * 0.1, 0.015)
+    return image(size, shade)
 
 
 def concrete(size):
     """Cloudy poured concrete with one expansion joint across each way."""
     noise = Noise(37)
-    rows = []
-    for y in range(size):
-        row = []
-        for x in range(size):
-            u, v = x / size, y / size
-            cloud = noise.octaves(u, v, 4, 3)
-            grain = noise.octaves(u, v, 32, 1)
-            value = 0.84 + (cloud - 0.5) * 0.14 + (grain - 0.5) * 0.06
-            if x < 1 or y < 1:
-                value = 0.62
-            row.append(grey(value, 0.01))
-        rows.append(row)
-    return rows
+
+    def shade(x, y, u, v):
+        if x < 1 or y < 1:
+            return grey(0.62, 0.01)
+        cloud = noise.octaves(u, v, 4, 3)
+        grain = noise.octaves(u, v, 32, 1)
+        return grey(0.84 + (cloud - 0.5) * 0.14 + (grain - 0.5) * 0.06, 0.01)
+    return image(size, shade)
 
 
 TEXTURES = {"asphalt": asphalt, "pavement": pavement, "concrete": concrete}
