@@ -99,6 +99,7 @@ void PrefabExpander::expand(const json& raw, const IncludeLink* parentChain, con
     out.links.clear();
     out.childrenInPlace = false;
     out.children.clear();
+    out.prefabs.clear();
     out.data = &raw;
     out.chain = linkOf(parentChain, originOf(raw, sceneFile_));
     if (!raw.contains("prefab") && !raw.contains("patch")) return;
@@ -118,7 +119,7 @@ void PrefabExpander::expand(const json& raw, const IncludeLink* parentChain, con
         if (repeats) failLoad(file, where, "prefab '" + name + "' includes itself: " + chainText(base, names, name));
         std::string error;
         bool inFile = false;
-        const PrefabLibrary::Prefab* prefab = library_.find(name, error, inFile);
+        std::shared_ptr<const PrefabLibrary::Prefab> prefab = library_.find(name, error, inFile);
         if (!prefab) {
             if (inFile) failLoad(PrefabLibrary::labelOf(name), "", error + " (included by " + file + ", " + where + ")");
             failLoad(file, where, error);
@@ -127,6 +128,7 @@ void PrefabExpander::expand(const json& raw, const IncludeLink* parentChain, con
         names.push_back(name);
         levels.push_back(&prefab->data);
         level = &prefab->data;
+        out.prefabs.push_back(std::move(prefab));
     }
     out.links.reserve(names.size());
     for (std::size_t i = 0; i < names.size(); ++i)

@@ -6,6 +6,7 @@
 // instances copy is bounded so that a small file cannot fan out without end.
 #include <cstddef>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,9 @@ public:
         bool childrenInPlace = false;
         std::vector<const nlohmann::json*> children;
         std::string childrenFile;  // the file that set the first array
+        // The prefab files read, outermost first: whoever keeps pointers
+        // into them past this load keeps these too.
+        std::vector<std::shared_ptr<const PrefabLibrary::Prefab>> prefabs;
     };
     // raw is an object as written in some file; parentChain is the include
     // path of the object it sits in. The result lives as long as the expander.

@@ -1,0 +1,100 @@
+#pragma once
+// Makes scene objects from checked, merged scene data: their keys, their
+// components and, once every object exists, the components' fields (so a
+// reference may point forwards). A hidden object whose children come from a
+// large prefab file (a level) keeps them waiting: they are checked now, by a
+// build into a throwaway copy, and made for real when first needed (see
+// DeferredChildren). Faults are thrown as LoadError.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/loader/PrefabExpander.h"
+#include "engine/loader/PrefabLibrary.h"
+#include "platform/Fields.h"
+
+namespace cs {
+
+class DeferredChildren;
+class Material;
+class SceneGraph;
+class SceneObject;
+
+// What a build needs from the load that started it; kept by waiting
+// children so that they can be made after the load.
+struct BuildContext {
+    std::shared_ptr<PrefabLibrary> library;
+    SceneGraph* graph = nullptr;
+    std::string sceneFile;
+    std::vector<Material*> materials;
+    bool deferHidden = true;
+};
+
+class SceneBuilder final : public FieldContext {
+public:
+    explicit SceneBuilder(std::shared_ptr<const BuildContext> context);
+    ~SceneBuilder() override;
+
+    void buildRoot(const nlohmann::json& raw);
+    // Sets the fields of every component made so far, then drops the
+    // throwaway copies that checked waiting children.
+    void applyFields();
+    std::vector<std::unique_ptr<SceneObject>> takeRoots() { return std::move(roots_); }
+    // Makes what `object` still waits for (record: its waiting children).
+    void complete(SceneObject& object, DeferredChildren& record);
+
+    SceneObject* resolveObject(const std::string& path, std::string& error) override;
+    Material* resolveMaterial(const std::string& name, std::string& error) override;
+
+private:
+    struct PendingComponent {
+        Component* component;
+        const nlohmann::json* data;  // points into kept file data or a kept merged copy
+        std::string objectPath;
+        std::string file;
+        SceneObject* prefabRoot;
+        bool waited;  // made from waiting children, whose check set class-wide values
+    };
+
+    [[noreturn]] static void fail(const std::string& file, const std::string& where, const std::string& what);
+    void applyTransform(SceneObject& o, const nlohmann::json& data, const std::string& where) const;
+    void build(SceneObject& o, const nlohmann::json& data, const PrefabExpander::Expanded& expanded,
+               const std::string& path, int depth, bool withChildren = true);
+    void buildChildren(SceneObject& o, const nlohmann::json& children, const std::string& file,
+                       const std::string& path, const IncludeLink* chain, int depth);
+    SceneObject& buildChild(SceneObject& parent, const nlohmann::json& raw, const std::string& file,
+                            const std::string& parentPath, const IncludeLink* parentChain, int depth);
+    void buildWithPrefabRoot(SceneObject& o, const nlohmann::json& data, const PrefabExpander::Expanded& expanded,
+                             const std::string& path, int depth);
+    void countObject(const std::string& file, const std::string& where);
+    void addComponent(SceneObject& o, const nlohmann::json& c, const std::string& file, const std::string& path);
+
+    // Waiting children.
+    bool shouldDefer(const nlohmann::json& raw, const nlohmann::json& data,
+                     const PrefabExpander::Expanded& expanded) const;
+    void buildDeferring(SceneObject& o, const nlohmann::json& raw, const nlohmann::json& data,
+                        const PrefabExpander::Expanded& expanded, const std::string& path, int depth);
+    void check(const SceneObject& o, const DeferredChildren& record);
+    SceneObject& buildEntry(SceneObject& object, DeferredChildren& record, std::size_t index);
+    // The first child called `name` of an object still waiting, made now.
+    SceneObject* madeEarly(SceneObject& object, std::string_view name);
+    std::string entryName(DeferredChildren& record, std::size_t index);
+
+    // References walk through waiting objects, making only what they reach.
+    SceneObject* walk(SceneObject* from, std::string_view path);
+
+    std::shared_ptr<const BuildContext> context_;
+    int makingWaiting_ = 0;  // inside the build of a waiting child
+    PrefabExpander expander_;
+    std::vector<std::unique_ptr<SceneObject>> roots_;
+    std::vector<std::unique_ptr<SceneObject>> checkCopies_;
+    std::vector<PendingComponent> pending_;
+    SceneObject* currentPrefabRoot_ = nullptr;
+    SceneObject* resolveRoot_ = nullptr;
+    std::size_t objectCount_ = 0;
+};
+
+}  // namespace cs
