@@ -129,4 +129,20 @@ std::shared_ptr<const PrefabLibrary::Prefab> PrefabLibrary::parse(const std::str
     return cache_.emplace(name, std::move(kept)).first->second.prefab;
 }
 
+PrefabLibrary::FileSet PrefabLibrary::filesRead() const {
+    FileSet files;
+    for (const auto& [name, kept] : cache_)
+        if (kept.checked) files.emplace(name, kept.prefab);
+    return files;
+}
+
+bool PrefabLibrary::unchanged(const FileSet& files) {
+    for (const auto& [name, prefab] : files) {
+        std::string error;
+        bool inFile = false;
+        if (find(name, error, inFile) != prefab) return false;
+    }
+    return true;
+}
+
 }  // namespace cs

@@ -47,6 +47,13 @@ public:
     std::shared_ptr<const Prefab> find(const std::string& name, std::string& error, bool& inFile);
     static std::string labelOf(const std::string& name) { return "assets/" + name + ".json"; }
 
+    // The files this load has read so far, by name.
+    using FileSet = std::map<std::string, std::shared_ptr<const Prefab>>;
+    FileSet filesRead() const;
+    // Reads each file again (for this load) and tells whether every one is
+    // still what the set holds.
+    bool unchanged(const FileSet& files);
+
 private:
     struct Kept {
         std::shared_ptr<const Prefab> prefab;

@@ -192,7 +192,7 @@ void SceneBuilder::addComponent(SceneObject& o, const json& c, const std::string
         raw->setEnabled(c["enabled"].get<bool>());
     }
     o.attach(std::move(component), /*wake=*/false);
-    pending_.push_back({raw, &c, path, file, currentPrefabRoot_, makingWaiting_ > 0});
+    pending_.push_back({raw, &c, path, file, currentPrefabRoot_, makingWaiting_ > 0, checking_ > 0});
 }
 
 // ---- waiting children ----------------------------------------------------
@@ -213,7 +213,7 @@ void SceneBuilder::buildDeferring(SceneObject& o, const json& raw, const json& d
     build(o, data, expanded, path, depth, /*withChildren=*/false);
     currentPrefabRoot_ = saved;
     auto record = std::make_unique<DeferredChildren>(context_, raw, expanded, path, depth);
-    check(o, *record);
+    if (!context_->checkedBefore) check(o, *record);
     o.deferChildren(std::move(record));
 }
 
@@ -224,8 +224,10 @@ void SceneBuilder::check(const SceneObject& o, const DeferredChildren& record) {
     copy->setActive(false);
     SceneObject* saved = currentPrefabRoot_;
     currentPrefabRoot_ = copy.get();
+    ++checking_;
     for (const auto& entry : record.entries())
         buildChild(*copy, *entry.raw, entry.file, record.path(), record.chain(), record.depth() + 1);
+    --checking_;
     currentPrefabRoot_ = saved;
     checkCopies_.push_back(std::move(copy));
 }
@@ -333,6 +335,7 @@ void SceneBuilder::applyFields() {
             // class-wide values then, in scene order, as a whole load would;
             // setting them again when shown would undo what play changed.
             if (field->isShared && p.waited) continue;
+            if (field->isShared && p.checking) checkSetShared_ = true;
             std::string error = field->set(it.value(), *this);
             if (!error.empty()) fail(file, where + ", field '" + key + "'", error);
         }

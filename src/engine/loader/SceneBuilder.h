@@ -31,6 +31,9 @@ struct BuildContext {
     std::string sceneFile;
     std::vector<Material*> materials;
     bool deferHidden = true;
+    // The same files as the last load that checked the same scene's hidden
+    // levels: checking them again would find what it found then.
+    bool checkedBefore = false;
 };
 
 class SceneBuilder final : public FieldContext {
@@ -43,6 +46,9 @@ public:
     // throwaway copies that checked waiting children.
     void applyFields();
     std::vector<std::unique_ptr<SceneObject>> takeRoots() { return std::move(roots_); }
+    // Whether checking waiting children set a class-wide value: then a
+    // later load must check them again to set it again.
+    bool checkSetShared() const { return checkSetShared_; }
     // Makes what `object` still waits for (record: its waiting children).
     void complete(SceneObject& object, DeferredChildren& record);
 
@@ -56,7 +62,8 @@ private:
         std::string objectPath;
         std::string file;
         SceneObject* prefabRoot;
-        bool waited;  // made from waiting children, whose check set class-wide values
+        bool waited;    // made from waiting children, whose check set class-wide values
+        bool checking;  // on a stand-in that checks waiting children
     };
 
     [[noreturn]] static void fail(const std::string& file, const std::string& where, const std::string& what);
@@ -88,6 +95,8 @@ private:
 
     std::shared_ptr<const BuildContext> context_;
     int makingWaiting_ = 0;  // inside the build of a waiting child
+    int checking_ = 0;       // inside a stand-in
+    bool checkSetShared_ = false;
     PrefabExpander expander_;
     std::vector<std::unique_ptr<SceneObject>> roots_;
     std::vector<std::unique_ptr<SceneObject>> checkCopies_;

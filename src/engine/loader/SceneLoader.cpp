@@ -111,8 +111,7 @@ struct SceneLoader::Impl {
         return out;
     }
 
-    LoadedScene run(const json& data, const std::shared_ptr<PrefabLibrary>& library, SceneGraph& graph,
-                    bool deferHidden) {
+    LoadedScene run(const json& data, BuildContext base, bool& checkSetShared) {
         const std::string& file = sceneFile;
         if (!data.is_object()) fail(file, "", "a scene file must be one JSON object");
         for (auto it = data.begin(); it != data.end(); ++it)
@@ -121,18 +120,15 @@ struct SceneLoader::Impl {
                 fail(file, "", "unknown key '" + it.key() + "'");
         readMaterials(data, file);
         SceneSettings settings = readSettings(data, file);
-        auto context = std::make_shared<BuildContext>();
-        context->library = library;
-        context->graph = &graph;
-        context->sceneFile = sceneFile;
+        auto context = std::make_shared<BuildContext>(std::move(base));
         for (const auto& m : materials) context->materials.push_back(m.get());
-        context->deferHidden = deferHidden;
         SceneBuilder builder(context);
         if (data.contains("objects")) {
             if (!data["objects"].is_array()) fail(file, "", "\"objects\" must be an array");
             for (const auto& o : data["objects"]) builder.buildRoot(o);
         }
         builder.applyFields();
+        checkSetShared = builder.checkSetShared();
         LoadedScene out;
         out.roots = builder.takeRoots();
         out.materials = std::move(materials);
@@ -146,13 +142,14 @@ SceneLoader::SceneLoader(std::filesystem::path assetDir, SceneGraph& graph)
 
 std::optional<LoadedScene> SceneLoader::loadScene(const std::string& name, std::string& error) {
     std::string readError;
-    auto data = readAssetJson(assetDir_ / "scenes" / (name + ".json"), readError);
     const std::string label = "assets/scenes/" + name + ".json";
+    auto text = readAssetText(assetDir_ / "scenes" / (name + ".json"), readError);
+    auto data = text ? parseAssetJson(*text, readError) : std::nullopt;
     if (!data) {
         error = label + ": " + readError;
         return std::nullopt;
     }
-    return build(std::move(*data), label, error);
+    return build(std::move(*data), label, std::hash<std::string_view>{}(*text), error);
 }
 
 std::optional<LoadedScene> SceneLoader::loadFromText(const std::string& text, const std::string& fileLabel,
@@ -163,15 +160,23 @@ std::optional<LoadedScene> SceneLoader::loadFromText(const std::string& text, co
         error = fileLabel + ": " + parseError;
         return std::nullopt;
     }
-    return build(std::move(*data), fileLabel, error);
+    return build(std::move(*data), fileLabel, std::hash<std::string_view>{}(text), error);
 }
 
-std::optional<LoadedScene> SceneLoader::build(nlohmann::json data, const std::string& fileLabel, std::string& error) {
+std::optional<LoadedScene> SceneLoader::build(nlohmann::json data, const std::string& fileLabel, std::size_t textHash,
+                                              std::string& error) {
     markOrigin(data, fileLabel, /*isScene=*/true);
     Impl impl{fileLabel, {}};
     library_->beginLoad();
+    const bool checkedBefore = deferHidden_ && checked_ && checked_->label == fileLabel &&
+                               checked_->textHash == textHash && library_->unchanged(checked_->files);
     try {
-        auto loaded = impl.run(data, library_, graph_, deferHidden_);
+        bool checkSetShared = false;
+        auto loaded = impl.run(data, {library_, &graph_, fileLabel, {}, deferHidden_, checkedBefore}, checkSetShared);
+        if (!checkedBefore) {
+            checked_.reset();
+            if (!checkSetShared) checked_ = Checked{fileLabel, textHash, library_->filesRead()};
+        }
         library_->endLoad();
         return loaded;
     } catch (const LoadError& e) {

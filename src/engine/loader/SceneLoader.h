@@ -73,7 +73,16 @@ public:
 
 private:
     struct Impl;
-    std::optional<LoadedScene> build(nlohmann::json data, const std::string& fileLabel, std::string& error);
+    // What the last load that checked hidden levels read: the same scene
+    // text and the same files again need no second check.
+    struct Checked {
+        std::string label;
+        std::size_t textHash = 0;
+        PrefabLibrary::FileSet files;
+    };
+    std::optional<LoadedScene> build(nlohmann::json data, const std::string& fileLabel, std::size_t textHash,
+                                     std::string& error);
+    std::optional<Checked> checked_;
     std::filesystem::path assetDir_;
     SceneGraph& graph_;
     std::shared_ptr<PrefabLibrary> library_;  // shared with children still to be made
