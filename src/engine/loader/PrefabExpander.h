@@ -53,6 +53,15 @@ public:
         bool childrenInPlace = false;
         std::vector<const nlohmann::json*> children;
         std::string childrenFile;  // the file that set the first array
+        // Components likewise: each one's layers, its first entry then the
+        // entries merged over it in turn, read where they lie (a field's
+        // value is the last layer's that sets it). When componentsInPlace,
+        // data holds no "components"; componentsValue is set when the
+        // winning "components" is not an array.
+        bool componentsInPlace = false;
+        std::vector<std::vector<const nlohmann::json*>> components;
+        std::string componentsFile;
+        const nlohmann::json* componentsValue = nullptr;
         // The prefab files read, outermost first: whoever keeps pointers
         // into them past this load keeps these too.
         std::vector<std::shared_ptr<const PrefabLibrary::Prefab>> prefabs;
@@ -70,8 +79,9 @@ private:
     std::string chainText(const IncludeLink* base, const std::vector<std::string>& names, const std::string& repeated) const;
     void charge(std::size_t values, const std::string& file, const std::string& where);
     static void mergeComponents(nlohmann::json& base, const nlohmann::json& extra, const std::string& overFile);
-    static void mergeObject(nlohmann::json& base, const nlohmann::json& over, bool withChildren = true);
+    static void mergeObject(nlohmann::json& base, const nlohmann::json& over, bool inPlace = false);
     void gatherChildren(const std::vector<const nlohmann::json*>& levels, Expanded& out) const;
+    void gatherComponents(const std::vector<const nlohmann::json*>& levels, Expanded& out) const;
     static void applyPatches(nlohmann::json& object, const std::string& where);
 
     PrefabLibrary& library_;

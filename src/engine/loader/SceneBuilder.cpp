@@ -1,6 +1,7 @@
 #include "engine/loader/SceneBuilder.h"
 
 #include <algorithm>
+#include <map>
 #include <unordered_map>
 
 #include "engine/loader/AssetJson.h"
@@ -107,10 +108,14 @@ void SceneBuilder::build(SceneObject& o, const json& data, const PrefabExpander:
         o.setActive(data["active"].get<bool>());
     }
     applyTransform(o, data, where);
-    if (data.contains("components")) {
+    if (expanded.componentsInPlace) {
+        const std::string& file = expanded.componentsFile;
+        if (expanded.componentsValue) fail(file, where, "field 'components': expected an array");
+        for (const auto& layers : expanded.components) addComponent(o, layers, originOf(*layers.front(), file), path);
+    } else if (data.contains("components")) {
         const std::string& file = originOfKey(data, "components", sceneFile);
         if (!data["components"].is_array()) fail(file, where, "field 'components': expected an array");
-        for (const auto& c : data["components"]) addComponent(o, c, originOf(c, file), path);
+        for (const auto& c : data["components"]) addComponent(o, {&c}, originOf(c, file), path);
     }
     if (!withChildren) return;
     if (expanded.childrenInPlace) {
@@ -177,7 +182,9 @@ void SceneBuilder::buildRoot(const json& raw) {
     buildWithPrefabRoot(ref, data, expanded, ref.name(), 1);
 }
 
-void SceneBuilder::addComponent(SceneObject& o, const json& c, const std::string& file, const std::string& path) {
+void SceneBuilder::addComponent(SceneObject& o, std::vector<const json*> layers, const std::string& file,
+                                const std::string& path) {
+    const json& c = *layers.front();
     const std::string where = "object '" + path + "'";
     if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
         fail(file, where, "a component needs a \"type\"");
@@ -186,13 +193,17 @@ void SceneBuilder::addComponent(SceneObject& o, const json& c, const std::string
     if (!component) fail(file, where, "unknown component '" + type + "'");
     Component* raw = component.get();
     raw->bind(o, type);
-    if (c.contains("enabled")) {
-        if (!c["enabled"].is_boolean())
-            fail(originOfKey(c, "enabled", file), where + ", component '" + type + "'", "field 'enabled': expected a boolean");
-        raw->setEnabled(c["enabled"].get<bool>());
+    // The last layer that says wins, as a merge would have made it.
+    for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer) {
+        const json& l = **layer;
+        if (!l.contains("enabled")) continue;
+        if (!l["enabled"].is_boolean())
+            fail(originOfKey(l, "enabled", file), where + ", component '" + type + "'", "field 'enabled': expected a boolean");
+        raw->setEnabled(l["enabled"].get<bool>());
+        break;
     }
     o.attach(std::move(component), /*wake=*/false);
-    pending_.push_back({raw, &c, path, file, currentPrefabRoot_, makingWaiting_ > 0, checking_ > 0});
+    pending_.push_back({raw, std::move(layers), path, file, currentPrefabRoot_, makingWaiting_ > 0, checking_ > 0});
 }
 
 // ---- waiting children ----------------------------------------------------
@@ -319,26 +330,39 @@ Material* SceneBuilder::resolveMaterial(const std::string& name, std::string& er
     return nullptr;
 }
 
+void SceneBuilder::applyComponentFields(const PendingComponent& p) {
+    const std::string where = "object '" + p.objectPath + "', component '" + p.component->typeName() + "'";
+    resolveRoot_ = p.prefabRoot;
+    auto apply = [&](const std::string& key, const json& value, const json& layer) {
+        if (key == "type" || key == "enabled" || key == "comment" || key.front() == '$') return;
+        const std::string& file = originOfKey(layer, key, p.file);
+        const FieldInfo* field = p.component->fields().findField(key);
+        if (!field) fail(file, where, "unknown field '" + key + "'");
+        // The stand-in that checked these children at load set the
+        // class-wide values then, in scene order, as a whole load would;
+        // setting them again when shown would undo what play changed.
+        if (field->isShared && p.waited) return;
+        if (field->isShared && p.checking) checkSetShared_ = true;
+        std::string error = field->set(value, *this);
+        if (!error.empty()) fail(file, where + ", field '" + key + "'", error);
+    };
+    if (p.layers.size() == 1) {
+        for (auto it = p.layers.front()->begin(); it != p.layers.front()->end(); ++it) apply(it.key(), it.value(), *p.layers.front());
+        return;
+    }
+    // Each key once, in key order, with the last layer's value: what a
+    // merged copy would hold.
+    std::map<std::string, std::pair<const json*, const json*>> values;  // key -> value, layer
+    for (const json* layer : p.layers)
+        for (auto it = layer->begin(); it != layer->end(); ++it) values[it.key()] = {&it.value(), layer};
+    for (const auto& [key, found] : values) apply(key, *found.first, *found.second);
+}
+
 void SceneBuilder::applyFields() {
     // By index: a reference may make objects early, whose components join the list.
     for (std::size_t i = 0; i < pending_.size(); ++i) {
         const PendingComponent p = pending_[i];
-        const std::string where = "object '" + p.objectPath + "', component '" + p.component->typeName() + "'";
-        resolveRoot_ = p.prefabRoot;
-        for (auto it = p.data->begin(); it != p.data->end(); ++it) {
-            const std::string& key = it.key();
-            if (key == "type" || key == "enabled" || key == "comment" || key.front() == '$') continue;
-            const std::string& file = originOfKey(*p.data, key, p.file);
-            const FieldInfo* field = p.component->fields().findField(key);
-            if (!field) fail(file, where, "unknown field '" + key + "'");
-            // The stand-in that checked these children at load set the
-            // class-wide values then, in scene order, as a whole load would;
-            // setting them again when shown would undo what play changed.
-            if (field->isShared && p.waited) continue;
-            if (field->isShared && p.checking) checkSetShared_ = true;
-            std::string error = field->set(it.value(), *this);
-            if (!error.empty()) fail(file, where + ", field '" + key + "'", error);
-        }
+        applyComponentFields(p);
     }
     pending_.clear();
     checkCopies_.clear();

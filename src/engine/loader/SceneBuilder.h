@@ -58,7 +58,9 @@ public:
 private:
     struct PendingComponent {
         Component* component;
-        const nlohmann::json* data;  // points into kept file data or a kept merged copy
+        // Its entry and those merged over it, in turn; they point into kept
+        // file data or a kept merged copy.
+        std::vector<const nlohmann::json*> layers;
         std::string objectPath;
         std::string file;
         SceneObject* prefabRoot;
@@ -77,7 +79,9 @@ private:
     void buildWithPrefabRoot(SceneObject& o, const nlohmann::json& data, const PrefabExpander::Expanded& expanded,
                              const std::string& path, int depth);
     void countObject(const std::string& file, const std::string& where);
-    void addComponent(SceneObject& o, const nlohmann::json& c, const std::string& file, const std::string& path);
+    void addComponent(SceneObject& o, std::vector<const nlohmann::json*> layers, const std::string& file,
+                      const std::string& path);
+    void applyComponentFields(const PendingComponent& p);
 
     // Waiting children.
     bool shouldDefer(const nlohmann::json& raw, const nlohmann::json& data,
