@@ -75,6 +75,11 @@ public:
     // `from` (the path of the object holding it).
     static const IncludeLink* linkOf(const IncludeLink* from, const std::string& file);
 
+    // What instances copied so far, carried between the expanders of one
+    // load so that the bound holds for the whole of it.
+    std::size_t copiedValues() const { return copiedValues_; }
+    void setCopiedValues(std::size_t values) { copiedValues_ = values; }
+
 private:
     std::string chainText(const IncludeLink* base, const std::vector<std::string>& names, const std::string& repeated) const;
     void charge(std::size_t values, const std::string& file, const std::string& where);

@@ -46,7 +46,7 @@ SceneObject* firstChildNamed(const std::vector<std::unique_ptr<SceneObject>>& ch
 }  // namespace
 
 SceneBuilder::SceneBuilder(std::shared_ptr<const BuildContext> context)
-    : context_(std::move(context)), expander_(*context_->library, context_->sceneFile) {}
+    : context_(std::move(context)), mainExpander_(*context_->library, context_->sceneFile) {}
 
 SceneBuilder::~SceneBuilder() = default;
 
@@ -145,7 +145,7 @@ SceneObject& SceneBuilder::buildChild(SceneObject& parent, const json& raw, cons
         fail(file, where, "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
     countObject(file, where);
     PrefabExpander::Expanded expanded;
-    expander_.expand(raw, parentChain, where, expanded);
+    expander_->expand(raw, parentChain, where, expanded);
     const json& data = *expanded.data;
     if (!data.contains("name") || !data["name"].is_string())
         fail(originOfKey(data, "name", file), "object '" + parentPath + "/?'", "every object needs a \"name\"");
@@ -172,7 +172,7 @@ void SceneBuilder::buildRoot(const json& raw) {
     const std::string where = "object '" + nameOf(raw) + "'";
     countObject(sceneFile, where);
     PrefabExpander::Expanded expanded;
-    expander_.expand(raw, nullptr, where, expanded);
+    expander_->expand(raw, nullptr, where, expanded);
     const json& data = *expanded.data;
     if (!data.contains("name") || !data["name"].is_string())
         fail(originOfKey(data, "name", sceneFile), "", "every object needs a \"name\"");
@@ -223,24 +223,40 @@ void SceneBuilder::buildDeferring(SceneObject& o, const json& raw, const json& d
     currentPrefabRoot_ = &o;
     build(o, data, expanded, path, depth, /*withChildren=*/false);
     currentPrefabRoot_ = saved;
-    auto record = std::make_unique<DeferredChildren>(context_, raw, expanded, path, depth);
-    if (!context_->checkedBefore) check(o, *record);
-    o.deferChildren(std::move(record));
+    o.deferChildren(std::make_unique<DeferredChildren>(context_, raw, expanded, path, depth));
+    if (!context_->checkedBefore) toCheck_.push_back(&o);
 }
 
 // The children are built into a hidden stand-in, which finds every fault a
-// real build would, at load; the stand-in goes once its fields are set.
-void SceneBuilder::check(const SceneObject& o, const DeferredChildren& record) {
+// real build would, at load. Run once every other object exists, so that its
+// fields can be set (and their references judged) at once; the stand-in and
+// what was merged for it then go, one level at a time.
+void SceneBuilder::check(const SceneObject& o) {
+    const auto& record = static_cast<const DeferredChildren&>(*o.deferred_);
     auto copy = std::make_unique<SceneObject>(*context_->graph, o.name());
     copy->setActive(false);
-    SceneObject* saved = currentPrefabRoot_;
+    PrefabExpander own(*context_->library, context_->sceneFile);
+    own.setCopiedValues(expander_->copiedValues());
+    PrefabExpander* const savedExpander = expander_;
+    SceneObject* const savedRoot = currentPrefabRoot_;
+    expander_ = &own;
     currentPrefabRoot_ = copy.get();
+    const std::size_t from = pending_.size();
     ++checking_;
     for (const auto& entry : record.entries())
         buildChild(*copy, *entry.raw, entry.file, record.path(), record.chain(), record.depth() + 1);
     --checking_;
-    currentPrefabRoot_ = saved;
-    checkCopies_.push_back(std::move(copy));
+    currentPrefabRoot_ = savedRoot;
+    expander_ = savedExpander;
+    expander_->setCopiedValues(own.copiedValues());
+    // A reference may make objects of another level early: their components
+    // join the list after these, for the final pass.
+    const std::size_t end = pending_.size();
+    for (std::size_t i = from; i < end; ++i) {
+        const PendingComponent p = pending_[i];
+        applyComponentFields(p);
+    }
+    pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(from), pending_.begin() + static_cast<std::ptrdiff_t>(end));
 }
 
 SceneObject& SceneBuilder::buildEntry(SceneObject& object, DeferredChildren& record, std::size_t index) {
@@ -260,7 +276,7 @@ std::string SceneBuilder::entryName(DeferredChildren& record, std::size_t index)
     DeferredChildren::Entry& entry = record.entries()[index];
     if (!entry.name) {
         PrefabExpander::Expanded expanded;
-        expander_.expand(*entry.raw, record.chain(), "object '" + record.path() + "'", expanded);
+        expander_->expand(*entry.raw, record.chain(), "object '" + record.path() + "'", expanded);
         entry.name = nameOf(*expanded.data);
     }
     return *entry.name;
@@ -339,7 +355,8 @@ void SceneBuilder::applyComponentFields(const PendingComponent& p) {
         const FieldInfo* field = p.component->fields().findField(key);
         if (!field) fail(file, where, "unknown field '" + key + "'");
         // The stand-in that checked these children at load set the
-        // class-wide values then, in scene order, as a whole load would;
+        // class-wide values at load, as a whole load would (before the other
+        // objects' fields, where a whole load sets them in scene order);
         // setting them again when shown would undo what play changed.
         if (field->isShared && p.waited) return;
         if (field->isShared && p.checking) checkSetShared_ = true;
@@ -359,13 +376,15 @@ void SceneBuilder::applyComponentFields(const PendingComponent& p) {
 }
 
 void SceneBuilder::applyFields() {
+    // By index: a check or a reference may make more objects that wait.
+    for (std::size_t i = 0; i < toCheck_.size(); ++i) check(*toCheck_[i]);
+    toCheck_.clear();
     // By index: a reference may make objects early, whose components join the list.
     for (std::size_t i = 0; i < pending_.size(); ++i) {
         const PendingComponent p = pending_[i];
         applyComponentFields(p);
     }
     pending_.clear();
-    checkCopies_.clear();
 }
 
 }  // namespace cs

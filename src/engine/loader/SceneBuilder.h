@@ -2,7 +2,7 @@
 // Makes scene objects from checked, merged scene data: their keys, their
 // components and, once every object exists, the components' fields (so a
 // reference may point forwards). A hidden object whose children come from a
-// large prefab file (a level) keeps them waiting: they are checked now, by a
+// large prefab file (a level) keeps them waiting: they are checked at load, by a
 // build into a throwaway copy, and made for real when first needed (see
 // DeferredChildren). Faults are thrown as LoadError.
 #include <memory>
@@ -42,8 +42,8 @@ public:
     ~SceneBuilder() override;
 
     void buildRoot(const nlohmann::json& raw);
-    // Sets the fields of every component made so far, then drops the
-    // throwaway copies that checked waiting children.
+    // Checks the waiting children, then sets the fields of every component
+    // made so far.
     void applyFields();
     std::vector<std::unique_ptr<SceneObject>> takeRoots() { return std::move(roots_); }
     // Whether checking waiting children set a class-wide value: then a
@@ -88,7 +88,7 @@ private:
                      const PrefabExpander::Expanded& expanded) const;
     void buildDeferring(SceneObject& o, const nlohmann::json& raw, const nlohmann::json& data,
                         const PrefabExpander::Expanded& expanded, const std::string& path, int depth);
-    void check(const SceneObject& o, const DeferredChildren& record);
+    void check(const SceneObject& o);
     SceneObject& buildEntry(SceneObject& object, DeferredChildren& record, std::size_t index);
     // The first child called `name` of an object still waiting, made now.
     SceneObject* madeEarly(SceneObject& object, std::string_view name);
@@ -101,9 +101,10 @@ private:
     int makingWaiting_ = 0;  // inside the build of a waiting child
     int checking_ = 0;       // inside a stand-in
     bool checkSetShared_ = false;
-    PrefabExpander expander_;
+    PrefabExpander mainExpander_;
+    PrefabExpander* expander_ = &mainExpander_;  // a check's own while it runs
     std::vector<std::unique_ptr<SceneObject>> roots_;
-    std::vector<std::unique_ptr<SceneObject>> checkCopies_;
+    std::vector<SceneObject*> toCheck_;  // waiting children not checked yet
     std::vector<PendingComponent> pending_;
     SceneObject* currentPrefabRoot_ = nullptr;
     SceneObject* resolveRoot_ = nullptr;
