@@ -365,14 +365,16 @@ void SceneBuilder::applyComponentFields(const PendingComponent& p) {
     };
     if (p.layers.size() == 1) {
         for (auto it = p.layers.front()->begin(); it != p.layers.front()->end(); ++it) apply(it.key(), it.value(), *p.layers.front());
-        return;
+    } else {
+        // Each key once, in key order, with the last layer's value: what a
+        // merged copy would hold.
+        std::map<std::string, std::pair<const json*, const json*>> values;  // key -> value, layer
+        for (const json* layer : p.layers)
+            for (auto it = layer->begin(); it != layer->end(); ++it) values[it.key()] = {&it.value(), layer};
+        for (const auto& [key, found] : values) apply(key, *found.first, *found.second);
     }
-    // Each key once, in key order, with the last layer's value: what a
-    // merged copy would hold.
-    std::map<std::string, std::pair<const json*, const json*>> values;  // key -> value, layer
-    for (const json* layer : p.layers)
-        for (auto it = layer->begin(); it != layer->end(); ++it) values[it.key()] = {&it.value(), layer};
-    for (const auto& [key, found] : values) apply(key, *found.first, *found.second);
+    // The table is made again if anything asks for it by name later.
+    p.component->dropFields();
 }
 
 void SceneBuilder::applyFields() {
