@@ -86,6 +86,24 @@ BENCHMARK(BM_FirstLoadGamePlay)->Unit(benchmark::kMillisecond);
 void BM_FirstLoadRouteScene(benchmark::State& state) { firstLoad(state, "GamePlayNewP"); }
 BENCHMARK(BM_FirstLoadRouteScene)->Unit(benchmark::kMillisecond);
 
+// Showing a level the load left waiting: its objects are made then, inside
+// the frame that shows it, so this must stay well within a frame.
+void firstShow(benchmark::State& state, const char* scene, const char* level) {
+    auto engine = makeEngine();
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (const std::string error = engine->loadSceneNow(scene); !error.empty()) state.SkipWithError(error.c_str());
+        cs::SceneObject* root = engine->find("GameData/Levels");
+        state.ResumeTiming();
+        root->findChild(level)->setActive(true);
+    }
+}
+
+void BM_FirstShowHiddenLevel(benchmark::State& state) { firstShow(state, "GamePlay", "Level03"); }
+BENCHMARK(BM_FirstShowHiddenLevel)->Unit(benchmark::kMillisecond);
+void BM_FirstShowHiddenRouteLevel(benchmark::State& state) { firstShow(state, "GamePlayNewP", "Route12"); }
+BENCHMARK(BM_FirstShowHiddenRouteLevel)->Unit(benchmark::kMillisecond);
+
 void BM_FrameGamePlayDriving(benchmark::State& state) { driveScene(state, "GamePlay"); }
 BENCHMARK(BM_FrameGamePlayDriving)->Unit(benchmark::kMicrosecond);
 void BM_FrameRouteDriving(benchmark::State& state) { driveScene(state, "GamePlayNewP"); }

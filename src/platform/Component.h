@@ -16,6 +16,7 @@ class ComponentRegistry;
 class Fields;
 class Runtime;
 class SceneGraph;
+class SceneBuilder;
 class SceneLoader;
 class SceneObject;
 
@@ -95,6 +96,7 @@ private:
     friend class ComponentRegistry;
     friend class SceneGraph;
     friend class SceneLoader;
+    friend class SceneBuilder;
     friend class SceneObject;
     void bind(SceneObject& object, std::string typeName);
     // Forgets the declared table once scene data is in; fields() makes it

@@ -52,6 +52,8 @@ public:
     virtual SceneObject* find(std::string_view path) const = 0;
     // The first live, awake component of a registered type.
     virtual Component* findComponent(std::string_view typeName) const = 0;
+    // Every object of the scene; a hidden level never shown yet may not be
+    // made yet, and is then not visited.
     virtual void forEachObject(const std::function<void(SceneObject&)>& visit) const = 0;
     virtual Material* material(std::string_view name) const = 0;
 

@@ -13,8 +13,10 @@
 namespace cs {
 
 class Component;
+class DeferredBuild;
 class SceneGraph;
 class SceneLoader;
+class SceneBuilder;
 namespace physics {
 class PhysicsWorld;
 }
@@ -42,9 +44,12 @@ public:
 
     // Hierarchy (children in order; index by position).
     SceneObject* parent() const { return parent_; }
-    std::size_t childCount() const { return children_.size(); }
+    std::size_t childCount() const { return children().size(); }
     SceneObject* child(std::size_t index) const;
-    const std::vector<std::unique_ptr<SceneObject>>& children() const { return children_; }
+    const std::vector<std::unique_ptr<SceneObject>>& children() const {
+        ensureBuilt();
+        return children_;
+    }
     SceneObject* findChild(std::string_view relativePath) const;  // "A/B/C"
     SceneObject& addChild(std::string name);
     // Moves this object under another parent (nullptr: a scene root), keeping
@@ -86,7 +91,7 @@ public:
     template <class T>
     T* getInChildren() const {
         if (auto* t = get<T>()) return t;
-        for (const auto& ch : children_)
+        for (const auto& ch : children())
             if (auto* t = ch->getInChildren<T>()) return t;
         return nullptr;
     }
@@ -114,7 +119,23 @@ private:
     friend class Component;
     friend class SceneGraph;
     friend class SceneLoader;
+    friend class SceneBuilder;
     friend class physics::PhysicsWorld;
+
+    // A hidden object's children may wait to be made until first needed
+    // (see engine/scene/DeferredBuild.h); every way in from outside makes
+    // them first. Made lazily from const readers too: to a reader the
+    // children were always there.
+    void ensureBuilt() const {
+        if (deferred_) buildDeferred();
+    }
+    void buildDeferred() const;
+    void deferChildren(std::unique_ptr<DeferredBuild> build);
+    void buildWholeTree();
+    bool childrenDeferred() const { return deferred_ != nullptr; }
+    // The children made so far, without making the rest: for the engine's
+    // own walks that skip hidden subtrees anyway, and for teardown.
+    const std::vector<std::unique_ptr<SceneObject>>& builtChildren() const { return children_; }
 
     SceneGraph& graph() const { return graph_; }
     // Attaches a bound component; wake=false while a scene is being built.
@@ -150,6 +171,7 @@ private:
     SceneObject* parent_ = nullptr;
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    std::unique_ptr<DeferredBuild> deferred_;
     Vec3 localPosition_{0.0f};
     Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 localScale_{1.0f};

@@ -25,6 +25,7 @@ Engine::Engine(EngineOptions options)
     : headless_(options.headless),
       headlessFrameTime_(options.headlessFrameTime),
       assetDir_(std::move(options.assetDir)),
+      deferHiddenLevels_(options.deferHiddenLevels),
       prefs_(options.prefs ? std::move(options.prefs) : makeMemoryPreferences()),
       audio_(options.audio ? std::move(options.audio) : makeSilentAudio()),
       app_(options.app ? std::move(options.app) : makeRecordingApp()),
@@ -91,7 +92,10 @@ Material* Engine::material(std::string_view name) const {
 
 std::string Engine::loadSceneNow(std::string_view name) {
     if (!sceneExists(name)) return "unknown scene '" + std::string(name) + "'";
-    if (!loader_) loader_ = std::make_unique<SceneLoader>(assetDir_, graph_);
+    if (!loader_) {
+        loader_ = std::make_unique<SceneLoader>(assetDir_, graph_);
+        loader_->setDeferHidden(deferHiddenLevels_);
+    }
     std::string error;
     auto loaded = loader_->loadScene(std::string(name), error);
     if (!loaded) {

@@ -34,6 +34,9 @@ struct EngineOptions {
     std::unique_ptr<AudioSystem> audio;        // default: silent
     std::unique_ptr<AppServices> app;          // default: records links
     std::unique_ptr<AdService> ads;            // default: the local ad service
+    // Hidden levels are made when first shown; off, every object at load
+    // (tests compare the two).
+    bool deferHiddenLevels = true;
 };
 
 class SceneRenderSettings final : public RenderSettings {
@@ -135,6 +138,7 @@ private:
     bool headless_;
     double headlessFrameTime_;
     std::filesystem::path assetDir_;
+    bool deferHiddenLevels_;
     std::unique_ptr<Preferences> prefs_;
     std::unique_ptr<AudioSystem> audio_;
     std::unique_ptr<AppServices> app_;

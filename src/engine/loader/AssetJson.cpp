@@ -74,7 +74,12 @@ std::optional<std::string> readAssetText(const std::filesystem::path& file, std:
         error = "cannot open file";
         return std::nullopt;
     }
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Read in blocks: a level file is megabytes, and a character at a time
+    // costs more than the check that follows.
+    std::string text;
+    char block[1 << 16];
+    while (in.read(block, sizeof block) || in.gcount() > 0) text.append(block, static_cast<std::size_t>(in.gcount()));
+    return text;
 }
 
 std::optional<json> readAssetJson(const std::filesystem::path& file, std::string& error) {

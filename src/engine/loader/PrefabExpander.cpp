@@ -99,6 +99,10 @@ void PrefabExpander::expand(const json& raw, const IncludeLink* parentChain, con
     out.links.clear();
     out.childrenInPlace = false;
     out.children.clear();
+    out.componentsInPlace = false;
+    out.components.clear();
+    out.componentsValue = nullptr;
+    out.prefabs.clear();
     out.data = &raw;
     out.chain = linkOf(parentChain, originOf(raw, sceneFile_));
     if (!raw.contains("prefab") && !raw.contains("patch")) return;
@@ -118,7 +122,7 @@ void PrefabExpander::expand(const json& raw, const IncludeLink* parentChain, con
         if (repeats) failLoad(file, where, "prefab '" + name + "' includes itself: " + chainText(base, names, name));
         std::string error;
         bool inFile = false;
-        const PrefabLibrary::Prefab* prefab = library_.find(name, error, inFile);
+        std::shared_ptr<const PrefabLibrary::Prefab> prefab = library_.find(name, error, inFile);
         if (!prefab) {
             if (inFile) failLoad(PrefabLibrary::labelOf(name), "", error + " (included by " + file + ", " + where + ")");
             failLoad(file, where, error);
@@ -127,6 +131,7 @@ void PrefabExpander::expand(const json& raw, const IncludeLink* parentChain, con
         names.push_back(name);
         levels.push_back(&prefab->data);
         level = &prefab->data;
+        out.prefabs.push_back(std::move(prefab));
     }
     out.links.reserve(names.size());
     for (std::size_t i = 0; i < names.size(); ++i)
@@ -141,10 +146,11 @@ void PrefabExpander::expand(const json& raw, const IncludeLink* parentChain, con
     } else {
         data = json::object();
         for (auto it = levels.back()->begin(); it != levels.back()->end(); ++it)
-            if (it.key() != "children") data[it.key()] = it.value();
+            if (it.key() != "children" && it.key() != "components") data[it.key()] = it.value();
         gatherChildren(levels, out);
+        gatherComponents(levels, out);
     }
-    for (std::size_t i = levels.size() - 1; i-- > 0;) mergeObject(data, *levels[i], patched);
+    for (std::size_t i = levels.size() - 1; i-- > 0;) mergeObject(data, *levels[i], !patched);
     if (raw.contains("prefab")) data["$prefab"] = raw["prefab"];
     applyPatches(data, where);
     merged_.push_back(std::move(data));
@@ -191,12 +197,51 @@ void PrefabExpander::mergeComponents(json& base, const json& extra, const std::s
     }
 }
 
-// Merges the keys of an instance (or a patch) over a base object.
-void PrefabExpander::mergeObject(json& base, const json& over, bool withChildren) {
+// The components a merge would have made, as layers read in place: an
+// array over an array merges by type (or adds), anything else replaces.
+void PrefabExpander::gatherComponents(const std::vector<const json*>& levels, Expanded& out) const {
+    out.componentsInPlace = true;
+    bool isArray = false;
+    for (std::size_t i = levels.size(); i-- > 0;) {
+        const json& level = *levels[i];
+        const auto it = level.find("components");
+        if (it == level.end()) continue;
+        const std::string& overFile = originOf(level, sceneFile_);
+        if (!isArray || !it->is_array()) {
+            out.components.clear();
+            out.componentsFile = overFile;
+            out.componentsValue = it->is_array() ? nullptr : &*it;
+            isArray = it->is_array();
+            if (isArray)
+                for (const auto& c : *it) out.components.push_back({&c});
+            continue;
+        }
+        for (const auto& c : *it) {
+            std::vector<const json*>* target = nullptr;
+            if (c.is_object() && c.contains("type")) {
+                for (auto& layers : out.components) {
+                    const json& b = *layers.front();
+                    if (b.is_object() && b.contains("type") && b["type"] == c["type"]) {
+                        target = &layers;
+                        break;
+                    }
+                }
+            }
+            if (target)
+                target->push_back(&c);
+            else
+                out.components.push_back({&c});
+        }
+    }
+}
+
+// Merges the keys of an instance (or a patch) over a base object; inPlace:
+// its children and components are read where they lie, not merged here.
+void PrefabExpander::mergeObject(json& base, const json& over, bool inPlace) {
     const std::string overFile = originOf(over, "");
     for (auto it = over.begin(); it != over.end(); ++it) {
         const std::string& key = it.key();
-        if (key == "prefab" || isLoaderKey(key) || (key == "children" && !withChildren)) continue;
+        if (key == "prefab" || isLoaderKey(key) || (inPlace && (key == "children" || key == "components"))) continue;
         const bool has = base.contains(key);
         if (key == "components" && has && it->is_array() && base[key].is_array()) {
             mergeComponents(base["components"], *it, overFile);

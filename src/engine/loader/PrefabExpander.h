@@ -6,6 +6,7 @@
 // instances copy is bounded so that a small file cannot fan out without end.
 #include <cstddef>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,18 @@ public:
         bool childrenInPlace = false;
         std::vector<const nlohmann::json*> children;
         std::string childrenFile;  // the file that set the first array
+        // Components likewise: each one's layers, its first entry then the
+        // entries merged over it in turn, read where they lie (a field's
+        // value is the last layer's that sets it). When componentsInPlace,
+        // data holds no "components"; componentsValue is set when the
+        // winning "components" is not an array.
+        bool componentsInPlace = false;
+        std::vector<std::vector<const nlohmann::json*>> components;
+        std::string componentsFile;
+        const nlohmann::json* componentsValue = nullptr;
+        // The prefab files read, outermost first: whoever keeps pointers
+        // into them past this load keeps these too.
+        std::vector<std::shared_ptr<const PrefabLibrary::Prefab>> prefabs;
     };
     // raw is an object as written in some file; parentChain is the include
     // path of the object it sits in. The result lives as long as the expander.
@@ -62,12 +75,18 @@ public:
     // `from` (the path of the object holding it).
     static const IncludeLink* linkOf(const IncludeLink* from, const std::string& file);
 
+    // What instances copied so far, carried between the expanders of one
+    // load so that the bound holds for the whole of it.
+    std::size_t copiedValues() const { return copiedValues_; }
+    void setCopiedValues(std::size_t values) { copiedValues_ = values; }
+
 private:
     std::string chainText(const IncludeLink* base, const std::vector<std::string>& names, const std::string& repeated) const;
     void charge(std::size_t values, const std::string& file, const std::string& where);
     static void mergeComponents(nlohmann::json& base, const nlohmann::json& extra, const std::string& overFile);
-    static void mergeObject(nlohmann::json& base, const nlohmann::json& over, bool withChildren = true);
+    static void mergeObject(nlohmann::json& base, const nlohmann::json& over, bool inPlace = false);
     void gatherChildren(const std::vector<const nlohmann::json*>& levels, Expanded& out) const;
+    void gatherComponents(const std::vector<const nlohmann::json*>& levels, Expanded& out) const;
     static void applyPatches(nlohmann::json& object, const std::string& where);
 
     PrefabLibrary& library_;

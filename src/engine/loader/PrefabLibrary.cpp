@@ -73,10 +73,10 @@ void PrefabLibrary::endLoad() {
     std::erase_if(cache_, [](const auto& entry) { return !entry.second.checked; });
 }
 
-const PrefabLibrary::Prefab* PrefabLibrary::find(const std::string& name, std::string& error, bool& inFile) {
+std::shared_ptr<const PrefabLibrary::Prefab> PrefabLibrary::find(const std::string& name, std::string& error, bool& inFile) {
     inFile = false;
     const auto it = cache_.find(name);
-    if (it != cache_.end() && it->second.checked) return &it->second.prefab;
+    if (it != cache_.end() && it->second.checked) return it->second.prefab;
     if (name.empty() || name.find("..") != std::string::npos || name.front() == '/' || name.find('\\') != std::string::npos) {
         error = "bad prefab name '" + name + "'";
         return nullptr;
@@ -93,12 +93,12 @@ const PrefabLibrary::Prefab* PrefabLibrary::find(const std::string& name, std::s
     const std::size_t hash = std::hash<std::string_view>{}(*text);
     if (it != cache_.end() && it->second.textSize == text->size() && it->second.textHash == hash) {
         it->second.checked = true;
-        return &it->second.prefab;
+        return it->second.prefab;
     }
     return parse(name, *text, hash, error, inFile);
 }
 
-const PrefabLibrary::Prefab* PrefabLibrary::parse(const std::string& name, const std::string& text, std::size_t hash,
+std::shared_ptr<const PrefabLibrary::Prefab> PrefabLibrary::parse(const std::string& name, const std::string& text, std::size_t hash,
                                                   std::string& error, bool& inFile) {
     cache_.erase(name);
     std::string parseError;
@@ -116,15 +116,33 @@ const PrefabLibrary::Prefab* PrefabLibrary::parse(const std::string& name, const
     // A generator's note describes the file, not the object: it must not
     // merge into every instance.
     data->erase("generated");
+    auto prefab = std::make_shared<Prefab>();
+    prefab->label = labelOf(name);
+    markOrigin(*data, prefab->label, /*isScene=*/false);
+    prefab->values = countValues(*data);
+    prefab->data = std::move(*data);
     Kept kept;
-    kept.prefab.label = labelOf(name);
-    markOrigin(*data, kept.prefab.label, /*isScene=*/false);
-    kept.prefab.values = countValues(*data);
-    kept.prefab.data = std::move(*data);
+    kept.prefab = std::move(prefab);
     kept.textSize = text.size();
     kept.textHash = hash;
     kept.checked = true;
-    return &cache_.emplace(name, std::move(kept)).first->second.prefab;
+    return cache_.emplace(name, std::move(kept)).first->second.prefab;
+}
+
+PrefabLibrary::FileSet PrefabLibrary::filesRead() const {
+    FileSet files;
+    for (const auto& [name, kept] : cache_)
+        if (kept.checked) files.emplace(name, kept.prefab);
+    return files;
+}
+
+bool PrefabLibrary::unchanged(const FileSet& files) {
+    for (const auto& [name, prefab] : files) {
+        std::string error;
+        bool inFile = false;
+        if (find(name, error, inFile) != prefab) return false;
+    }
+    return true;
 }
 
 }  // namespace cs

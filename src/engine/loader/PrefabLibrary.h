@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -40,18 +41,27 @@ public:
     // The prefab "prefabs/cone" (or a level, "levels/mission/level01"). On
     // failure returns nullptr; error says what is wrong, and inFile tells
     // whether the prefab's own file is at fault (bad JSON, not one object)
-    // rather than the name that asked for it.
-    const Prefab* find(const std::string& name, std::string& error, bool& inFile);
+    // rather than the name that asked for it. A caller that reads the data
+    // after the next load (a subtree built when first shown) keeps the
+    // pointer: a file read anew then does not pull the old data away.
+    std::shared_ptr<const Prefab> find(const std::string& name, std::string& error, bool& inFile);
     static std::string labelOf(const std::string& name) { return "assets/" + name + ".json"; }
+
+    // The files this load has read so far, by name.
+    using FileSet = std::map<std::string, std::shared_ptr<const Prefab>>;
+    FileSet filesRead() const;
+    // Reads each file again (for this load) and tells whether every one is
+    // still what the set holds.
+    bool unchanged(const FileSet& files);
 
 private:
     struct Kept {
-        Prefab prefab;
+        std::shared_ptr<const Prefab> prefab;
         std::size_t textSize = 0;
         std::size_t textHash = 0;
         bool checked = false;  // read in this load
     };
-    const Prefab* parse(const std::string& name, const std::string& text, std::size_t hash, std::string& error,
+    std::shared_ptr<const Prefab> parse(const std::string& name, const std::string& text, std::size_t hash, std::string& error,
                         bool& inFile);
 
     std::filesystem::path assetDir_;

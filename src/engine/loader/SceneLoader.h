@@ -57,7 +57,8 @@ struct LoadedScene {
 };
 
 // Keep one loader for a run's loads: the prefab and level files it parsed
-// are kept for the next load of the same scene (see PrefabLibrary).
+// are kept for the next load of the same scene (see PrefabLibrary). A hidden
+// level is checked whole at load but made when first needed (SceneBuilder).
 class SceneLoader {
 public:
     SceneLoader(std::filesystem::path assetDir, SceneGraph& graph);
@@ -66,13 +67,26 @@ public:
     std::optional<LoadedScene> loadScene(const std::string& name, std::string& error);
     // The same from JSON text (tests); fileLabel names it in messages.
     std::optional<LoadedScene> loadFromText(const std::string& text, const std::string& fileLabel, std::string& error);
+    // Whether hidden levels wait to be made until first needed (the
+    // default); off, every object is made at load.
+    void setDeferHidden(bool defer) { deferHidden_ = defer; }
 
 private:
     struct Impl;
-    std::optional<LoadedScene> build(nlohmann::json data, const std::string& fileLabel, std::string& error);
+    // What the last load that checked hidden levels read: the same scene
+    // text and the same files again need no second check.
+    struct Checked {
+        std::string label;
+        std::size_t textHash = 0;
+        PrefabLibrary::FileSet files;
+    };
+    std::optional<LoadedScene> build(nlohmann::json data, const std::string& fileLabel, std::size_t textHash,
+                                     std::string& error);
+    std::optional<Checked> checked_;
     std::filesystem::path assetDir_;
     SceneGraph& graph_;
-    PrefabLibrary library_;
+    std::shared_ptr<PrefabLibrary> library_;  // shared with children still to be made
+    bool deferHidden_ = true;
 };
 
 }  // namespace cs

@@ -59,8 +59,8 @@ namespace {
 template <class Visit>
 bool visitTree(SceneObject& o, Visit& visit) {
     if (!visit(o)) return false;
-    for (std::size_t i = 0; i < o.children().size(); ++i)
-        if (!visitTree(*o.children()[i], visit)) return false;
+    for (std::size_t i = 0; i < SceneGraph::builtChildren(o).size(); ++i)
+        if (!visitTree(*SceneGraph::builtChildren(o)[i], visit)) return false;
     return true;
 }
 // Tag lookups skip inactive objects and whole subtrees that are inactive.
@@ -68,8 +68,8 @@ template <class Visit>
 bool visitActive(SceneObject& o, Visit& visit) {
     if (!o.activeSelf() || o.destroyPending()) return true;
     if (!visit(o)) return false;
-    for (std::size_t i = 0; i < o.children().size(); ++i)
-        if (!visitActive(*o.children()[i], visit)) return false;
+    for (std::size_t i = 0; i < SceneGraph::builtChildren(o).size(); ++i)
+        if (!visitActive(*SceneGraph::builtChildren(o)[i], visit)) return false;
     return true;
 }
 }  // namespace
@@ -208,7 +208,7 @@ void SceneGraph::forEachLive(const std::function<void(Component&)>& visit) {
 }
 
 void SceneGraph::forgetComponents(SceneObject& object, std::unordered_set<const Component*>& gone) {
-    for (auto& ch : object.children()) forgetComponents(*ch, gone);
+    for (auto& ch : object.builtChildren()) forgetComponents(*ch, gone);
     for (auto& c : object.components()) {
         if (c->enableNotified()) notifyDisabled(*c);
         leaveHookLists(*c);

@@ -45,7 +45,15 @@ public:
     // The active objects with a tag, in tree order; kept until the tree,
     // an activity, a tag or a component's enabled state next changes.
     const std::vector<SceneObject*>& activeWithTag(std::string_view tag) const;
+    // Every object in tree order, except the children of a hidden object
+    // that have not been made yet: they have never been shown, and making
+    // them for a walk would undo the saving.
     void forEachObject(const std::function<void(SceneObject&)>& visit) const;
+    // An object's children made so far, for engine walks that must not
+    // make waiting ones.
+    static const std::vector<std::unique_ptr<SceneObject>>& builtChildren(const SceneObject& object) {
+        return object.builtChildren();
+    }
 
     // Counts changes to the tree's shape, activity, tags, components and
     // their enabled states: what is derived from those is still good while

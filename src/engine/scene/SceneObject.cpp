@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/scene/DeferredBuild.h"
 #include "engine/scene/SceneGraph.h"
 #include "platform/Component.h"
 #include "platform/ComponentRegistry.h"
@@ -23,8 +24,19 @@ std::string SceneObject::path() const {
     return parent_->path() + "/" + name_;
 }
 
+void SceneObject::buildDeferred() const {
+    // Taken first: the build reads this object's children as a built one.
+    std::unique_ptr<DeferredBuild> build = std::move(const_cast<SceneObject*>(this)->deferred_);
+    build->build(*const_cast<SceneObject*>(this));
+}
+
+void SceneObject::deferChildren(std::unique_ptr<DeferredBuild> build) { deferred_ = std::move(build); }
+
 void SceneObject::setActive(bool active) {
     if (active_ == active) return;
+    // Shown for the first time: its children wake as if they had been
+    // there since the load.
+    if (active) ensureBuilt();
     active_ = active;
     graph_.structureChanged();
     if (recacheActivity()) notifyActiveChanged(activeInHierarchy_);
@@ -61,7 +73,8 @@ void SceneObject::wakeIfActive() {
 }
 
 SceneObject* SceneObject::child(std::size_t index) const {
-    return index < children_.size() ? children_[index].get() : nullptr;
+    const auto& all = children();
+    return index < all.size() ? all[index].get() : nullptr;
 }
 
 SceneObject* SceneObject::findChild(std::string_view relativePath) const {
@@ -70,7 +83,7 @@ SceneObject* SceneObject::findChild(std::string_view relativePath) const {
         const auto slash = relativePath.find('/');
         const std::string_view part = relativePath.substr(0, slash);
         const SceneObject* next = nullptr;
-        for (const auto& ch : current->children_)
+        for (const auto& ch : current->children())
             if (ch->name_ == part) { next = ch.get(); break; }
         if (!next) return nullptr;
         current = next;
@@ -247,15 +260,18 @@ void SceneObject::attach(std::unique_ptr<Component> component, bool wake) {
     if (wake && activeInHierarchy() && !raw->awoken()) graph_.objectActivated(*this);
 }
 
+void SceneObject::buildWholeTree() {
+    ensureBuilt();
+    for (const auto& ch : children_) ch->buildWholeTree();
+}
+
 void SceneObject::keepAcrossLoads() {
-    if (parent_) {
-        // Only whole trees survive: keep the root this object belongs to.
-        SceneObject* root = this;
-        while (root->parent_) root = root->parent_;
-        root->survives_ = true;
-        return;
-    }
-    survives_ = true;
+    // Only whole trees survive: keep the root this object belongs to. What
+    // outlives the scene must not wait on the files it came from.
+    SceneObject* root = this;
+    while (root->parent_) root = root->parent_;
+    root->buildWholeTree();
+    root->survives_ = true;
 }
 
 void SceneObject::destroy() {

@@ -21,7 +21,10 @@ const char* header(ShaderDialect d) {
     "layout(location = 3) in vec3 aLocal;\n"                                    \
     "layout(location = 4) in vec4 aColor;\n"                                    \
     "layout(location = 5) in vec4 aParams;\n"                                 \
-    "layout(location = 6) in vec2 aSurface;\n" /* metallic, roughness */
+    "layout(location = 6) in vec2 aSurface;\n" /* metallic, roughness */      \
+    /* A negative texture flag lays the texture on the ground plane, one */   \
+    /* repeat every -w metres, so that pieces of road side by side join. */   \
+    "#define GROUND_UV (aParams.w < 0.0 ? aPosition.xz / -aParams.w : aUv)\n"
 
 // Light past this level is eased toward white instead of clipped: a white
 // car in full sun keeps the difference between its lit faces.
@@ -77,7 +80,7 @@ void main() {
 #endif
     vAlpha = aColor.a;
 #ifdef TEXTURED
-    vUv = aUv;
+    vUv = GROUND_UV;
 #endif
 }
 #else
@@ -98,7 +101,7 @@ void main() {
 #ifdef DISSOLVE
     vLocal = aLocal;
 #endif
-    vUv = aUv;
+    vUv = GROUND_UV;
     vColor = aColor;
     vParams = aParams;
     vSurface = aSurface;
@@ -138,7 +141,7 @@ in vec3 vLocal;
 #endif
 in vec2 vUv;
 flat in vec4 vColor;
-flat in vec4 vParams;   // snow amount, dissolve cutoff, unlit, textured
+flat in vec4 vParams;   // snow amount, dissolve cutoff, unlit, textured (below 0: on the ground plane)
 flat in vec2 vSurface;  // metallic, roughness
 in vec4 vShadow;
 uniform vec3 uToLight;
@@ -173,7 +176,7 @@ vec3 highlight(vec3 base, vec3 n, float lit) {
 
 void main() {
     vec4 base = vColor;
-    if (vParams.w > 0.5) base *= texture(uTexture, vUv);
+    if (vParams.w != 0.0) base *= texture(uTexture, vUv);
     float edge = 0.0;
 #ifdef DISSOLVE
     // Only dissolving surfaces may discard: the others keep early depth tests.
@@ -255,12 +258,16 @@ void main() {
     "    vec3 turned = turnedRay(dir);\n"                                              \
     "    float up = max(dir.y, 0.0);\n"                                                \
     "    vec3 color = mix(uHorizon, uZenith, sqrt(up));\n"                             \
+    /* a pale haze just over the horizon, where the air is thickest */               \
+    "    color += vec3(0.06) * (1.0 - smoothstep(0.0, 0.12, up));\n"                   \
     "    if (dir.y < 0.0) color = mix(uHorizon, uGround, min(-dir.y * 4.0, 1.0));\n"   \
+    "    float sun = max(dot(dir, uToSun), 0.0);\n"                                    \
     "    vec2 uv = turned.xz / (abs(turned.y) + 0.18) * 0.11;\n"                       \
     "    float n = SKY_NOISE(uNoise, uv).r;\n"                                         \
-    "    float cloud = smoothstep(0.45, 0.72, n) * min(up * 5.0, 1.0);\n"              \
-    "    color = mix(color, mix(vec3(0.8, 0.84, 0.9), vec3(1.0), n), cloud * 0.9);\n"  \
-    "    float sun = max(dot(dir, uToSun), 0.0);\n"                                    \
+    /* clouds thin out towards the horizon and are lit on the sun's side */          \
+    "    float cloud = smoothstep(0.43, 0.72, n) * min(up * 7.0, 1.0);\n"              \
+    "    vec3 cloudColour = mix(vec3(0.78, 0.82, 0.88), vec3(1.0), n) + vec3(0.12, 0.09, 0.04) * sun * sun;\n" \
+    "    color = mix(color, cloudColour, cloud * 0.9);\n"                              \
     "    float glow = sun * sun;\n"                                                    \
     "    glow *= glow;\n"                                                              \
     "    glow *= glow;\n"                                                              \

@@ -1,0 +1,213 @@
+// Hidden levels made when first needed: the game's scenes end up the same,
+// object for object, as when everything is made at load; a reference into a
+// level not yet shown reaches the real object; and a broken hidden level
+// still refuses the load.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/RegisterEngine.h"
+#include "engine/core/Engine.h"
+#include "game/RegisterGame.h"
+#include "game/core/SavedKeys.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/Fields.h"
+#include "support/QuietLog.h"
+#include "support/TempDir.h"
+#include "test_components.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void registerAll() {
+    static const bool done = [] {
+        cs::ComponentRegistry& registry = cs::ComponentRegistry::process();
+        cs::registerEngineComponents(registry);
+        registerGameComponents(registry);
+        addTestComponents(registry);
+        return true;
+    }();
+    (void)done;
+}
+
+std::unique_ptr<cs::Engine> makeEngine(bool defer, fs::path assetDir = CURBSIDE_ASSET_DIR) {
+    registerAll();
+    cs::EngineOptions options;
+    options.deferHiddenLevels = defer;
+    options.assetDir = std::move(assetDir);
+    auto engine = std::make_unique<cs::Engine>(std::move(options));
+    cs::installCoreSystems(*engine);
+    return engine;
+}
+
+// One line per object and one per component field, in tree order; reading
+// the children makes whatever still waits.
+void describe(const cs::SceneObject& o, std::vector<std::string>& out) {
+    const auto vec = [](const float* v, int n) {
+        std::string s;
+        for (int i = 0; i < n; ++i) s += std::to_string(v[i]) + " ";
+        return s;
+    };
+    out.push_back(o.path() + " tag=" + o.tag() + " active=" + std::to_string(o.activeSelf()) +
+                  std::to_string(o.activeInHierarchy()) + " pos=" + vec(&o.localPosition()[0], 3) +
+                  "rot=" + vec(&o.localRotation()[0], 4) + "scale=" + vec(&o.localScale()[0], 3));
+    const cs::ObjectDescriber byPath = [](const cs::SceneObject* target) {
+        return target ? cs::Json(target->path()) : cs::Json();
+    };
+    for (const auto& c : o.components()) {
+        out.push_back(o.path() + " [" + c->typeName() + "] enabled=" + std::to_string(c->enabled()) +
+                      " awoken=" + std::to_string(c->awoken()));
+        for (const auto& field : c->fields().all())
+            if (!field.isShared) out.push_back("  " + field.name + "=" + field.get(byPath, -1).dump());
+    }
+    for (const auto& ch : o.children()) describe(*ch, out);
+}
+
+std::vector<std::string> describeScene(cs::Engine& engine) {
+    std::vector<std::string> out;
+    engine.forEachObject([&](cs::SceneObject& o) {
+        if (!o.parent()) describe(o, out);
+    });
+    return out;
+}
+
+struct SceneCase {
+    const char* scene;
+    int level;
+};
+
+class DeferredSceneTest : public ::testing::TestWithParam<SceneCase> {
+protected:
+    cs::test::QuietLog quiet;
+};
+
+TEST_P(DeferredSceneTest, EndsUpAsAWholeLoad) {
+    const SceneCase& c = GetParam();
+    std::vector<std::vector<std::string>> seen;
+    for (const bool defer : {false, true}) {
+        auto engine = makeEngine(defer);
+        engine->prefs().setInt(saved::kCurrentLevel, c.level);
+        engine->prefs().setInt(saved::kCurrentRouteLevel, c.level);
+        ASSERT_EQ(engine->loadSceneNow(c.scene), "");
+        // The controller shows its level on the first frames: wake order,
+        // physics and the level's objects must match from there on.
+        for (int i = 0; i < 30; ++i) engine->runFrame();
+        seen.push_back(describeScene(*engine));
+    }
+    ASSERT_EQ(seen[0].size(), seen[1].size());
+    for (std::size_t i = 0; i < seen[0].size(); ++i) ASSERT_EQ(seen[0][i], seen[1][i]) << "line " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(GameScenes, DeferredSceneTest,
+                         ::testing::Values(SceneCase{"GamePlay", 9}, SceneCase{"ModeTwo", 5},
+                                           SceneCase{"GamePlayNewP", 3}),
+                         [](const auto& info) { return std::string(info.param.scene); });
+
+// A small scene of two hidden levels, each large enough to wait.
+class DeferredFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        registerAll();
+        fs::create_directories(folder.path() / "scenes");
+        writeLevel("L1", "");
+        writeLevel("L2", "");
+        cs::test::writeFile(folder.path() / "prefabs" / "box.json", R"({"name": "Box", "components": [{"type": "Recorder", "number": 1}]})");
+        writeScene(R"("GameData/Levels/L2/Spot")");
+    }
+    // extra: appended to the level's children.
+    void writeLevel(const std::string& name, const std::string& extra) const {
+        std::string children;
+        for (int i = 0; i < 200; ++i)
+            children += R"({"name": "Pole)" + std::to_string(i) + R"(", "position": [1, 2, 3], "scale": 2},)";
+        children += R"({"name": "Spot", "position": [5, 0, 7], "children": [{"name": "Mark"}]},)";
+        children += R"({"name": "Crate", "components": [{"type": "Recorder", "target": "./Spot"}]},)";
+        children += R"({"prefab": "prefabs/box", "name": "Boxed"})";
+        children += extra;
+        cs::test::writeFile(folder.path() / "levels" / (name + ".json"),
+                            R"({"name": ")" + name + R"(", "active": false, "children": [)" + children + "]}");
+    }
+    void writeScene(const std::string& target) const {
+        cs::test::writeFile(folder.path() / "scenes" / "T.json", R"({"objects": [
+            {"name": "GameData", "children": [{"name": "Levels", "children": [
+                {"prefab": "levels/L1"}, {"prefab": "levels/L2"}]}]},
+            {"name": "Holder", "components": [{"type": "Recorder", "target": )" + target + R"(}]}]})");
+    }
+    const Recorder* holder(cs::Engine& engine) const { return engine.find("Holder")->get<Recorder>(); }
+
+    cs::test::QuietLog quiet;
+    cs::test::TempDir folder;
+};
+
+TEST_F(DeferredFixture, AReferenceIntoAHiddenLevelReachesTheObjectItShowsLater) {
+    auto engine = makeEngine(true, folder.path());
+    ASSERT_EQ(engine->loadSceneNow("T"), "");
+    cs::SceneObject* spot = holder(*engine)->target;
+    ASSERT_NE(spot, nullptr);
+    EXPECT_EQ(spot->path(), "GameData/Levels/L2/Spot");
+    EXPECT_FLOAT_EQ(spot->position().z, 7.0f);
+    cs::SceneObject* level = engine->find("GameData/Levels/L2");
+    level->setActive(true);
+    // Made in file order around the object made early, which keeps its identity.
+    ASSERT_EQ(level->childCount(), 203u);
+    EXPECT_EQ(level->child(200), spot);
+    EXPECT_EQ(level->child(0)->name(), "Pole0");
+    EXPECT_EQ(spot->childCount(), 1u);
+    // The prefab inside the level resolves "./Spot" against the level.
+    EXPECT_EQ(level->findChild("Crate")->get<Recorder>()->target, spot);
+    EXPECT_TRUE(level->findChild("Crate")->get<Recorder>()->awoken());
+}
+
+TEST_F(DeferredFixture, LookingInsideAHiddenLevelMakesItWithoutWakingIt) {
+    auto engine = makeEngine(true, folder.path());
+    ASSERT_EQ(engine->loadSceneNow("T"), "");
+    int madeAtLoad = 0;
+    engine->forEachObject([&](cs::SceneObject& o) { madeAtLoad += o.path().rfind("GameData/Levels/L1/", 0) == 0; });
+    EXPECT_EQ(madeAtLoad, 0);
+    const cs::SceneObject* boxed = engine->find("GameData/Levels/L1/Boxed");
+    ASSERT_NE(boxed, nullptr);
+    EXPECT_FALSE(boxed->get<Recorder>()->awoken());
+    EXPECT_EQ(boxed->get<Recorder>()->number, 1);
+    EXPECT_EQ(engine->find("GameData/Levels/L1")->childCount(), 203u);
+}
+
+struct BrokenCase {
+    const char* label;
+    const char* extra;   // appended to level L1's children
+    const char* target;  // the holder's reference
+    const char* error;   // a part of the load's message
+};
+
+class BrokenHiddenLevelTest : public DeferredFixture, public ::testing::WithParamInterface<BrokenCase> {};
+
+TEST_P(BrokenHiddenLevelTest, RefusesTheLoadWithItsMessage) {
+    const BrokenCase& c = GetParam();
+    auto engine = makeEngine(true, folder.path());
+    // A first good load: the second must check the changed file again.
+    ASSERT_EQ(engine->loadSceneNow("T"), "");
+    writeLevel("L1", c.extra);
+    writeScene(c.target);
+    const std::string error = engine->loadSceneNow("T");
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    // The scene on show stays as it was.
+    EXPECT_NE(engine->find("GameData/Levels/L2"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, BrokenHiddenLevelTest,
+    ::testing::Values(
+        BrokenCase{"UnknownComponent", R"(,{"name": "Bad", "components": [{"type": "Nope"}]})", R"("Holder")",
+                   "assets/levels/L1.json: object 'GameData/Levels/L1/Bad': unknown component 'Nope'"},
+        BrokenCase{"BadFieldValue", R"(,{"name": "Bad", "components": [{"type": "Recorder", "number": "x"}]})",
+                   R"("Holder")", "object 'GameData/Levels/L1/Bad', component 'Recorder', field 'number'"},
+        BrokenCase{"BadReferenceInside", R"(,{"name": "Bad", "components": [{"type": "Recorder", "target": "./Nowhere"}]})",
+                   R"("Holder")", "no object at './Nowhere'"},
+        BrokenCase{"MissingPrefab", R"(,{"prefab": "prefabs/missing"})", R"("Holder")", "prefabs/missing"},
+        BrokenCase{"UnknownKey", R"(,{"name": "Bad", "colour": 3})", R"("Holder")", "unknown key 'colour'"},
+        BrokenCase{"ReferenceToNothing", "", R"("GameData/Levels/L2/Nowhere")", "no object at 'GameData/Levels/L2/Nowhere'"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+}  // namespace
