@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "engine/core/Settings.h"
 #include "engine/ui/HouseAds.h"
 #include "platform/Ads.h"
 #include "platform/Log.h"
@@ -46,8 +45,6 @@ float screenTurn(const SceneObject& object) {
 UiRenderer::UiRenderer(ShaderDialect dialect, TextureLibrary& textures, TextCache& text)
     : textures_(textures), text_(text) {
     program_ = buildProgram(kUiProgram, dialect, error_);
-    // CURBSIDE_UI_OVERLAY=0 draws the UI anew every frame, to compare.
-    if (const auto overlay = settings::uiOverlay.given()) overlayUnavailable_ = !*overlay;
     const float corners[] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
     vao_ = gl::VertexArray::create();
     corners_ = gl::Buffer::create();
@@ -68,45 +65,21 @@ void UiRenderer::begin(Vec2 screen, int drawableWidth, int drawableHeight) {
     quads_.clear();
 }
 
-GLuint UiRenderer::end() {
+bool UiRenderer::end() {
     text_.endFrame();
     const bool same = !live_ && quads_ == lastQuads_ && drawable_ == lastDrawable_;
     lastDrawable_ = drawable_;
-    if (!same || overlayUnavailable_) {
-        overlayValid_ = false;
-        return 0;
-    }
-    if (!overlayValid_) {
-        const int width = static_cast<int>(drawable_.x), height = static_cast<int>(drawable_.y);
-        if (!(overlay_.framebuffer && overlay_.width == width && overlay_.height == height) &&
-            !makeRenderTarget(overlay_, width, height, GL_RGBA8, GL_RGBA, TargetDepth::Without)) {
-            logWarning("the UI is drawn anew every frame: its overlay texture cannot be made");
-            overlayUnavailable_ = true;
-            return 0;
-        }
-        gl::api.BindFramebuffer(GL_FRAMEBUFFER, overlay_.framebuffer.id());
-        gl::api.ClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-        gl::api.Clear(GL_COLOR_BUFFER_BIT);
-        drawQuads(width, height);
-        gl::api.BindFramebuffer(GL_FRAMEBUFFER, 0);
-        overlayValid_ = true;
-        ++overlayRenders_;
-    }
-    return overlay_.color.id();
+    return same;
 }
 
 void UiRenderer::drawOverWindow() {
+    const int width = static_cast<int>(drawable_.x), height = static_cast<int>(drawable_.y);
     gl::api.BindFramebuffer(GL_FRAMEBUFFER, 0);
-    drawQuads(static_cast<int>(drawable_.x), static_cast<int>(drawable_.y));
-}
-
-void UiRenderer::drawQuads(int width, int height) {
     gl::api.Viewport(0, 0, width, height);
     gl::api.Disable(GL_DEPTH_TEST);
     gl::api.Disable(GL_CULL_FACE);
     gl::api.Enable(GL_BLEND);
-    // Colours blend over what is there; alpha adds up coverage, so that a
-    // pass drawn over a clear target holds premultiplied colour.
+    // Colours blend over what is there; alpha adds up coverage.
     gl::api.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl::api.UseProgram(program_.id());
     gl::api.Uniform2f(gl::uniformAt(program_, "uScreen"), static_cast<float>(width), static_cast<float>(height));
