@@ -43,18 +43,7 @@ float screenTurn(const SceneObject& object) {
 }
 
 UiRenderer::UiRenderer(ShaderDialect dialect, TextureLibrary& textures, TextCache& text)
-    : textures_(textures), text_(text) {
-    program_ = buildProgram(kUiProgram, dialect, error_);
-    const float corners[] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
-    vao_ = gl::VertexArray::create();
-    corners_ = gl::Buffer::create();
-    gl::api.BindVertexArray(vao_.id());
-    gl::api.BindBuffer(GL_ARRAY_BUFFER, corners_.id());
-    gl::api.BufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
-    gl::api.EnableVertexAttribArray(0);
-    gl::api.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-    gl::api.BindVertexArray(0);
-}
+    : textures_(textures), text_(text), batch_(dialect, error_) {}
 
 void UiRenderer::begin(Vec2 screen, int drawableWidth, int drawableHeight) {
     drawable_ = {static_cast<float>(drawableWidth), static_cast<float>(drawableHeight)};
@@ -81,30 +70,7 @@ void UiRenderer::drawOverWindow() {
     gl::api.Enable(GL_BLEND);
     // Colours blend over what is there; alpha adds up coverage.
     gl::api.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    gl::api.UseProgram(program_.id());
-    gl::api.Uniform2f(gl::uniformAt(program_, "uScreen"), static_cast<float>(width), static_cast<float>(height));
-    gl::api.Uniform1i(gl::uniformAt(program_, "uTexture"), 0);
-    gl::api.ActiveTexture(GL_TEXTURE0);
-    gl::api.BindVertexArray(vao_.id());
-    const GLint rect = gl::uniformAt(program_, "uRect"), top = gl::uniformAt(program_, "uColor"), bottom = gl::uniformAt(program_, "uColorBottom");
-    const GLint radius = gl::uniformAt(program_, "uRadius"), textured = gl::uniformAt(program_, "uTextured"), uv = gl::uniformAt(program_, "uUvRect");
-    const GLint turn = gl::uniformAt(program_, "uTurn");
-    float turnSet = 1.0f;  // forces the first upload
-    for (const Quad& q : quads_) {
-        if (q.turn != turnSet) {
-            turnSet = q.turn;
-            gl::api.Uniform2f(turn, std::cos(q.turn), std::sin(q.turn));
-        }
-        gl::api.Uniform4f(rect, q.rect.x, q.rect.y, q.rect.z, q.rect.w);
-        gl::api.Uniform4f(top, q.top.r, q.top.g, q.top.b, q.top.a);
-        gl::api.Uniform4f(bottom, q.bottom.r, q.bottom.g, q.bottom.b, q.bottom.a);
-        gl::api.Uniform1f(radius, q.radius);
-        gl::api.Uniform1f(textured, q.texture ? 1.0f : 0.0f);
-        gl::api.Uniform4f(uv, q.uv.x, q.uv.y, q.uv.z, q.uv.w);
-        gl::api.BindTexture(GL_TEXTURE_2D, q.texture);
-        gl::api.DrawArrays(GL_TRIANGLES, 0, 6);
-    }
-    gl::api.BindVertexArray(0);
+    batch_.draw(quads_, width, height);
     gl::api.Disable(GL_BLEND);
 }
 

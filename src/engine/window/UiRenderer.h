@@ -9,6 +9,7 @@
 #include "engine/ui/AdOverlay.h"
 #include "engine/ui/UiLayout.h"
 #include "engine/window/GlObjects.h"
+#include "engine/window/UiBatch.h"
 #include "engine/window/Shaders.h"
 #include "engine/window/TextCache.h"
 #include "engine/window/Textures.h"
@@ -50,14 +51,6 @@ public:
     void text(const std::string& text, const Vec4& rect, float size, const Vec4& color, TextAlign align, bool bold);
 
 private:
-    // One rounded, shaded or textured rectangle, in framebuffer pixels.
-    struct Quad {
-        Vec4 rect, top, bottom, uv;
-        float radius;
-        float turn;
-        GLuint texture;
-        bool operator==(const Quad&) const = default;
-    };
     void quad(const Vec4& rect, const Vec4& top, const Vec4& bottom, float radius, const TextureRef& texture, const Vec4& uv);
     void drawNode(const UiNode& node);
     void drawBanner(const Vec4& rect, int corner, float scale);
@@ -65,13 +58,11 @@ private:
     TextureLibrary& textures_;
     TextCache& text_;
     std::string error_;
-    gl::Program program_;
-    gl::VertexArray vao_;
-    gl::Buffer corners_;
+    UiBatch batch_;
     float turn_ = 0.0f;   // the turn of what is recorded now
     float ratio_ = 1.0f;  // framebuffer pixels per window pixel
     Vec2 drawable_{1.0f}, lastDrawable_{0.0f};
-    std::vector<Quad> quads_, lastQuads_;
+    std::vector<UiQuad> quads_, lastQuads_;
     bool live_ = false;  // this pass shows a texture that changes every frame
 };
 
