@@ -156,9 +156,6 @@ void readRow(sqlite3_stmt* s, long row, Reading& r) {
 
 }  // namespace
 
-void DbCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-void StmtCloser::operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
-
 std::string sqlReason(sqlite3* db, int rc, std::string_view what) {
     std::string reason(what);
     reason += ": ";

@@ -5,11 +5,11 @@
 // row never costs the other keys; a file of a newer format is read, not
 // judged.
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/prefs/SqliteHandles.h"
 #include "platform/MemoryPreferences.h"
 
 struct sqlite3;
@@ -43,15 +43,6 @@ template <class Outcome>
 Outcome sqlFailedWith(sqlite3* db, int rc, std::string_view what) {
     return failedWith<Outcome>(classify(rc), sqlReason(db, rc, what));
 }
-
-struct DbCloser {
-    void operator()(sqlite3* db) const;
-};
-using DbPtr = std::unique_ptr<sqlite3, DbCloser>;
-struct StmtCloser {
-    void operator()(sqlite3_stmt* s) const;
-};
-using StmtPtr = std::unique_ptr<sqlite3_stmt, StmtCloser>;
 
 // For messages: the text in quotes, control bytes escaped, long texts cut.
 std::string quotedText(std::string_view text, std::size_t maxLen = 80);

@@ -64,22 +64,12 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/prefs/PreferencesPath.h"  // where a store's file goes by default
+#include "engine/prefs/PrefsWriter.h"
 #include "platform/MemoryPreferences.h"
 #include "platform/Preferences.h"
 
-struct sqlite3;
-struct sqlite3_stmt;
-
 namespace cs {
-
-// $XDG_DATA_HOME/curbside/prefs.sqlite when XDG_DATA_HOME is set to an
-// absolute path, else $HOME/.local/share/curbside/prefs.sqlite (HOME from the
-// environment, else the password database, else the current folder).
-std::filesystem::path defaultPreferencesPath();
-
-// Why a path given for the preferences file cannot be one ("" when it can):
-// an empty path, or something there that is not a regular file.
-std::string preferencesPathProblem(const std::filesystem::path& file);
 
 class SqlitePreferences final : public Preferences {
 public:
@@ -142,8 +132,7 @@ private:
     std::filesystem::path path_;
     Options options_;
     Mode mode_ = Mode::MemoryOnly;
-    sqlite3* db_ = nullptr;
-    sqlite3_stmt* upsert_ = nullptr;
+    prefsfile::PrefsWriter writer_;  // empty unless Persistent
     PrefCache cache_;
     std::vector<std::string> warnings_;
     std::optional<std::filesystem::path> movedAside_;

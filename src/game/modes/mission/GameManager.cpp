@@ -1,20 +1,18 @@
+// The parking controller's fields and frame: what the scene hands it, how a
+// level opens, and the order in which each frame's signals are taken. Beside
+// it: GameManagerResults.cpp (failure and completion), GameManagerRestarts.cpp
+// (the countdown and where a crash sends the car) and GameManagerButtons.cpp.
 #include "game/modes/mission/GameManager.h"
 
 #include "game/core/SavedKeys.h"
 #include "game/core/SceneSteps.h"
 #include "game/modes/DrivingModeSteps.h"
-#include "game/modes/mission/CheckPointScript.h"
-#include "game/modes/mission/Checkpoint3.h"
 #include "game/modes/mission/CountdownFlyover.h"
 #include "game/modes/mission/CrashFeedback.h"
 #include "game/modes/mission/FinishGameScript.h"
 #include "game/modes/mission/MissionResult.h"
 #include "game/modes/mission/MissionSupport.h"
-#include "game/modes/mission/PlayerScript.h"
-#include "game/modes/mission/checkpoint1.h"
-#include "game/modes/mission/checkpoint2.h"
 #include "platform/Ads.h"
-#include "platform/App.h"
 #include "platform/Audio.h"
 #include "platform/Fields.h"
 #include "platform/Log.h"
@@ -36,23 +34,6 @@ using mission::play;
 using mission::show;
 using cs::BannerCorner;
 using mission::entryAt;
-
-// Which checkpoints currently count as the latest one passed. A checkpoint
-// the level does not have counts as not passed.
-struct PassedCheckpoints {
-    bool first = false;
-    bool second = false;
-    bool third = false;
-    bool none() const { return !first && !second && !third; }
-};
-
-PassedCheckpoints passedCheckpoints() {
-    PassedCheckpoints passed;
-    if (const auto* c = checkpoint1::checkpointinstance) passed.first = c->checkpointbool;
-    if (const auto* c = checkpoint2::checkpoint2instance) passed.second = c->checkpoint2bool;
-    if (const auto* c = Checkpoint3::checkpoint3instance) passed.third = c->checkpoint3bool;
-    return passed;
-}
 
 }  // namespace
 
@@ -217,278 +198,6 @@ void GameManager::followGear() {
     if (forward) reveralaramoff();
     else reveralaram();
 }
-
-// ---- results ----------------------------------------------------------------
-
-void GameManager::handleFailure() {
-    if (!failflag || flagcheckonce || totalchances != 0) return;
-    failflag = false;
-    explainCrash(0);
-    setChanceText(totalchances + 1);
-    flagcheckonce = true;
-    startSequence("delayF", delayF());
-    showOverlay();
-    setSky(skybox);
-}
-
-void GameManager::dispatchCrash() {
-    if (!failflag) return;
-    // Several latest-checkpoint flags: the earliest wins (a skipped second
-    // checkpoint leaves the first and the third set).
-    const PassedCheckpoints passed = passedCheckpoints();
-    explainCrash(totalchances);
-    if (passed.none()) restartAt(RestartPoint::LevelStart, true);
-    else if (passed.first) restartAt(RestartPoint::First, true);
-    else if (passed.second) restartAt(RestartPoint::Second, true);
-    else restartAt(RestartPoint::Third, true);
-}
-
-void GameManager::handleCompletion() {
-    if (!compflag) return;
-    // Once the level has its result, a later parking (the car released by a
-    // resume and parked again) counts for nothing.
-    compflag = false;
-    if (flagcheckonce) return;
-    flagcheckonce = true;
-    play(completesound);
-    startSequence("delayC", delayC());
-    showOverlay();
-    saved::addCash(runtime().prefs(), kCompletionCash);
-    if (resultcard) resultcard->levelCompleted(currentLevel(), totalchances, kCompletionCash);
-    setSky(skybox);
-}
-
-void GameManager::showOverlay() {
-    show(adloading);
-    show(cutscene);
-    hide(drivecamera);
-}
-
-cs::Sequence GameManager::delayC() {
-    co_await cs::waitSeconds(1.0);
-    setMusicVolume(musicVolume(1.0f));
-    cs::Preferences& prefs = runtime().prefs();
-    const int level = currentLevel();
-    saved::openNextLevel(prefs, saved::kParkingLevelOpen, level, levelCount_);
-    runtime().ads().showInterstitial();
-    hide(adloading);
-    runtime().ads().showInterstitial();
-    show(compannel);
-    prefs.setInt(saved::parkingLevelDone(level), 1);
-    hide(allcontrol);
-    if (level == levelCount_) hide(nextbutton);
-}
-
-cs::Sequence GameManager::delayF() {
-    co_await cs::waitSeconds(1.0);
-    setMusicVolume(musicVolume(1.0f));
-    runtime().ads().showInterstitial();
-    co_await cs::waitSeconds(0.5);
-    runtime().ads().showBanner(BannerCorner::BottomLeft);
-    hide(adloading);
-    show(failpannel);
-    hide(allcontrol);
-}
-
-// ---- countdown and restarts -------------------------------------------------
-
-cs::Sequence GameManager::chancebcheckpdelay() { return countdown(RestartPoint::LevelStart); }
-cs::Sequence GameManager::chancedelay() { return countdown(RestartPoint::First); }
-cs::Sequence GameManager::chance2delay() { return countdown(RestartPoint::Second); }
-cs::Sequence GameManager::chance3delay() { return countdown(RestartPoint::Third); }
-
-cs::Sequence GameManager::countdown(RestartPoint point) {
-    co_await cs::waitSeconds(1.0);
-    hide(text3);
-    show(text2);
-    play(coundsound);
-    co_await cs::waitSeconds(1.0);
-    hide(text2);
-    show(text1);
-    play(coundsound);
-    co_await cs::waitSeconds(1.0);
-    hide(text1);
-    show(go);
-    play(gosound);
-    co_await cs::waitSeconds(1.0);
-    hide(go);
-    hide(chancepannel);
-    show(text3);
-    cs::SceneObject* vehicle = currentVehicleObject();
-    show(vehicle);
-    mission::setFrozen(vehicle, false);
-    show(Canvas);
-    placeVehicle(point);
-}
-
-void GameManager::placeVehicle(RestartPoint point) const {
-    const cs::SceneObject* marker = nullptr;
-    if (point == RestartPoint::LevelStart) {
-        marker = entryAt(allplayerpos, currentLevel());
-    } else if (const CheckPointScript* holder = CheckPointScript::CheckPointScriptobject) {
-        marker = entryAt(holder->AllCheckpoints, static_cast<int>(point));
-    }
-    mission::placeOn(currentVehicleObject(), marker);
-}
-
-void GameManager::restartAt(RestartPoint point, bool beep) {
-    failflag = false;
-    switch (point) {
-        case RestartPoint::LevelStart: startSequence("chancebcheckpdelay", chancebcheckpdelay()); break;
-        case RestartPoint::First: startSequence("chancedelay", chancedelay()); break;
-        case RestartPoint::Second: startSequence("chance2delay", chance2delay()); break;
-        case RestartPoint::Third: startSequence("chance3delay", chance3delay()); break;
-    }
-    show(chancepannel);
-    if (beep) play(coundsound);
-    freezeVehicle(true);
-    hide(Canvas);
-    restoreDrivingCamera();
-    setChanceText(totalchances);
-    --totalchances;
-}
-
-void GameManager::explainCrash(int triesLeft) const {
-    if (!crashfeedback) return;
-    cs::SceneObject* vehicle = currentVehicleObject();
-    auto* script = vehicle ? vehicle->get<PlayerScript>() : nullptr;
-    crashfeedback->report(script ? script->lastCrashVolume : std::string(), triesLeft);
-    // Told once: a crash signalled by anything else is not this volume's.
-    if (script) script->lastCrashVolume.clear();
-}
-
-// A restart drives on with the chase camera, whatever the approach to the
-// bay had switched to.
-void GameManager::restoreDrivingCamera() const {
-    if (const FinishGameScript* finish = FinishGameScript::finishGSinstance) hide(finish->staticcamra);
-    show(drivecamera);
-}
-
-void GameManager::replayinlevel() {
-    // Not exclusive: every test that holds restarts (and costs a chance).
-    const PassedCheckpoints passed = passedCheckpoints();
-    if (passed.none()) restartAt(RestartPoint::LevelStart, false);
-    if (passed.first) restartAt(RestartPoint::First, false);
-    if (passed.second) restartAt(RestartPoint::Second, false);
-    if (passed.third) restartAt(RestartPoint::Third, false);
-}
-
-void GameManager::replayonce() {
-    startSequence("delayF", delayF());
-    showOverlay();
-    setSky(skybox);
-}
-
-cs::Sequence GameManager::delayfortut() {
-    co_await cs::waitSeconds(3.0);
-    startSequence("chancebcheckpdelay", chancebcheckpdelay());
-    hide(gametutpannel);
-    show(chancepannel);
-    play(coundsound);
-    show(entryAt(Allevels, currentLevel()));
-}
-
-// ---- pause and leaving ------------------------------------------------------
-
-void GameManager::puasebtn() {
-    startSequence("delayP", delayP());
-    show(adloading);
-    hide(allcontrol);
-    setSky(skybox);
-    show(cutscene);
-    hide(drivecamera);
-    freezeVehicle(true);
-}
-
-cs::Sequence GameManager::delayP() { return driving::pauseBehindAd(runtime(), bgmusicsource, adloading, pausepannel); }
-
-void GameManager::resumebtn() {
-    setSky(skybox1);
-    setMusicVolume(musicVolume(0.2f));
-    for (cs::SceneObject* o : {pausepannel, wind1, wind2, wind3, cutscene}) hide(o);
-    show(drivecamera);
-    show(allcontrol);
-    runtime().ads().hideBanner(BannerCorner::BottomLeft);
-    setSky(skybox1);
-    freezeVehicle(false);
-}
-
-void GameManager::replay() {
-    runtime().loadScene("GamePlay");
-    runtime().ads().hideBanner(BannerCorner::BottomLeft);
-}
-
-void GameManager::home() {
-    startSequence("delayH", delayH());
-    hide(cutscene);
-    show(drivecamera);
-    setSky(skybox1);
-    runtime().ads().hideBanner(BannerCorner::BottomLeft);
-}
-
-cs::Sequence GameManager::delayH() { return driving::leaveForMainMenu(runtime(), loadingpannel); }
-
-void GameManager::levels() {
-    runtime().ads().hideBanner(BannerCorner::BottomLeft);
-    runtime().loadScene("LevelSelection");
-}
-
-void GameManager::next() {
-    show(loadingpannel);
-    startSequence("delayN", delayN());
-    setSky(skybox1);
-    runtime().ads().hideBanner(BannerCorner::BottomLeft);
-}
-
-cs::Sequence GameManager::delayN() {
-    co_await cs::waitSeconds(1.0);
-    // From the level in force, so a damaged saved number moves on from level 1.
-    runtime().prefs().setInt(saved::kCurrentLevel, currentLevel() + 1);
-    show(loadingpannel);
-    co_await cs::waitSeconds(1.0);
-    driving::showLeavingBanners(runtime().ads());
-    co_await cs::waitSeconds(2.0);
-    runtime().loadScene("GamePlay");
-}
-
-void GameManager::nexttomode() {
-    show(loadingpannel);
-    setSky(skybox1);
-    runtime().loadScene("LevelSelection");
-}
-
-// ---- controls ---------------------------------------------------------------
-
-void GameManager::setControl(bool steering) {
-    steerflag = steering;
-    driving::chooseControls(runtime(), steering);
-}
-
-void GameManager::changecontrol() { setControl(!steerflag); }
-void GameManager::steeringC() { setControl(true); }
-void GameManager::buttonsC() { setControl(false); }
-
-void GameManager::gerarchanger() {
-    gearup = !gearup;
-    show(gerarupbtn, gearup);
-    show(geardownbtn, !gearup);
-}
-
-void GameManager::reveralaram() { play(reversealaram); }
-
-void GameManager::reveralaramoff() {
-    if (reversealaram) reversealaram->stop();
-}
-
-// ---- links ------------------------------------------------------------------
-
-void GameManager::promoSlotA() { promos.open(runtime(), 0, "GameManager"); }
-void GameManager::promoSlotB() { promos.open(runtime(), 1, "GameManager"); }
-void GameManager::promoSlotC() { promos.open(runtime(), 2, "GameManager"); }
-void GameManager::promoSlotD() { promos.open(runtime(), 3, "GameManager"); }
-void GameManager::promoSlotE() { promos.open(runtime(), 4, "GameManager"); }
-
-void GameManager::Ad(const std::string& link) { runtime().app().openLink(link); }
 
 // ---- saved level and vehicle ------------------------------------------------
 

@@ -2,7 +2,9 @@
 // The parking mission controller of the scene "GamePlay": opens the chosen
 // level with the chosen vehicle, runs the 3-2-1-GO countdown, turns the
 // vehicle's crash and parking signals into restarts, failure and completion,
-// and serves every button of the scene.
+// and serves every button of the scene. Its definitions are split by job
+// over GameManager.cpp, GameManagerResults.cpp, GameManagerRestarts.cpp and
+// GameManagerButtons.cpp.
 #include <optional>
 #include <string>
 #include <vector>
