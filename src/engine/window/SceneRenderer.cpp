@@ -43,12 +43,15 @@ bool shown(const SceneObject& owner) { return !owner.destroyPending(); }
 
 }  // namespace
 
-SceneRenderer::SceneRenderer(ShaderDialect dialect, bool windowDepth, TextureLibrary& textures,
+SceneRenderer::SceneRenderer(ShaderDialect dialect, WindowBuffer window, TextureLibrary& textures,
                              const std::filesystem::path& assetDir)
-    : textures_(textures), windowDepth_(windowDepth), models_(assetDir) {
+    : textures_(textures), windowDepth_(window.depth), models_(assetDir) {
     // CURBSIDE_SOFTWARE_PROFILE=0 or 1 turns the cheap software profile off
     // or on whatever the GPU, to compare the two looks.
     software_ = isSoftwareRenderer();
+    // Only a software rasteriser that copies its back buffer to the screen
+    // is relied on to keep it; a GPU's swap chain gives no such promise.
+    backBufferKept_ = software_ && window.kept;
     if (const auto forced = settings::softwareProfile.given()) software_ = *forced;
     programs_ = std::make_unique<ScenePrograms>(dialect, software_, error_);
     shadow_ = std::make_unique<ShadowPass>(dialect, !software_, error_);
@@ -284,10 +287,11 @@ bool SceneRenderer::drawsStraightIntoWindow(int width, int height) const {
     return std::lround(static_cast<float>(width) * scale) >= width && std::lround(static_cast<float>(height) * scale) >= height;
 }
 
-void SceneRenderer::drawScreen(Engine&, int width, int height) {
-    const bool againAllowed = std::exchange(shownAgainAllowed_, false);
+void SceneRenderer::drawScreen(Engine&, int width, int height, Keep keep) {
     shownAgain_ = false;
+    changedArea_.reset();
     if (!screenCamera_) {
+        lastView_.reset();
         drawNoCamera(width, height);
         return;
     }
@@ -309,11 +313,20 @@ void SceneRenderer::drawScreen(Engine&, int width, int height) {
     const Presented now{{v.view, v.projection, lighting_, shadow_->renders(), drawnWidth, drawnHeight}, width, height};
     // Nothing on screen changed: the window keeps what it shows, and a menu
     // at rest costs no more than its logic.
-    if (still && againAllowed && presented_ == now) {
+    if (still && keep.ui && keep.window && presented_ == now) {
         shownAgain_ = true;
         return;
     }
     presented_ = now;
+    if (straight) {
+        if (drawChangedPart(v, now.view, width, height, keep)) return;
+        gl::api.BindFramebuffer(GL_FRAMEBUFFER, 0);
+        drawView(v, width, height, *screenList_);
+        target_->setShown(std::nullopt);
+        ++viewRenders_;
+        return;
+    }
+    lastView_.reset();
     if (!own) {
         gl::api.BindFramebuffer(GL_FRAMEBUFFER, 0);
         drawView(v, width, height, *screenList_);
@@ -329,6 +342,29 @@ void SceneRenderer::drawScreen(Engine&, int width, int height) {
         ++viewRenders_;
     }
     target_->present(width, height, smoothing_.get());
+}
+
+bool SceneRenderer::drawChangedPart(const View& v, const ShownView& shown, int width, int height, Keep keep) {
+    // A view that stands as it stood the frame before, under the same UI,
+    // is drawn again only where something in it moved, over the last frame
+    // that the window's back buffer still holds.
+    const bool standing = lastView_ == shown;
+    lastView_ = shown;
+    std::vector<Item> before;
+    before.swap(lastItems_);
+    lastItems_ = items_;
+    if (!backBufferKept_ || !standing || !keep.ui || !keep.window) return false;
+    const std::optional<PixelRect> area = cs::changedArea(before, items_, v, width, height);
+    if (!area) return false;
+    changedArea_ = area;
+    if (area->empty()) return true;
+    gl::api.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl::api.Enable(GL_SCISSOR_TEST);
+    gl::api.Scissor(area->x, area->y, area->width, area->height);
+    drawView(v, width, height, *screenList_);
+    gl::api.Disable(GL_SCISSOR_TEST);
+    ++viewRenders_;
+    return true;
 }
 
 }  // namespace cs

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "engine/models/ModelLibrary.h"
+#include "engine/window/ChangedArea.h"
 #include "engine/window/DrawListCache.h"
 #include "engine/window/EdgeSmoothing.h"
 #include "engine/window/RenderItems.h"
@@ -48,23 +49,35 @@ struct BlobProxy;
 
 class SceneRenderer {
 public:
-    // windowDepth: whether the window's framebuffer has a depth buffer, so
-    // that the view can be drawn straight into it.
-    SceneRenderer(ShaderDialect dialect, bool windowDepth, TextureLibrary& textures, const std::filesystem::path& assetDir);
+    // How the window's framebuffer behaves.
+    struct WindowBuffer {
+        bool depth = false;  // it has a depth buffer: the view can be drawn straight into it
+        bool kept = false;   // its back buffer still holds the last frame after a swap
+    };
+    SceneRenderer(ShaderDialect dialect, WindowBuffer window, TextureLibrary& textures,
+                  const std::filesystem::path& assetDir);
     // Empty when the renderer is ready; otherwise what failed.
     const std::string& error() const { return error_; }
 
     // Gathers this frame's instances and renders offscreen camera targets and
     // the shadow map. Call once a frame before drawScreen.
     void prepare(Engine& engine);
+    // What the window may keep from the frame before: whether the UI to be
+    // drawn over the view is the same as then, and whether the window still
+    // shows that frame (it was not uncovered or resized, nor is the frame
+    // read back for a screenshot).
+    struct Keep {
+        bool ui = false;
+        bool window = false;
+    };
     // The shown camera (the highest depth of the active cameras without a
     // target; of equal ones the first in the scene) over the whole window.
-    void drawScreen(Engine& engine, int width, int height);
-    // Allows the next drawScreen to leave the window as it is when its view
-    // is what the window shows already: the caller vouches that nothing it
-    // draws over the view has changed either.
-    void allowShownAgain(bool allow) { shownAgainAllowed_ = allow; }
-    // Whether the last drawScreen left the window as it was.
+    // When only part of a still view was drawn again, the UI is to be drawn
+    // over that part only: changedArea() gives it.
+    void drawScreen(Engine& engine, int width, int height, Keep keep);
+    const std::optional<PixelRect>& changedArea() const { return changedArea_; }
+    // Whether the last drawScreen left the window as it was (then the UI
+    // need not be drawn either).
     bool shownAgain() const { return shownAgain_; }
 
     // Instances drawn by the last screen view (after culling).
@@ -94,6 +107,7 @@ private:
     void drawView(const View& v, int width, int height, const DrawListCache& list);
     void drawNoCamera(int width, int height);
     bool drawsStraightIntoWindow(int width, int height) const;
+    bool drawChangedPart(const View& v, const ShownView& shown, int width, int height, Keep keep);
     View viewOf(const Camera& camera, float aspect, int heightPixels) const;
     bool shadowMapOn() const;
 
@@ -101,6 +115,7 @@ private:
     std::string error_;
     bool software_ = false;
     bool windowDepth_ = false;
+    bool backBufferKept_ = false;
     std::unique_ptr<ScenePrograms> programs_;
     std::unique_ptr<ShadowPass> shadow_;
     std::unique_ptr<SkyPass> sky_;
@@ -116,8 +131,10 @@ private:
         bool operator==(const Presented&) const = default;
     };
     std::optional<Presented> presented_;  // the view the window shows
-    bool shownAgainAllowed_ = false;
     bool shownAgain_ = false;
+    std::optional<ShownView> lastView_;  // the view of the last frame drawn straight into the window
+    std::vector<Item> lastItems_;        // and what it showed
+    std::optional<PixelRect> changedArea_;
 
     std::vector<Item> items_;
     Lighting lighting_;

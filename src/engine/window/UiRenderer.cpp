@@ -61,9 +61,14 @@ bool UiRenderer::end() {
     return same;
 }
 
-void UiRenderer::drawOverWindow() {
+void UiRenderer::drawOverWindow(const std::optional<PixelRect>& area) {
+    if (area && area->empty()) return;
     const int width = static_cast<int>(drawable_.x), height = static_cast<int>(drawable_.y);
     gl::api.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (area) {
+        gl::api.Enable(GL_SCISSOR_TEST);
+        gl::api.Scissor(area->x, area->y, area->width, area->height);
+    }
     gl::api.Viewport(0, 0, width, height);
     gl::api.Disable(GL_DEPTH_TEST);
     gl::api.Disable(GL_CULL_FACE);
@@ -72,6 +77,7 @@ void UiRenderer::drawOverWindow() {
     gl::api.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     batch_.draw(quads_, width, height);
     gl::api.Disable(GL_BLEND);
+    gl::api.Disable(GL_SCISSOR_TEST);
 }
 
 void UiRenderer::quad(const Vec4& rect, const Vec4& top, const Vec4& bottom, float radius, const TextureRef& texture,

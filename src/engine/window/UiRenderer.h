@@ -3,11 +3,13 @@
 // (colour, texture, rounded corners), labels, the pressed and disabled look
 // of buttons, and the house ads.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/ui/AdOverlay.h"
 #include "engine/ui/UiLayout.h"
+#include "engine/window/ChangedArea.h"
 #include "engine/window/GlObjects.h"
 #include "engine/window/UiBatch.h"
 #include "engine/window/Shaders.h"
@@ -39,8 +41,9 @@ public:
     // Ends the recording; true when this pass is the same as the last one
     // and shows nothing that changes by itself.
     bool end();
-    // Draws the recorded pass over the window's framebuffer.
-    void drawOverWindow();
+    // Draws the recorded pass over the window's framebuffer, only within
+    // area when one is given.
+    void drawOverWindow(const std::optional<PixelRect>& area = std::nullopt);
 
     void drawLayout(const UiLayout& layout);
     void drawAds(const AdScreen& ads);

@@ -104,7 +104,11 @@ std::unique_ptr<WindowSystem> WindowSystem::open(Engine& engine, const WindowOpt
     if (SDL_GL_SetSwapInterval(1) != 0) logInfo("no vsync here; frames are capped at 60 per second");
     impl->text = std::make_unique<TextCache>(std::vector<std::filesystem::path>{
         engine.assetDir() / "fonts", std::filesystem::path(CURBSIDE_ASSET_DIR) / "fonts"});
-    impl->scene = std::make_unique<SceneRenderer>(impl->dialect, impl->windowDepth, *impl->textures, engine.assetDir());
+    // On X11, Mesa's software rasteriser puts a frame on screen by copying
+    // its back buffer, which keeps the frame for the next one to draw over.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const SceneRenderer::WindowBuffer buffer{impl->windowDepth, driver && std::string(driver) == "x11"};
+    impl->scene = std::make_unique<SceneRenderer>(impl->dialect, buffer, *impl->textures, engine.assetDir());
     impl->ui = std::make_unique<UiRenderer>(impl->dialect, *impl->textures, *impl->text);
     for (const std::string* error : {&impl->scene->error(), &impl->ui->error()})
         if (!error->empty()) {
@@ -157,15 +161,15 @@ void WindowSystem::frameEnd(Engine& engine) {
         uiAsBefore = impl_->ui->end();
     }
     // A screenshot reads the frame just drawn, so that one is drawn in full.
-    impl_->scene->allowShownAgain(uiAsBefore && !impl_->mustPresent && !impl_->screenshotPath);
+    const SceneRenderer::Keep keep{uiAsBefore, !impl_->mustPresent && !impl_->screenshotPath};
     {
         const PhaseTimer timer(profiler, FramePhase::DrawView);
-        impl_->scene->drawScreen(engine, w, h);
+        impl_->scene->drawScreen(engine, w, h, keep);
     }
     const bool presented = !impl_->scene->shownAgain();
     if (ui && presented) {
         const PhaseTimer timer(profiler, FramePhase::DrawUi);
-        impl_->ui->drawOverWindow();
+        impl_->ui->drawOverWindow(impl_->scene->changedArea());
     }
     if (impl_->scene->adaptsResolution() && impl_->scene->viewRenders() != viewsBefore) {
         // Waits for the software rasteriser here rather than in the swap,
