@@ -23,4 +23,9 @@ struct PixelRect {
 std::optional<PixelRect> changedArea(const std::vector<Item>& before, const std::vector<Item>& now, const View& view,
                                      int width, int height);
 
+// Where a turned sky can show in a width x height view of these items: the
+// rows above those that an opaque ground plane covers from edge to edge
+// (the whole view when no ground covers its bottom corners).
+PixelRect skyArea(const std::vector<Item>& items, const View& view, int width, int height);
+
 }  // namespace cs

@@ -289,7 +289,7 @@ bool SceneRenderer::drawsStraightIntoWindow(int width, int height) const {
 
 void SceneRenderer::drawScreen(Engine&, int width, int height, Keep keep) {
     shownAgain_ = false;
-    changedArea_.reset();
+    changedParts_.reset();
     if (!screenCamera_) {
         lastView_.reset();
         drawNoCamera(width, height);
@@ -346,24 +346,34 @@ void SceneRenderer::drawScreen(Engine&, int width, int height, Keep keep) {
 
 bool SceneRenderer::drawChangedPart(const View& v, const ShownView& shown, int width, int height, Keep keep) {
     // A view that stands as it stood the frame before, under the same UI,
-    // is drawn again only where something in it moved, over the last frame
-    // that the window's back buffer still holds.
-    const bool standing = lastView_ == shown;
+    // is drawn again only where something in it moved (or where its sky
+    // shows, when only the sky turned), over the last frame that the
+    // window's back buffer still holds.
+    std::optional<ShownView> turnedBack = lastView_;
+    if (turnedBack) turnedBack->lighting.skyRotation = shown.lighting.skyRotation;
+    const bool standing = turnedBack == shown;
+    const bool skyTurned = standing && lastView_ != shown;
     lastView_ = shown;
     std::vector<Item> before;
     before.swap(lastItems_);
     lastItems_ = items_;
     if (!backBufferKept_ || !standing || !keep.ui || !keep.window) return false;
-    const std::optional<PixelRect> area = cs::changedArea(before, items_, v, width, height);
-    if (!area) return false;
-    changedArea_ = area;
-    if (area->empty()) return true;
+    const std::optional<PixelRect> moved = cs::changedArea(before, items_, v, width, height);
+    if (!moved) return false;
+    // The sky's rows and the moved things' box apart: together they would
+    // span most of a menu.
+    std::vector<PixelRect> parts;
+    for (const PixelRect& part : {*moved, skyTurned ? skyArea(items_, v, width, height) : PixelRect{}})
+        if (!part.empty()) parts.push_back(part);
     gl::api.BindFramebuffer(GL_FRAMEBUFFER, 0);
     gl::api.Enable(GL_SCISSOR_TEST);
-    gl::api.Scissor(area->x, area->y, area->width, area->height);
-    drawView(v, width, height, *screenList_);
+    for (const PixelRect& part : parts) {
+        gl::api.Scissor(part.x, part.y, part.width, part.height);
+        drawView(v, width, height, *screenList_);
+    }
     gl::api.Disable(GL_SCISSOR_TEST);
-    ++viewRenders_;
+    if (!parts.empty()) ++viewRenders_;
+    changedParts_ = std::move(parts);
     return true;
 }
 

@@ -72,10 +72,10 @@ public:
     };
     // The shown camera (the highest depth of the active cameras without a
     // target; of equal ones the first in the scene) over the whole window.
-    // When only part of a still view was drawn again, the UI is to be drawn
-    // over that part only: changedArea() gives it.
+    // When only parts of a still view were drawn again, the UI is to be
+    // drawn over those parts only: changedParts() gives them.
     void drawScreen(Engine& engine, int width, int height, Keep keep);
-    const std::optional<PixelRect>& changedArea() const { return changedArea_; }
+    const std::optional<std::vector<PixelRect>>& changedParts() const { return changedParts_; }
     // Whether the last drawScreen left the window as it was (then the UI
     // need not be drawn either).
     bool shownAgain() const { return shownAgain_; }
@@ -134,7 +134,7 @@ private:
     bool shownAgain_ = false;
     std::optional<ShownView> lastView_;  // the view of the last frame drawn straight into the window
     std::vector<Item> lastItems_;        // and what it showed
-    std::optional<PixelRect> changedArea_;
+    std::optional<std::vector<PixelRect>> changedParts_;  // none: the whole window
 
     std::vector<Item> items_;
     Lighting lighting_;

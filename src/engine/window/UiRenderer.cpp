@@ -61,14 +61,22 @@ bool UiRenderer::end() {
     return same;
 }
 
-void UiRenderer::drawOverWindow(const std::optional<PixelRect>& area) {
-    if (area && area->empty()) return;
+void UiRenderer::drawOverWindow(const std::optional<std::vector<PixelRect>>& parts) {
+    if (!parts) {
+        drawOverWindow();
+        return;
+    }
+    gl::api.Enable(GL_SCISSOR_TEST);
+    for (const PixelRect& part : *parts) {
+        gl::api.Scissor(part.x, part.y, part.width, part.height);
+        drawOverWindow();
+    }
+    gl::api.Disable(GL_SCISSOR_TEST);
+}
+
+void UiRenderer::drawOverWindow() {
     const int width = static_cast<int>(drawable_.x), height = static_cast<int>(drawable_.y);
     gl::api.BindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (area) {
-        gl::api.Enable(GL_SCISSOR_TEST);
-        gl::api.Scissor(area->x, area->y, area->width, area->height);
-    }
     gl::api.Viewport(0, 0, width, height);
     gl::api.Disable(GL_DEPTH_TEST);
     gl::api.Disable(GL_CULL_FACE);
@@ -77,7 +85,6 @@ void UiRenderer::drawOverWindow(const std::optional<PixelRect>& area) {
     gl::api.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     batch_.draw(quads_, width, height);
     gl::api.Disable(GL_BLEND);
-    gl::api.Disable(GL_SCISSOR_TEST);
 }
 
 void UiRenderer::quad(const Vec4& rect, const Vec4& top, const Vec4& bottom, float radius, const TextureRef& texture,

@@ -41,9 +41,10 @@ public:
     // Ends the recording; true when this pass is the same as the last one
     // and shows nothing that changes by itself.
     bool end();
-    // Draws the recorded pass over the window's framebuffer, only within
-    // area when one is given.
-    void drawOverWindow(const std::optional<PixelRect>& area = std::nullopt);
+    // Draws the recorded pass over the window's framebuffer: all of it, or
+    // only within the given parts.
+    void drawOverWindow();
+    void drawOverWindow(const std::optional<std::vector<PixelRect>>& parts);
 
     void drawLayout(const UiLayout& layout);
     void drawAds(const AdScreen& ads);

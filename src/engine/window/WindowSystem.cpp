@@ -169,7 +169,7 @@ void WindowSystem::frameEnd(Engine& engine) {
     const bool presented = !impl_->scene->shownAgain();
     if (ui && presented) {
         const PhaseTimer timer(profiler, FramePhase::DrawUi);
-        impl_->ui->drawOverWindow(impl_->scene->changedArea());
+        impl_->ui->drawOverWindow(impl_->scene->changedParts());
     }
     if (impl_->scene->adaptsResolution() && impl_->scene->viewRenders() != viewsBefore) {
         // Waits for the software rasteriser here rather than in the swap,
