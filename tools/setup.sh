@@ -6,6 +6,7 @@
 #   tools/setup.sh test                      # install what is missing, build, run every test
 #   tools/setup.sh sanitize                  # the whole suite again, built with ASan + UBSan (build-sanitize/)
 #   tools/setup.sh fuzz [SECONDS]            # each libFuzzer target for SECONDS (default 30; build-fuzz/)
+#   tools/setup.sh heap [OPTIONS]            # peak heap in level 9, headless and windowed (tools/measure/heap_peak.py)
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -24,6 +25,10 @@ packages=(
 # The fuzz targets are built with clang and its libFuzzer runtime.
 if [ "$mode" = fuzz ]; then
   packages+=(clang libclang-rt-14-dev)
+fi
+# Heap figures are taken with heaptrack.
+if [ "$mode" = heap ]; then
+  packages+=(heaptrack)
 fi
 
 missing=()
@@ -63,8 +68,11 @@ case "$mode" in
   fuzz)
     exec "$here/tools/sanitize/run-fuzzers.sh" "$here" "$jobs" "${1:-30}"
     ;;
+  heap)
+    exec python3 "$here/tools/measure/heap_peak.py" "$@"
+    ;;
   *)
-    echo "usage: tools/setup.sh run|test|sanitize|fuzz [SECONDS]" >&2
+    echo "usage: tools/setup.sh run|test|sanitize|fuzz [SECONDS]|heap [OPTIONS]" >&2
     exit 2
     ;;
 esac

@@ -51,7 +51,9 @@ public:
     Runtime& runtime() const;
 
     // Declares fields (by their scene-data names), handlers and named
-    // sequences. Called once per instance before scene data is applied.
+    // sequences, and does nothing else: it runs whenever the table is
+    // wanted (to apply scene data, or to find a handler, sequence or field
+    // by name), which may be more than once in a component's life.
     virtual void declare(Fields& fields);
 
     // Lifecycle hooks, all on the main thread.
@@ -83,7 +85,7 @@ public:
     bool callHandler(std::string_view name, const HandlerArg& arg = {});
 
     // What declare() declared: fields, handlers and sequences by name.
-    const Fields& fields() const;
+    const Fields& fields();
     // True once awake() has run.
     bool awoken() const { return awoken_; }
 
@@ -95,6 +97,9 @@ private:
     friend class SceneLoader;
     friend class SceneObject;
     void bind(SceneObject& object, std::string typeName);
+    // Forgets the declared table once scene data is in; fields() makes it
+    // again if anything asks later.
+    void dropFields();
     FrameHooks frameHooks() const { return frameHooks_; }
     void setFrameHooks(FrameHooks hooks) { frameHooks_ = hooks; }
     std::uint64_t wakeOrder() const { return wakeOrder_; }
@@ -115,6 +120,9 @@ private:
     // overrides; any other is called from every hook's list.
     FrameHooks frameHooks_ = kEveryFrameHook;
     std::uint64_t wakeOrder_ = 0;  // when awake() ran: the order the frame hooks run in
+    // Made on first use: most components are filled from scene data once
+    // and never looked up by name again, and a table for each of thousands
+    // of objects came to megabytes.
     std::unique_ptr<Fields> fields_;
 };
 

@@ -100,6 +100,33 @@ TEST(DeviceAudio, AOneShotIsHeardAndEndsByItself) {
     EXPECT_GT(loudest(out), 10000);
 }
 
+// The mixer loops a short silent buffer under every looping channel and the
+// pitch effect writes the clip over it: the hum must go on, without gaps,
+// long after that buffer and the clip itself have wrapped.
+TEST(DeviceAudio, ALoopSoundsOnWithoutGapsPastItsFirstSecond) {
+    const Samples out = recordDevice(1.4, [](cs::Engine& e) { addSource(e, "engine", true).play(); });
+    constexpr std::size_t kWindow = 2 * 4410;  // a tenth of a second of stereo samples
+    ASSERT_GT(out.size(), 12 * kWindow);
+    for (std::size_t from = kWindow; from + kWindow <= 12 * kWindow; from += kWindow) {
+        const Samples window(out.begin() + static_cast<std::ptrdiff_t>(from),
+                             out.begin() + static_cast<std::ptrdiff_t>(from + kWindow));
+        EXPECT_GT(loudest(window), 10000) << "quiet at " << static_cast<double>(from) / (2 * 44100.0) << " s";
+    }
+}
+
+// A clip made to loop can still be played once through, and then ends.
+TEST(DeviceAudio, ALoopingClipPlayedOnceIsHeardAndEnds) {
+    cs::AudioSource* hum = nullptr;
+    const Samples out = recordDevice(
+        1.5, [&](cs::Engine& e) { (hum = &addSource(e, "engine", false))->play(); },
+        [&](cs::Engine&, double t) {
+            if (t > 1.4) {
+                EXPECT_FALSE(hum->isPlaying()) << "still playing at " << t << " s";
+            }
+        });
+    EXPECT_GT(loudest(out), 10000);
+}
+
 TEST(DeviceAudio, MasterVolumeZeroSilencesEverything) {
     const Samples out = recordDevice(0.4, [](cs::Engine& e) {
         e.audio().setMasterVolume(0.0f);

@@ -32,22 +32,36 @@ struct ChunkFree {
     void operator()(Mix_Chunk* c) const { Mix_FreeChunk(c); }
 };
 
-// One synthesised sound: its samples (read by the pitch effect) and the
-// chunk SDL_mixer plays, which points into pcm.
+// One synthesised sound: its samples (read by the pitch effect) and, once
+// it is first played as a one-shot, the chunk SDL_mixer plays, which points
+// into pcm. Loops never need the chunk: the mixer plays a silent carrier for
+// them and the effect writes the clip over it, so the twenty seconds of music
+// keep no second copy.
 struct Clip {
     std::vector<float> mono;
     std::vector<std::int16_t> pcm;
     std::unique_ptr<Mix_Chunk, ChunkFree> chunk;
 };
 
-std::unique_ptr<Clip> makeClip(std::vector<float> mono, int channels) {
+std::unique_ptr<Clip> makeClip(std::vector<float> mono) {
     auto clip = std::make_unique<Clip>();
     clip->mono = std::move(mono);
-    clip->pcm = toPcm16(clip->mono, channels);
-    clip->chunk.reset(Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(clip->pcm.data()),
-                                        static_cast<Uint32>(clip->pcm.size() * sizeof(std::int16_t))));
     return clip;
 }
+
+// The clip's chunk, made on first use; null when SDL_mixer cannot take it.
+Mix_Chunk* chunkOf(Clip& clip, int channels) {
+    if (!clip.chunk && !clip.mono.empty()) {
+        clip.pcm = toPcm16(clip.mono, channels);
+        clip.chunk.reset(Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(clip.pcm.data()),
+                                            static_cast<Uint32>(clip.pcm.size() * sizeof(std::int16_t))));
+    }
+    return clip.chunk.get();
+}
+
+// What a looping channel plays under the pitch effect, which replaces all of
+// it: any length does, since the effect keeps its own place in the clip.
+constexpr float kCarrierSeconds = 0.5f;
 
 // A mixer channel and the source it plays for. While a looping source plays,
 // the pitch effect replaces the channel's output with the clip read at the
@@ -69,7 +83,10 @@ void SDLCALL pitchEffect(int /*channel*/, void* stream, int len, void* udata) {
 
 class SdlMixerAudio final : public AudioSystem {
 public:
-    SdlMixerAudio(int rate, int channels) : rate_(rate), channels_(channels) {
+    SdlMixerAudio(int rate, int channels)
+        : rate_(rate),
+          channels_(channels),
+          carrier_(makeClip(std::vector<float>(static_cast<std::size_t>(kCarrierSeconds * static_cast<float>(rate)), 0.0f))) {
         for (auto& v : voices_) v.channels = channels;
         // The sounds are made on a worker while the window comes up; the
         // first call that needs them waits for the rest.
@@ -81,6 +98,7 @@ public:
         for (auto& v : voices_) release(v);
         pitched_.clear();
         clips_.clear();
+        carrier_.reset();
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
@@ -102,8 +120,14 @@ public:
 private:
     using Samples = std::map<std::string, std::vector<float>, std::less<>>;
     static Samples synthesiseAll(int rate);
+    // The chunk a source's channel plays and, for a loop, the clip the pitch
+    // effect reads over it.
+    struct Playback {
+        Mix_Chunk* chunk = nullptr;
+        const Clip* looped = nullptr;
+    };
     void takeClips();
-    const Clip* clipFor(const AudioSource& source);
+    Playback playbackFor(const AudioSource& source);
     void startSilently(AudioSource& source);
     void applyVolume(int channel, const AudioSource& source) const {
         Mix_Volume(channel, static_cast<int>(std::lround(mixedVolume(source.volume(), master_) * MIX_MAX_VOLUME)));
@@ -127,6 +151,7 @@ private:
     float master_ = 1.0f;
     std::array<Voice, kVoices> voices_;
     std::map<std::string, std::unique_ptr<Clip>, std::less<>> clips_;
+    std::unique_ptr<Clip> carrier_;  // silence under every looping channel
     std::map<std::pair<std::string, int>, std::unique_ptr<Clip>> pitched_;  // one-shots at a pitch (hundredths)
     // Sources whose clip is unknown: tracked like the silent backend does.
     struct SilentSource {
@@ -146,22 +171,31 @@ SdlMixerAudio::Samples SdlMixerAudio::synthesiseAll(int rate) {
 void SdlMixerAudio::takeClips() {
     if (!pending_.valid()) return;
     const auto began = std::chrono::steady_clock::now();
-    for (auto& [name, mono] : pending_.get()) clips_.emplace(name, makeClip(std::move(mono), channels_));
+    for (auto& [name, mono] : pending_.get()) clips_.emplace(name, makeClip(std::move(mono)));
     const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
     logDebug("sounds ready (waited " + std::to_string(std::lround(ms)) + " ms)");
 }
 
-// One-shots play a resampled copy at their pitch (looping sources are
-// pitched live by the effect instead, so the engine hum can glide).
-const Clip* SdlMixerAudio::clipFor(const AudioSource& source) {
+// One-shots play the clip, or a resampled copy at their pitch; looping
+// sources play the carrier and are pitched live by the effect instead, so the
+// engine hum can glide.
+SdlMixerAudio::Playback SdlMixerAudio::playbackFor(const AudioSource& source) {
     takeClips();
     const auto base = clips_.find(source.clip());
-    if (base == clips_.end() || !base->second->chunk) return nullptr;
+    if (base == clips_.end() || base->second->mono.empty()) return {};
+    if (source.loop()) return {chunkOf(*carrier_, channels_), base->second.get()};
     const int hundredths = static_cast<int>(std::lround(clampPitch(source.pitch()) * 100.0f));
-    if (source.loop() || hundredths == 100) return base->second.get();
-    auto& slot = pitched_[{source.clip(), hundredths}];
-    if (!slot) slot = makeClip(resample(base->second->mono, hundredths / 100.0), channels_);
-    return slot->chunk ? slot.get() : base->second.get();
+    if (hundredths != 100) {
+        auto& slot = pitched_[{source.clip(), hundredths}];
+        if (!slot) {
+            slot = makeClip(resample(base->second->mono, hundredths / 100.0));
+            chunkOf(*slot, channels_);
+            // A pitched copy is only ever played whole: its chunk is all it needs.
+            slot->mono = {};
+        }
+        if (slot->chunk) return {slot->chunk.get(), nullptr};
+    }
+    return {chunkOf(*base->second, channels_), nullptr};
 }
 
 void SdlMixerAudio::startSilently(AudioSource& source) {
@@ -173,8 +207,8 @@ void SdlMixerAudio::startSilently(AudioSource& source) {
 void SdlMixerAudio::play(AudioSource& source) {
     if (playing(source)) stop(source);  // playing again starts from the beginning
     if (!clipKnownOrWarn(source.clip(), source.object().path())) return startSilently(source);
-    const Clip* clip = clipFor(source);
-    const int channel = clip ? Mix_PlayChannel(-1, clip->chunk.get(), source.loop() ? -1 : 0) : -1;
+    const Playback playback = playbackFor(source);
+    const int channel = playback.chunk ? Mix_PlayChannel(-1, playback.chunk, source.loop() ? -1 : 0) : -1;
     if (channel < 0 || channel >= kVoices) {
         logWarning("sound '" + source.clip() + "' of '" + source.object().path() + "' not played: " + Mix_GetError());
         return;
@@ -185,8 +219,8 @@ void SdlMixerAudio::play(AudioSource& source) {
     setVoice(source, channel);
     setPlaying(source, true);
     applyVolume(channel, source);
-    if (source.loop()) {
-        v.clip = clip;
+    if (playback.looped) {
+        v.clip = playback.looped;
         v.pitch.store(clampPitch(source.pitch()), std::memory_order_relaxed);
         v.position = 0.0;
         Mix_RegisterEffect(channel, pitchEffect, nullptr, &v);

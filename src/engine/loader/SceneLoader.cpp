@@ -249,6 +249,7 @@ struct SceneLoader::Impl : FieldContext {
                 std::string error = field->set(it.value(), *this);
                 if (!error.empty()) fail(file, where + ", field '" + key + "'", error);
             }
+            p.component->dropFields();
         }
     }
 

@@ -18,11 +18,17 @@ void Component::declare(Fields&) {}
 void Component::bind(SceneObject& object, std::string typeName) {
     object_ = &object;
     typeName_ = std::move(typeName);
-    fields_ = std::make_unique<Fields>();
-    declare(*fields_);
 }
 
-const Fields& Component::fields() const { return *fields_; }
+const Fields& Component::fields() {
+    if (!fields_) {
+        fields_ = std::make_unique<Fields>();
+        declare(*fields_);
+    }
+    return *fields_;
+}
+
+void Component::dropFields() { fields_.reset(); }
 
 Runtime& Component::runtime() const { return Runtime::current(); }
 
@@ -42,7 +48,7 @@ void Component::startSequence(std::string name, Sequence sequence) {
 }
 
 bool Component::startSequence(std::string_view declaredName) {
-    const SequenceInfo* info = fields_ ? fields_->findSequence(declaredName) : nullptr;
+    const SequenceInfo* info = fields().findSequence(declaredName);
     if (!info) {
         logWarning(typeName_ + ": no sequence named '" + std::string(declaredName) + "'");
         return false;
@@ -63,7 +69,7 @@ void Component::invoke(std::string_view handlerName, double delaySeconds) {
 void Component::cancelInvokes() { engine().scheduler().cancelInvokes(*this); }
 
 bool Component::callHandler(std::string_view name, const HandlerArg& arg) {
-    const HandlerInfo* h = fields_ ? fields_->findHandler(name) : nullptr;
+    const HandlerInfo* h = fields().findHandler(name);
     if (!h) return false;
     h->call(arg);
     return true;

@@ -1,11 +1,13 @@
 #pragma once
 // Label text drawn with the bundled font: each distinct text, size and
 // weight is rendered once into a texture and kept while it is in use.
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
-#include <cstdint>
 #include <tuple>
 #include <vector>
 
@@ -28,7 +30,8 @@ public:
     TextureRef get(const std::string& text, int pixelSize, bool bold, int wrapWidth);
     // Width in pixels of one line of text.
     int measure(const std::string& text, int pixelSize, bool bold);
-    // Drops texts that were not drawn for a while; call once a frame.
+    // Drops texts that were not drawn or measured for a while, and sooner
+    // the oldest of them once they hold too many pixels; call once a frame.
     void endFrame();
     bool fontAvailable() const { return !fontMissing_; }
 
@@ -38,15 +41,30 @@ private:
         TextureRef ref;
         std::uint64_t lastUsed = 0;
     };
+    struct Width {
+        int pixels = 0;
+        std::uint64_t lastUsed = 0;
+    };
     using Key = std::tuple<std::string, int, bool, int>;
-    TTF_Font* font(int pixelSize, bool bold);
-
-    std::vector<std::filesystem::path> fontDirs_;
+    using WidthKey = std::tuple<std::string, int, bool>;
     struct FontCloser {
         void operator()(TTF_Font* f) const;
     };
-    std::map<std::pair<int, bool>, std::unique_ptr<TTF_Font, FontCloser>> fonts_;
+    // One open face per weight, set to the size asked for: a face per size
+    // kept its own tables, glyph cache and shaping plans.
+    struct Face {
+        std::unique_ptr<TTF_Font, FontCloser> font;
+        int pixelSize = 0;
+    };
+
+    TTF_Font* font(int pixelSize, bool bold);
+    TTF_Font* open(bool bold, int pixelSize);
+    void dropUnusedOverBudget();
+
+    std::vector<std::filesystem::path> fontDirs_;
+    std::array<Face, 2> faces_;  // regular, bold
     std::map<Key, Entry> entries_;
+    std::map<WidthKey, Width> widths_;
     std::uint64_t frame_ = 0;
     bool fontMissing_ = false;
     bool ttfReady_ = false;
