@@ -6,7 +6,7 @@
 // levels), its load time and frames while the car drives. Needs a display;
 // run it as
 //   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x720x24" \
-//     taskset -c 0,1 build/bench/bench_render [level]
+//     taskset -c 0,1 build/bench/bench_render [level] [profile]
 #include <stdlib.h>
 #include <time.h>
 
@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -139,8 +140,9 @@ void printFrames(const std::string& what, const FrameTimes& frames, const std::s
                 extra.c_str(), percentile(frames.mainThread, 0.5), percentile(frames.process, 0.5));
 }
 
-// Level 9 of the parking mission with the first car, driving slowly ahead.
-bool benchLevel() {
+// Level 9 of the parking mission with the first car, driving slowly ahead;
+// with profile, each phase's times of its frames go to stderr.
+bool benchLevel(bool profile) {
     auto engine = windowedEngine(CURBSIDE_ASSET_DIR);
     if (!engine) return false;
     engine->prefs().setInt("CurrentLevel", 9);
@@ -155,8 +157,10 @@ bool benchLevel() {
     cs::DrivingAccess::setScripted(controls, true);
     cs::DrivingAccess::setScriptedInput(controls, {0.3f, 0.0f, 0.0f});
     for (int i = 0; i < 60; ++i) engine->runFrame();
+    if (profile) engine->profiler().enable(std::cerr, 0);
     FrameTimes frames;
     for (int i = 0; i < 600; ++i) frames.run(*engine);
+    if (profile) engine->profiler().report();
     std::printf("render: GamePlay load (all 20 levels) %.1f ms\n", loadMs);
     printFrames("GamePlay level 9, driving", frames);
     return true;
@@ -166,9 +170,11 @@ bool benchLevel() {
 
 int main(int argc, char** argv) {
     const auto start = Clock::now();
-    // "level" runs the game's level only, for a profiler or a counter run
-    // over that one part.
-    const bool levelOnly = argc > 1 && std::string(argv[1]) == "level";
+    // "level" runs the game's level only, for a profiler run over that one
+    // part; "profile" adds each phase's times of its frames.
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const bool profile = std::find(args.begin(), args.end(), "profile") != args.end();
+    const bool levelOnly = profile || std::find(args.begin(), args.end(), "level") != args.end();
     std::string tmpl = "/tmp/curbside-bench-render-XXXXXX";
     if (!mkdtemp(tmpl.data())) return 1;
     const std::filesystem::path dir = tmpl;
@@ -207,5 +213,5 @@ int main(int argc, char** argv) {
     }
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
-    return benchLevel() ? 0 : 1;
+    return benchLevel(profile) ? 0 : 1;
 }
