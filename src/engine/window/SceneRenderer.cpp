@@ -357,7 +357,9 @@ bool SceneRenderer::drawChangedPart(const View& v, const ShownView& shown, int w
     std::vector<Item> before;
     before.swap(lastItems_);
     lastItems_ = items_;
-    if (!backBufferKept_ || !standing || !keep.ui || !keep.window) return false;
+    // A camera's texture on a surface changes with nothing in the list
+    // changing: such a view is drawn whole.
+    if (!backBufferKept_ || !standing || !keep.ui || !keep.window || screenList_->showsLive()) return false;
     const std::optional<PixelRect> moved = cs::changedArea(before, items_, v, width, height);
     if (!moved) return false;
     // The sky's rows and the moved things' box apart: together they would
