@@ -58,6 +58,7 @@
 #include "game/props/platformmove.h"
 #include "game/props/platformscript.h"
 #include "game/props/stablecarscript.h"
+#include "game/props/WheelDust.h"
 #include "game/props/wheelrotate.h"
 #include "platform/ComponentRegistry.h"
 
@@ -139,5 +140,6 @@ void registerGameComponents(cs::ComponentRegistry& registry) {
     registry.add<Blinker>("Blinker");
     registry.add<DissolveOverTime>("DissolveOverTime");
     registry.add<SnowOverTime>("SnowOverTime");
+    registry.add<WheelDust>("WheelDust");
     registry.add<dotscript>("dotscript");
 }

@@ -376,3 +376,67 @@ TEST_F(RenderTest, AMovedObjectIsDrawnWhereItWentAndNotWhereItWas) {
         EXPECT_LT(meanDifference(before, after, 0, 160, 1280, 200), 1.0) << name;
     }
 }
+
+// Ground textures repeat with the world, not with each piece: two pieces of
+// road side by side carry one unbroken pattern. A texture that cannot be read
+// is named once and its surfaces keep their flat colour.
+TEST_F(RenderTest, GroundTexturesRepeatWithTheWorldAndAMissingOneLeavesTheColour) {
+    // A 2 by 2 checker laid with one repeat every 2 m: squares of 1 m.
+    fs::create_directories(dir_ / "textures");
+    cs::ImagePixels checker{2, 2, 3, {255, 255, 255, 0, 0, 0, 0, 0, 0, 255, 255, 255}};
+    std::string error;
+    ASSERT_TRUE(cs::writePngFile(dir_ / "textures" / "checker.png", checker, error)) << error;
+    auto ground = [](const char* texture) {
+        return json{{"shader", "unlit"}, {"texture", texture}, {"floats", {{"_GroundTile", 2}}}};
+    };
+    auto piece = [](const char* name, const char* material, json position, json color) {
+        return json{{"name", name},
+                    {"position", position},
+                    {"components",
+                     {{{"type", "MeshRenderer"}, {"mesh", "plane"}, {"size", {4, 1, 4}}, {"material", material},
+                       {"color", color}}}}};
+    };
+    const json blue = {0.2, 0.6, 0.9, 1}, white = {1, 1, 1, 1};
+    // Seen from 14 m straight above: about 44.5 pixels a metre, +Z up the screen.
+    const json scene = {
+        {"materials", {{"Checker", ground("textures/checker.png")}, {"Lost", ground("textures/lost.png")}}},
+        {"objects",
+         {{{"name", "Camera"}, {"position", {0, 14, 0}}, {"rotation", {90, 0, 0}},
+           {"components", {{{"type", "Camera"}, {"fieldOfView", 60}}}}},
+          piece("Near", "Checker", {0, 0, -2}, white), piece("Far", "Checker", {0, 0, 2}, white),
+          piece("LostLeft", "Lost", {-5, 0, 0}, blue), piece("LostRight", "Lost", {5, 0, 0}, blue)}}};
+    std::ofstream(dir_ / "scenes" / "Ground.json") << scene.dump();
+    auto game = startGame("Ground");
+    ASSERT_TRUE(game->running());
+    ASSERT_EQ(game->command({{"cmd", "frames"}, {"n", 10}})["ok"], true);
+    ASSERT_EQ(game->command({{"cmd", "screenshot"}, {"path", (dir_ / "ground.png").string()}})["ok"], true);
+    const std::string log = game->command({{"cmd", "log"}}).dump();
+    game->command({{"cmd", "quit"}});
+    EXPECT_EQ(game->wait(), 0);
+
+    const std::string named = "texture 'textures/lost.png' not drawn";
+    const std::size_t first = log.find(named);
+    EXPECT_NE(first, std::string::npos) << log;
+    EXPECT_EQ(log.find(named, first + 1), std::string::npos) << "named more than once: " << log;
+    const Picture shot(dir_ / "ground.png");
+    ASSERT_TRUE(shot.loaded());
+    auto brightness = [&](double z) {
+        const int y = static_cast<int>(360.0 - z * 44.5);
+        const Rgb c = shot.mean(656, y - 3, 668, y + 3);  // half a metre off x = 0
+        return (c.r + c.g + c.b) / 3;
+    };
+    // The middles of the squares along a line beside x = 0, across the join of
+    // the two pieces at z = 0: light and dark in turn, every metre.
+    for (double z : {-3.5, -2.5, -1.5, -0.5, 0.5, 1.5, 2.5}) {
+        const int here = brightness(z), next = brightness(z + 1.0);
+        EXPECT_GT(std::abs(here - next), 150) << "squares at z " << z << " and " << z + 1.0 << ": " << here << ", " << next;
+    }
+    for (int x : {418, 862}) {
+        const Rgb c = shot.mean(x - 4, 356, x + 4, 364);
+        EXPECT_NEAR(c.r, 51, 6) << x;
+        EXPECT_NEAR(c.g, 153, 6) << x;
+        EXPECT_NEAR(c.b, 230, 6) << x;
+    }
+    if (HasFailure()) fs::copy_file(dir_ / "ground.png", fs::temp_directory_path() / "curbside-ground-failed.png",
+                                    fs::copy_options::overwrite_existing);
+}

@@ -6,7 +6,9 @@
 // window draws them.
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -181,6 +183,41 @@ TEST(ParticleBurst, TheSameSeedFliesTheSameAndAnotherDoesNot) {
     EXPECT_NE(a.front().local, c.front().local);
     // A coloured burst stays near its colour (a white one would be confetti).
     for (const cs::Particle& p : a) EXPECT_NEAR(p.color.r, 0.6f, 0.6f * 0.2f + 1e-5f);
+}
+
+// Confetti bursts up, then the air takes it: it drifts down slowly instead
+// of dropping like a stone, turns over as it goes, and a white burst is of
+// mixed colours. One piece is followed through a whole life (cut where it
+// starts over at the emitter).
+TEST(ParticleBurst, ConfettiBurstsUpThenDriftsDownTurningOver) {
+    const cs::BurstSettings confetti{cs::Vec4(1.0f), 1, 4.5f, 3.5f};
+    std::vector<cs::Particle> one, life;
+    for (double age = 0.0; age < 2.0 * confetti.lifetime; age += 0.02) {
+        cs::simulateBurst(confetti, age, 5, one);
+        if (one.empty()) continue;
+        const cs::Vec3 at(one[0].local[3]);
+        if (!life.empty() && glm::length(at) < 0.2f && glm::length(cs::Vec3(life.back().local[3])) > 0.5f) break;
+        life.push_back(one[0]);
+    }
+    ASSERT_GT(life.size(), 100u);
+    float highest = 0.0f, fastestFall = 0.0f;
+    for (std::size_t i = 1; i < life.size(); ++i) {
+        const float y = life[i].local[3].y, before = life[i - 1].local[3].y;
+        highest = std::max(highest, y);
+        fastestFall = std::max(fastestFall, (before - y) / 0.02f);
+    }
+    EXPECT_GT(highest, 0.5f) << "bursts up";
+    EXPECT_LT(fastestFall, 1.5f) << "drifts down, metres a second";
+    EXPECT_LT(life.back().local[3].y, highest - 0.5f) << "comes down again";
+    // Its flat face (local Y) points another way a quarter of a second on.
+    const cs::Vec3 face0 = glm::normalize(cs::Vec3(life[20].local[1])), face1 = glm::normalize(cs::Vec3(life[32].local[1]));
+    EXPECT_LT(glm::dot(face0, face1), 0.9f) << "turns over";
+
+    std::vector<cs::Particle> burst;
+    cs::simulateBurst({cs::Vec4(1.0f), 60, 4.5f, 3.5f}, 5.0, 5, burst);
+    std::set<std::tuple<float, float, float>> colours;
+    for (const cs::Particle& p : burst) colours.insert({p.color.r, p.color.g, p.color.b});
+    EXPECT_GE(colours.size(), 4u) << "mixed colours";
 }
 
 // Smoke (a see-through colour) drifts back out of the exhaust and up,

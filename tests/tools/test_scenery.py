@@ -1,5 +1,6 @@
-"""The scenery around every shipped parking level: it stands clear of the
-roads a car drives on, and a level's theme shows in its ground and pieces."""
+"""The scenery around every shipped parking and mode-two level: it stands
+clear of the roads a car drives on, and a level's theme shows in its ground
+and pieces."""
 import os
 import sys
 import unittest
@@ -7,6 +8,8 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))), "tools"))
 
 from gen import kit  # noqa: E402
+from gen import modetwo_levels  # noqa: E402
+from gen.kit import SourceError  # noqa: E402
 from gen.mission_levels import build_level, load_source, source_name  # noqa: E402
 from gen.scenery import THEMES  # noqa: E402
 
@@ -20,14 +23,31 @@ def scenery_of(level):
 
 
 class SceneryTest(unittest.TestCase):
+    def assert_clear(self, where, level, rects):
+        for piece in scenery_of(level):
+            x, _, z = piece["position"]
+            inside = [r for r in rects if r[0] - REACH < x < r[2] + REACH and r[1] - REACH < z < r[3] + REACH]
+            self.assertEqual(inside, [], "%s: %s at %s is on a road" % (where, piece["name"], [x, z]))
+
     def test_scenery_stands_clear_of_every_road(self):
         for n in range(1, kit.level_count("GamePlay") + 1):
             lv = build_level(n, load_source(n), "assets/" + source_name(n))
-            rects = [r for rects in lv.roads.values() for r in rects]
-            for piece in scenery_of(lv.build()):
-                x, _, z = piece["position"]
-                inside = [r for r in rects if r[0] - REACH < x < r[2] + REACH and r[1] - REACH < z < r[3] + REACH]
-                self.assertEqual(inside, [], "level %d: %s at %s is on a road" % (n, piece["name"], [x, z]))
+            self.assert_clear("parking level %d" % n, lv.build(), [r for rects in lv.roads.values() for r in rects])
+
+    def test_every_mode_two_level_has_a_setting_clear_of_its_paving(self):
+        themes = set()
+        for n in range(1, kit.level_count("ModeTwo") + 1):
+            src = modetwo_levels.read_source(n)
+            level, _ = modetwo_levels.build_level(n, src, "level%02d" % n)
+            self.assertTrue(scenery_of(level), "mode-two level %d has no scenery" % n)
+            self.assert_clear("mode-two level %d" % n, level, src["paved"])
+            themes.add(next(c for c in level["children"] if c["name"] == "Ground")["components"][0]["color"][0])
+        self.assertGreater(len(themes), 2, "the mode-two levels all look alike")
+
+    def test_an_unknown_theme_is_named(self):
+        source = dict(modetwo_levels.read_source(1), theme="moon")
+        with self.assertRaisesRegex(SourceError, 'level01: "theme" must be one of "city"'):
+            modetwo_levels.build_level(1, source, "level01")
 
     def test_a_chosen_theme_sets_ground_and_pieces(self):
         source = dict(load_source(1), theme="winter")

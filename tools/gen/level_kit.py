@@ -4,7 +4,7 @@ import math
 
 from .kit import comp, r3
 from .props import ASPHALT, CONCRETE, WHITE, failzone
-from .scenery import dress, theme_of
+from .scenery import ASPHALT as ASPHALT_MATERIAL, dress, theme_of
 from .vehicles import VEHICLES
 
 CELL = 0.5
@@ -223,7 +223,8 @@ class Level:
                 if y == 0.0:
                     self.add({"prefab": "prefabs/mission/paint", "name": self.uid("Road"),
                               "position": r3([(x0 + x1) / 2, 0.0, (z0 + z1) / 2]),
-                              "components": [comp("MeshRenderer", size=r3([x1 - x0, 0.01, z1 - z0]), color=ASPHALT)]})
+                              "components": [comp("MeshRenderer", size=r3([x1 - x0, 0.01, z1 - z0]), color=ASPHALT,
+                                                  material=ASPHALT_MATERIAL)]})
                 else:
                     self.slab(x0, z0, x1, z1, y, [0.5, 0.5, 0.52, 1], name="Deck")
                     # columns under the deck corners
@@ -236,11 +237,8 @@ class Level:
         xs = [c for rects in self.roads.values() for r in rects for c in (r[0], r[2])]
         zs = [c for rects in self.roads.values() for r in rects for c in (r[1], r[3])]
         gx0, gx1, gz0, gz1 = min(xs) - 30, max(xs) + 30, min(zs) - 30, max(zs) + 30
-        scenery, ground_color = dress(self, theme_of(self, self.theme))
-        ground = {"prefab": "prefabs/mission/slab", "name": "Ground",
-                  "position": r3([(gx0 + gx1) / 2, 0, (gz0 + gz1) / 2]),
-                  "components": [comp("MeshRenderer", size=r3([gx1 - gx0, 1.0, gz1 - gz0]), offset=[0, -0.5, 0], color=ground_color),
-                                 comp("BoxCollider", size=r3([gx1 - gx0, 1.0, gz1 - gz0]), center=[0, -0.5, 0])]}
+        scenery, ground_look = dress(self, theme_of(self, self.theme))
+        ground = ground_slab(gx0, gz0, gx1, gz1, ground_look)
         self.surfaces()
         self.edges()
         sx, sz, syaw = self.start
@@ -263,6 +261,15 @@ class Level:
                           "children": restart}] + self.kids + [scenery],
         }
         return root
+
+
+def ground_slab(x0, z0, x1, z1, look):
+    """The level's ground, a driveable slab round its roads; look holds its
+    MeshRenderer's colour (and material)."""
+    return {"prefab": "prefabs/mission/slab", "name": "Ground",
+            "position": r3([(x0 + x1) / 2, 0, (z0 + z1) / 2]),
+            "components": [comp("MeshRenderer", size=r3([x1 - x0, 1.0, z1 - z0]), offset=[0, -0.5, 0], **look),
+                           comp("BoxCollider", size=r3([x1 - x0, 1.0, z1 - z0]), center=[0, -0.5, 0])]}
 
 
 def contiguous(values):

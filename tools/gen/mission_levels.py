@@ -71,7 +71,7 @@ from .level_pieces import corner, parallel_reverse, reverse_arc, row_forward, si
 from .level_props import lay_props
 from .level_sources import (REQUIRED, Piece, array, axis, count, model_check, number, numbers,
                             pair, parked_check, read_piece, read_waypoint, side, speed, style, triple)
-from .scenery import THEMES
+from .scenery import read_theme
 from .vehicles import VEHICLES
 
 SOURCE_DIR = "levels/mission/source"
@@ -148,9 +148,7 @@ def build_level(n, data, label):
     park = data.get("park", "either")
     if park not in PARK_WAYS:
         raise SourceError(label, "\"park\" must be one of %s" % ", ".join('"%s"' % w for w in PARK_WAYS))
-    theme = data.get("theme")
-    if theme is not None and theme not in THEMES:
-        raise SourceError(label, "\"theme\" must be one of %s" % ", ".join('"%s"' % t for t in THEMES))
+    theme = read_theme(data, label)
     lv = Level(n, title, tuple(start), style=edges, park=park, theme=theme)
     for k, entry in enumerate(array(data, "layout", label)):
         piece_kind, place, options = read_piece(entry, LAYOUT, label, "layout[%d]" % k)

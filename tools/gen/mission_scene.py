@@ -4,6 +4,7 @@ from .kit import comp, level_count, look_rot, read_asset, repo_path, write
 from .driving_aids import action_wind, aid_controls, aid_sounds, camera_button, loading_indicator, mirrors, second_view
 from .driving_scene import driving_controls, every_car, scene_basics
 from .level_props import prop_materials
+from .scenery import surface_materials
 from .ui import DARK, GM, VEH, button, choice, choice_marks, click, icon, label, panel, plate_caption, promo_row, ui
 from .vehicles import VEHICLES
 
@@ -201,7 +202,7 @@ def write_scene():
         "materials": {
             "SkyDriving": {"shader": "sky", "color": [0.45, 0.68, 0.95, 1], "floats": {"_Rotation": 0}},
             "SkyPanels": {"shader": "sky", "color": [0.16, 0.20, 0.38, 1], "floats": {"_Rotation": 0}},
-            **prop_materials(),
+            **prop_materials(), **surface_materials(),
         },
         "settings": {"sky": "SkyDriving", "ambientMode": "gradient", "ambientColor": [0.55, 0.58, 0.65, 1],
                      "lightDirection": [-0.4, -1.0, 0.5]},

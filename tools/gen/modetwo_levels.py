@@ -31,21 +31,27 @@ to its left; yaw in degrees, 0 = +Z, 90 = +X):
   "props":       optional: what livens the level up, as in the parking levels
                  (tools/gen/level_props.py); keep to scenery here, since a
                  mode-two car counts what it touches
+  "theme":       optional: the setting round the paving, as in the parking
+                 levels (tools/gen/scenery.py); a level that names none takes
+                 the car-park themes in turn
 """
 import math
 
 from .kit import SourceError, comp, level_count, r3, read_level_source, write
-from .level_kit import Level
+from .level_kit import Level, ground_slab
 from .level_props import lay_props
 from .level_sources import array, numbers, read_waypoint
 from .modetwo_pieces import Bay, guide, hurdle, obstacle, write_prefabs
+from .scenery import dress, read_theme, theme_of
 from .vehicles import VEHICLES
 
 SOURCE_DIR = "levels/modetwo/source"
 NOTICE = "HUD/Notice"
-GRASS = [0.30, 0.52, 0.24, 1]
 KEYS = {"title", "comment", "vehicle", "start", "paved", "bay", "hurdles", "obstacles", "parked", "checkpoints", "route",
-        "props"}
+        "props", "theme"}
+# Precision parking happens in car parks: the themes a level that names
+# none takes in turn.
+ROTATION = ["shopping", "city", "industrial", "multistorey", "winter"]
 BAY_KEYS = {"x", "z", "yaw", "room", "entry", "backstop", "neighbours", "comment"}
 
 
@@ -148,14 +154,10 @@ def read_route(points, bay, label):
     return [{"x": round(x, 2), "z": round(z, 2), "speed": kmh, "gear": gear} for x, z, kmh, gear in out]
 
 
-def ground(paved):
+def ground(paved, look):
     xs = [c for r in paved for c in (r[0], r[2])]
     zs = [c for r in paved for c in (r[1], r[3])]
-    gx0, gx1, gz0, gz1 = min(xs) - 30, max(xs) + 30, min(zs) - 30, max(zs) + 30
-    return {"prefab": "prefabs/mission/slab", "name": "Ground",
-            "position": r3([(gx0 + gx1) / 2, 0, (gz0 + gz1) / 2]),
-            "components": [comp("MeshRenderer", size=r3([gx1 - gx0, 1.0, gz1 - gz0]), offset=[0, -0.5, 0], color=GRASS),
-                           comp("BoxCollider", size=r3([gx1 - gx0, 1.0, gz1 - gz0]), center=[0, -0.5, 0])]}
+    return ground_slab(min(xs) - 30, min(zs) - 30, max(xs) + 30, max(zs) + 30, look)
 
 
 def pieces(n, src, bay, neighbours, label):
@@ -200,7 +202,7 @@ def build_level(n, src, label):
     if not paved:
         raise SourceError(label, "\"paved\" must list at least one [x0, z0, x1, z1]")
     bay, neighbours = read_bay(src, vehicle, label)
-    course = Course(n, title, (sx, sz, syaw), style="wall")
+    course = Course(n, title, (sx, sz, syaw), style="wall", theme=read_theme(src, label))
     for rect in paved:
         course.road(*rect)
     course.surfaces()
@@ -208,9 +210,11 @@ def build_level(n, src, label):
     kids = pieces(n, src, bay, neighbours, label)
     finish_props = lay_props(course, src.get("props", []), label, controller="ModeTwoController")
     waypoints = read_route(array(src, "route", label), bay, label)
+    scenery, ground_look = dress(course, theme_of(course, course.theme, ROTATION))
     root = {"name": "Level%02d" % n, "active": False, "comment": "Level %d: %s" % (n, title),
-            "children": [ground(paved), {"name": "Start", "position": r3([sx, 0.05, sz]), "rotation": [0, syaw, 0]}]
-                        + course.kids + kids}
+            "children": [ground(paved, ground_look),
+                         {"name": "Start", "position": r3([sx, 0.05, sz]), "rotation": [0, syaw, 0]}]
+                        + course.kids + kids + [scenery]}
     root = finish_props(root)
     route = {"level": n, "title": title, "vehicle": vehicle,
              "comment": "reference drive: waypoints of the middle of the rear axle (x, z in level metres), "

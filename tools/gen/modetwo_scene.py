@@ -7,6 +7,7 @@ from .modetwo_levels import level_path, level_vehicles
 from .driving_aids import MIRROR_BOTTOM, MIRROR_TOP, MIRROR_WIDTH, camera_button, loading_indicator, mirror_frame, second_view
 from .driving_scene import driving_controls, every_car, scene_basics
 from .level_props import prop_materials
+from .scenery import surface_materials
 from .ui import DARK, VEH, button, click, icon, label, panel, plate_caption, promo_row, result_rows, run_result, ui
 from .vehicles import VEHICLES, vehicle_prefab
 
@@ -183,7 +184,7 @@ def write_modetwo_scene():
     scene = {
         "comment": "The precision-parking mode: one level per load, chosen by ModeTwoLevel; each level brings its own vehicle.",
         "materials": {"SkyDriving": {"shader": "sky", "color": [0.45, 0.68, 0.95, 1], "floats": {"_Rotation": 0}},
-                      **prop_materials()},
+                      **prop_materials(), **surface_materials()},
         "settings": {"sky": "SkyDriving", "ambientMode": "gradient", "ambientColor": [0.55, 0.58, 0.65, 1],
                      "lightDirection": [-0.4, -1.0, 0.5]},
         "objects": objects,

@@ -121,11 +121,11 @@ def write_props():
 
     # The finish: the target bay, the approach volume, the parking spot
     # with its confetti, and the two finish cameras.
+    # White confetti is of mixed colours; a long life lets it drift down.
     confetti = []
-    for k, (x, z, col) in enumerate(((1.4, 2.8, [1, 0.2, 0.3, 1]), (-1.4, 2.8, [0.2, 0.6, 1, 1]),
-                                     (1.4, -2.8, [1, 0.9, 0.1, 1]), (-1.4, -2.8, [0.3, 1, 0.4, 1])), start=1):
+    for k, (x, z) in enumerate(((1.4, 2.8), (-1.4, 2.8), (1.4, -2.8), (-1.4, -2.8)), start=1):
         confetti.append({"name": "Confetti%d" % k, "active": False, "position": [x - 0.0, 1.6, z - SPOT_Z],
-                         "components": [comp("ParticleEffect", color=col, count=70, speed=4.5, lifetime=2.5)]})
+                         "components": [comp("ParticleEffect", color=[1, 1, 1, 1], count=70, speed=4.5, lifetime=3.5)]})
     confetti.append({"name": "ConfettiSound", "components": [comp("AudioSource", clip="confetti")]})
     static_pos, static_look = [-4.5, 7.0, -12.0], [0, 0, 0.5]
     lens_pos, lens_look = [0, 3.0, -8.0], [0, 0.7, 0]

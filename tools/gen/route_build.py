@@ -9,6 +9,7 @@ import random
 
 from .kit import comp, r3
 from .route_path import Centreline, CleanLine
+from .scenery import ASPHALT as ASPHALT_MATERIAL, PAVING
 
 ASPHALT = [0.20, 0.21, 0.23, 1]
 PAVEMENT = [0.58, 0.58, 0.56, 1]
@@ -45,10 +46,12 @@ def left_of(yaw):
     return math.cos(math.radians(yaw)), -math.sin(math.radians(yaw))
 
 
-def piece(name, pos, yaw, size, color, mesh="box", solid=False, tag=None, y_offset=True, pitch=0.0, shadow=True):
+def piece(name, pos, yaw, size, color, mesh="box", solid=False, tag=None, y_offset=True, pitch=0.0, shadow=True,
+          material=None):
+    extra = ({} if shadow else {"castShadow": False}) | ({"material": material} if material else {})
     o = {"name": name, "position": r3(pos), "rotation": r3([pitch, yaw, 0]),
          "components": [comp("MeshRenderer", mesh=mesh, size=r3(size), offset=r3([0, size[1] / 2 if y_offset else 0, 0]),
-                             color=color, **({} if shadow else {"castShadow": False}))]}
+                             color=color, **extra)]}
     if solid:
         o["components"].append(comp("BoxCollider", size=r3(size), center=r3([0, size[1] / 2 if y_offset else 0, 0])))
     if tag:
@@ -56,8 +59,8 @@ def piece(name, pos, yaw, size, color, mesh="box", solid=False, tag=None, y_offs
     return o
 
 
-def paint(name, pos, yaw, size, color, y=0.0):
-    return piece(name, [pos[0], y + 0.005, pos[1]], yaw, size, color, y_offset=False, shadow=False)
+def paint(name, pos, yaw, size, color, y=0.0, material=None):
+    return piece(name, [pos[0], y + 0.005, pos[1]], yaw, size, color, y_offset=False, shadow=False, material=material)
 
 
 class RouteLevel:
@@ -143,12 +146,12 @@ class RouteLevel:
         yaw = math.degrees(math.atan2(u[0], u[1]))
         mid = (t0 + t1) / 2
         c = (a[0] + u[0] * mid, a[1] + u[1] * mid)
-        self.add(paint(self.uid("Road"), c, yaw, [w, 0.01, t1 - t0], ASPHALT))
+        self.add(paint(self.uid("Road"), c, yaw, [w, 0.01, t1 - t0], ASPHALT, material=ASPHALT_MATERIAL))
         lx, lz = left_of(yaw)
         for side in (1, -1):
             off = side * (w / 2 + 1.6)
             self.add(paint(self.uid("Pavement"), (c[0] + lx * off, c[1] + lz * off), yaw, [3.2, 0.01, t1 - t0], PAVEMENT,
-                           y=-0.002))
+                           y=-0.002, material=PAVING))
         # The centre line, dashed.
         n = int((t1 - t0) // 6)
         for k in range(n):
@@ -160,7 +163,7 @@ class RouteLevel:
         outer = rc + w / 2
         island = rc - w / 2 + 0.6
         self.add(piece(self.uid("Ring"), [c[0], 0.003, c[1]], 0, [2 * outer, 0.01, 2 * outer], ASPHALT, mesh="cylinder",
-                       y_offset=False, shadow=False))
+                       y_offset=False, shadow=False, material=ASPHALT_MATERIAL))
         self.add(piece(self.uid("IslandKerb"), [c[0], 0, c[1]], 0, [2 * island + 0.4, 0.18, 2 * island + 0.4], WHITE,
                        mesh="cylinder"))
         isle = piece(self.uid("Island"), [c[0], 0, c[1]], 0, [2 * island, 0.22, 2 * island], GRASS, mesh="cylinder")
@@ -180,7 +183,8 @@ class RouteLevel:
         sides = j.get("sides", [1, -1])
         for side in sides:
             c = (x + lx * side * (length / 2 + self.width / 2 - 0.5), z + lz * side * (length / 2 + self.width / 2 - 0.5))
-            self.add(paint(self.uid("CrossStreet"), c, yaw + 90, [self.width - 1, 0.01, length], ASPHALT, y=0.001))
+            self.add(paint(self.uid("CrossStreet"), c, yaw + 90, [self.width - 1, 0.01, length], ASPHALT, y=0.001,
+                           material=ASPHALT_MATERIAL))
             self.cross_lines.append(((x, z), (x + lx * side * (length + self.width / 2), z + lz * side * (length + self.width / 2))))
 
     def rise(self, r):
@@ -362,7 +366,8 @@ class RouteLevel:
         alley_len = 46.0
         ax, az = plaza[0] + lx * side * 7, plaza[1] + lz * side * 7
         c = (ax + lx * side * alley_len / 2, az + lz * side * alley_len / 2)
-        self.add(paint(self.uid("Alley"), c, yaw + 90, [7.5, 0.01, alley_len], ASPHALT, y=0.001))
+        self.add(paint(self.uid("Alley"), c, yaw + 90, [7.5, 0.01, alley_len], ASPHALT, y=0.001,
+                           material=ASPHALT_MATERIAL))
         end = (ax + lx * side * (alley_len + 6), az + lz * side * (alley_len + 6))
         self.add(piece(self.uid("TurningCircle"), [end[0], 0.002, end[1]], 0, [24, 0.01, 24], ASPHALT, mesh="cylinder",
                        y_offset=False, shadow=False))

@@ -6,6 +6,7 @@ from .route_levels import MODE, zones_by_level
 from .driving_aids import action_wind, aid_controls, aid_sounds, camera_button, loading_indicator, mirrors, second_view
 from .driving_scene import driving_controls, every_car, scene_basics
 from .level_props import prop_materials
+from .scenery import surface_materials
 from .ui import DARK, VEH, button, choice, choice_marks, click, icon, label, panel, plate_caption, result_rows, run_result, ui
 from .vehicles import VEHICLES, vehicle_prefab
 
@@ -185,7 +186,7 @@ def write_route_scene():
     write("scenes/GamePlayNewP.json", {
         "comment": "The route mode: one route level per load, chosen by CurrentLevelP, with the car chosen by vehicle.",
         "materials": {"SkyDriving": {"shader": "sky", "color": [0.50, 0.72, 0.96, 1], "floats": {"_Rotation": 0}},
-                      **prop_materials()},
+                      **prop_materials(), **surface_materials()},
         "settings": {"sky": "SkyDriving", "ambientMode": "gradient", "ambientColor": [0.58, 0.60, 0.66, 1],
                      "lightDirection": [-0.4, -1.0, 0.5]},
         "objects": objects}, HERE)

@@ -6,7 +6,7 @@ colliders: it stands outside the barriers and never changes a drive."""
 import math
 import random
 
-from .kit import comp, r3, repo_path, write
+from .kit import SourceError, comp, r3, repo_path, write
 
 HERE = repo_path(__file__)
 
@@ -20,16 +20,33 @@ PIECES = {
 }
 FOOTPRINT = {"flats": (14, 10), "office": (16, 12), "shop": (12, 8), "warehouse": (18, 24), "deck": (8, 8)}
 
+# The tileable ground textures (assets/textures/, made by
+# tools/textures/make_textures.py) as scene materials: a surface names one
+# and keeps its own colour, which tints the texture. The tile is the metres
+# one repeat covers on the ground.
+ASPHALT = "Asphalt"
+PAVING = "Paving"
+CONCRETE = "Concrete"
+SURFACES = {ASPHALT: ("textures/asphalt.png", 4.0), PAVING: ("textures/pavement.png", 2.4),
+            CONCRETE: ("textures/concrete.png", 6.0)}
+
+
+def surface_materials():
+    """The ground materials, for the "materials" of every driving scene."""
+    return {name: {"shader": "lit", "color": [1, 1, 1, 1], "texture": texture, "floats": {"_GroundTile": tile}}
+            for name, (texture, tile) in SURFACES.items()}
+
+
 THEMES = {
-    "city": dict(ground=[0.50, 0.50, 0.49, 1], buildings=["flats", "office", "shop", "flats"],
+    "city": dict(ground=[0.50, 0.50, 0.49, 1], surface=PAVING, buildings=["flats", "office", "shop", "flats"],
                  trees="tree", lamps=True),
-    "shopping": dict(ground=[0.36, 0.37, 0.39, 1], buildings=["shop", "shop", "flats"],
+    "shopping": dict(ground=[0.36, 0.37, 0.39, 1], surface=ASPHALT, buildings=["shop", "shop", "flats"],
                      trees="tree", lamps=True),
-    "industrial": dict(ground=[0.48, 0.45, 0.40, 1], buildings=["warehouse", "office"],
+    "industrial": dict(ground=[0.48, 0.45, 0.40, 1], surface=CONCRETE, buildings=["warehouse", "office"],
                        trees=None, lamps=True, fence=True),
-    "multistorey": dict(ground=[0.44, 0.44, 0.46, 1], buildings=["deck", "office", "deck"],
+    "multistorey": dict(ground=[0.44, 0.44, 0.46, 1], surface=CONCRETE, buildings=["deck", "office", "deck"],
                         trees="tree", lamps=True, stack=3),
-    "winter": dict(ground=[0.86, 0.88, 0.92, 1], buildings=["flats", "shop"],
+    "winter": dict(ground=[0.86, 0.88, 0.92, 1], surface=None, buildings=["flats", "shop"],
                    trees="pine_snow", lamps=True),
 }
 # Levels that name no theme take one in turn; a level with a raised deck is
@@ -49,14 +66,22 @@ def write_scenery():
             "components": [comp("MeshRenderer", mesh=model)]}, HERE)
 
 
-def theme_of(lv, chosen=None):
+def read_theme(src, label):
+    """A source's optional "theme", checked."""
+    theme = src.get("theme")
+    if theme is not None and theme not in THEMES:
+        raise SourceError(label, "\"theme\" must be one of %s" % ", ".join('"%s"' % t for t in THEMES))
+    return theme
+
+
+def theme_of(lv, chosen=None, rotation=ROTATION):
     if chosen:
         return chosen
     if getattr(lv, "winter", False):   # the props' snow (tools/gen/level_props.py)
         return "winter"
     if any(y > 0 for y in lv.roads):
         return "multistorey"
-    return ROTATION[(lv.n - 1) % len(ROTATION)]
+    return rotation[(lv.n - 1) % len(rotation)]
 
 
 class Setting:
@@ -165,5 +190,10 @@ class Setting:
 
 
 def dress(lv, theme):
-    """The level's "Scenery" object and the colour of its ground."""
-    return Setting(lv, theme).build(), THEMES[theme]["ground"]
+    """The level's "Scenery" object and its ground's MeshRenderer fields
+    (colour, and the material of a paved theme)."""
+    t = THEMES[theme]
+    look = {"color": t["ground"]}
+    if t["surface"]:
+        look["material"] = t["surface"]
+    return Setting(lv, theme).build(), look

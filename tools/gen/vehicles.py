@@ -67,6 +67,10 @@ def vehicle_model(i, paint=None):
     return {"name": "Model" + str(i), "comment": v["desc"] + ", facing +Z, wheels on the ground", "children": kids}
 
 
+# Light dust, see-through so that it is drawn as soft puffs.
+DUST = [0.70, 0.64, 0.55, 0.6]
+
+
 def vehicle_prefab(i):
     v = VEHICLES[i]
     W, L, r = v["W"], v["L"], v["r"]
@@ -88,6 +92,7 @@ def vehicle_prefab(i):
             {"type": "BlobShadow", "size": r3([v["track"] + 0.9, v["axle"] + 2.2])},
             {"type": "PlayerScript"},
             {"type": "EngineSoundscript", "engine": "./EngineSound", "collision": "./CollisionSound"},
+            {"type": "WheelDust", "clouds": ["./DustL", "./DustR"]},
         ],
         "children": [
             {"name": "EngineSound", "components": [
@@ -97,6 +102,11 @@ def vehicle_prefab(i):
             {"name": "Exhaust", "position": r3([W / 2 - 0.4, clear, -L / 2 - 0.1]),
              "components": [{"type": "ParticleEffect", "color": [0.55, 0.56, 0.58, 0.45], "count": 16,
                              "speed": 0.9, "lifetime": 1.4}]},
+        ] + [
+            # Behind each rear tyre, shown while the car skids (WheelDust).
+            {"name": name, "active": False, "position": r3([side * v["track"] / 2, 0.1, -v["axle"] / 2 - r]),
+             "components": [{"type": "ParticleEffect", "color": DUST, "count": 18, "speed": 2.4, "lifetime": 1.0}]}
+            for name, side in (("DustL", 1), ("DustR", -1))
         ],
     }
 

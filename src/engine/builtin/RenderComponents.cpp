@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "engine/render/RenderWorld.h"
 #include "platform/Fields.h"
 #include "platform/Render.h"
@@ -15,6 +17,7 @@ SurfaceLook lookOf(const MeshRenderer& r) {
     look.offset = r.offset;
     look.color = m.color;
     look.texture = m.texture;
+    look.groundTile = std::max(m.getFloat("_GroundTile"), 0.0f);
     look.snow = m.getFloat("_SnowAmount");
     look.cutoff = m.getFloat("_Cutoff");
     look.unlit = m.shader() == "unlit" || m.shader() == "sky";

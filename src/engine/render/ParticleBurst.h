@@ -1,8 +1,9 @@
 #pragma once
-// The particles of a burst at a given age: each flies out of the emitter on
-// its own heading and speed, falls, tumbles and shrinks, and starts over
-// after the lifetime. A see-through colour makes puffs of smoke instead,
-// which drift back and up, swell and fade. The same settings, age and seed give the same
+// The particles of a burst at a given age: confetti flies out of the
+// emitter on its own heading and speed, is slowed by the air, sways and
+// turns over as it drifts down, and starts over after the lifetime. A
+// see-through colour makes puffs of smoke or dust instead, which drift back
+// and up, swell and fade. The same settings, age and seed give the same
 // particles, so a burst looks the same on every run.
 #include <vector>
 

@@ -28,6 +28,7 @@ struct SurfaceLook {
     Vec3 offset{0.0f};
     Vec4 color{1.0f};
     std::string texture;
+    float groundTile = 0.0f;  // above 0: the texture lies on the ground plane, repeating every this many metres
     float snow = 0.0f;
     float cutoff = 0.0f;  // above 0: the dissolve effect, which discards
     bool unlit = false;

@@ -41,6 +41,13 @@ bool isSoftwareRenderer() {
 // Objects removed at the end of this frame are no longer drawn.
 bool shown(const SceneObject& owner) { return !owner.destroyPending(); }
 
+// The shaders' texture flag: 0 untextured, 1 the mesh's own coordinates,
+// below 0 laid on the ground plane with one repeat every -flag metres.
+float textureFlag(const TextureRef& texture, float groundTile) {
+    if (!texture) return 0.0f;
+    return groundTile > 0.0f ? -groundTile : 1.0f;
+}
+
 }  // namespace
 
 SceneRenderer::SceneRenderer(ShaderDialect dialect, WindowBuffer window, TextureLibrary& textures,
@@ -100,9 +107,13 @@ void SceneRenderer::addSurface(const SurfaceProxy& surface) {
     Item item;
     item.instance.model = glm::scale(glm::translate(drawMatrix(*surface.owner), look.offset), look.size);
     item.instance.color = look.color;
-    item.instance.params = {look.snow, look.cutoff, look.unlit ? 1.0f : 0.0f, texture.id ? 1.0f : 0.0f};
+    item.instance.params = {look.snow, look.cutoff, look.unlit ? 1.0f : 0.0f, textureFlag(texture, look.groundTile)};
     item.shape = shape;
-    item.key = {texture.id, look.color.a < 0.999f, look.cutoff > 0.0f, shape == MeshShape::Plane};
+    // Surfaces laid on the ground (planes, textured roads and yards) are
+    // drawn after the shapes standing on them, which hide many of their
+    // pixels: those are then never shaded.
+    const bool onGround = shape == MeshShape::Plane || (texture && look.groundTile > 0.0f);
+    item.key = {texture.id, look.color.a < 0.999f, look.cutoff > 0.0f, onGround};
     // A flat plane is ground: it receives shadows but casts none.
     item.castsShadow = look.castShadow && shape != MeshShape::Plane && !item.key.transparent;
     item.live = texture.live;

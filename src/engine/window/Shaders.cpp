@@ -20,7 +20,10 @@ const char* header(ShaderDialect d) {
     "layout(location = 2) in vec2 aUv;\n"                                       \
     "layout(location = 3) in vec3 aLocal;\n"                                    \
     "layout(location = 4) in vec4 aColor;\n"                                    \
-    "layout(location = 5) in vec4 aParams;\n"
+    "layout(location = 5) in vec4 aParams;\n"                                 \
+    /* A negative texture flag lays the texture on the ground plane, one */   \
+    /* repeat every -w metres, so that pieces of road side by side join. */   \
+    "#define GROUND_UV (aParams.w < 0.0 ? aPosition.xz / -aParams.w : aUv)\n"
 
 const char* kSceneVertex = CS_SCENE_INPUTS R"(
 uniform mat4 uViewProj;
@@ -49,7 +52,7 @@ void main() {
     }
     vShade = vec4(color, aColor.a);
 #ifdef TEXTURED
-    vUv = aUv;
+    vUv = GROUND_UV;
 #endif
     gl_Position = uViewProj * vec4(aPosition, 1.0);
 }
@@ -70,7 +73,7 @@ void main() {
 #ifdef DISSOLVE
     vLocal = aLocal;
 #endif
-    vUv = aUv;
+    vUv = GROUND_UV;
     vColor = aColor;
     vParams = aParams;
     vShadow = uLightViewProj * world;
@@ -105,7 +108,7 @@ in vec3 vLocal;
 #endif
 in vec2 vUv;
 flat in vec4 vColor;
-flat in vec4 vParams;   // snow amount, dissolve cutoff, unlit, textured
+flat in vec4 vParams;   // snow amount, dissolve cutoff, unlit, textured (below 0: on the ground plane)
 in vec4 vShadow;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
@@ -128,7 +131,7 @@ float shadowFactor() {
 
 void main() {
     vec4 base = vColor;
-    if (vParams.w > 0.5) base *= texture(uTexture, vUv);
+    if (vParams.w != 0.0) base *= texture(uTexture, vUv);
     float edge = 0.0;
 #ifdef DISSOLVE
     // Only dissolving surfaces may discard: the others keep early depth tests.
@@ -209,12 +212,16 @@ void main() {
     "    vec3 turned = turnedRay(dir);\n"                                              \
     "    float up = max(dir.y, 0.0);\n"                                                \
     "    vec3 color = mix(uHorizon, uZenith, sqrt(up));\n"                             \
+    /* a pale haze just over the horizon, where the air is thickest */               \
+    "    color += vec3(0.06) * (1.0 - smoothstep(0.0, 0.12, up));\n"                   \
     "    if (dir.y < 0.0) color = mix(uHorizon, uGround, min(-dir.y * 4.0, 1.0));\n"   \
+    "    float sun = max(dot(dir, uToSun), 0.0);\n"                                    \
     "    vec2 uv = turned.xz / (abs(turned.y) + 0.18) * 0.11;\n"                       \
     "    float n = SKY_NOISE(uNoise, uv).r;\n"                                         \
-    "    float cloud = smoothstep(0.45, 0.72, n) * min(up * 5.0, 1.0);\n"              \
-    "    color = mix(color, mix(vec3(0.8, 0.84, 0.9), vec3(1.0), n), cloud * 0.9);\n"  \
-    "    float sun = max(dot(dir, uToSun), 0.0);\n"                                    \
+    /* clouds thin out towards the horizon and are lit on the sun's side */          \
+    "    float cloud = smoothstep(0.43, 0.72, n) * min(up * 7.0, 1.0);\n"              \
+    "    vec3 cloudColour = mix(vec3(0.78, 0.82, 0.88), vec3(1.0), n) + vec3(0.12, 0.09, 0.04) * sun * sun;\n" \
+    "    color = mix(color, cloudColour, cloud * 0.9);\n"                              \
     "    float glow = sun * sun;\n"                                                    \
     "    glow *= glow;\n"                                                              \
     "    glow *= glow;\n"                                                              \
