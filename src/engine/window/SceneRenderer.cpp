@@ -60,6 +60,7 @@ SceneRenderer::SceneRenderer(ShaderDialect dialect, WindowBuffer window, Texture
     // is relied on to keep it; a GPU's swap chain gives no such promise.
     backBufferKept_ = software_ && window.kept;
     if (const auto forced = settings::softwareProfile.given()) software_ = *forced;
+    textures_.setMipBlending(!software_);
     programs_ = std::make_unique<ScenePrograms>(dialect, software_, error_);
     shadow_ = std::make_unique<ShadowPass>(dialect, !software_, error_);
     sky_ = std::make_unique<SkyPass>(dialect, software_, error_);
