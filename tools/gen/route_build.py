@@ -8,6 +8,7 @@ import math
 import random
 
 from .kit import comp, r3
+from .props import confetti_emitter
 from .route_path import Centreline, CleanLine
 from .scenery import ASPHALT as ASPHALT_MATERIAL, PAVING
 
@@ -287,8 +288,14 @@ class RouteLevel:
         arch = [piece("ArchLeft", [w / 2 + 0.5, 0, 1.0], 0, [0.5, 5.0, 0.5], RED, solid=True),
                 piece("ArchRight", [-w / 2 - 0.5, 0, 1.0], 0, [0.5, 5.0, 0.5], RED, solid=True),
                 piece("ArchBanner", [0, 4.3, 1.0], 0, [w + 1.5, 1.0, 0.3], WHITE)]
+        # Hidden until the car is through: from the tops of the arch's posts
+        # and from both kerbs just past the line, where the car comes to rest.
+        confetti = {"name": "Confetti", "active": False, "children": [
+            confetti_emitter(name, r3(pos)) for name, pos in (
+                ("ArchLeft", [w / 2 + 0.5, 5.0, 1.0]), ("ArchRight", [-w / 2 - 0.5, 5.0, 1.0]),
+                ("KerbLeft", [w / 2, 1.2, 6.0]), ("KerbRight", [-w / 2, 1.2, 6.0]))]}
         self.add({"name": "FinishLine", "position": r3([x, 0, z]), "rotation": [0, round(yaw, 3), 0],
-                  "children": chequer + arch + [
+                  "children": chequer + arch + [confetti] + [
                       # Both start on the line, so a car crossing it at any speed
                       # reaches the finish before the slow-down holds it.
                       {"name": "SlowDown", "tag": "Complete", "position": [0, 0, 0],

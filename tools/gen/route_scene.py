@@ -149,9 +149,12 @@ def write_route_scene():
               Allevels=["GameData/Levels/Route%02d" % n for n in range(0, count + 1)],
               allgamedata="GameData", wind1="Panels/Wind1", wind2="Panels/Wind2", wind3="Panels/Wind3",
               collisionsound=RC + "/Sounds/Collision", completesound=RC + "/Sounds/Complete",
-              nextbutton="Panels/LevelCompletePanel/Card/Next")
+              nextbutton="Panels/LevelCompletePanel/Card/Next",
+              confetti=[None] + ["GameData/Levels/Route%02d/FinishLine/Confetti" % n for n in range(1, count + 1)],
+              confettisound=RC + "/Sounds/Confetti")
     sounds = [{"name": n, "components": [comp("AudioSource", clip=c)]} for n, c in (("Collision", "collision"),
-                                                                                   ("Complete", "complete"))] + aid_sounds()
+                                                                                   ("Complete", "complete"),
+                                                                                   ("Confetti", "confetti"))] + aid_sounds()
     cut_pos, cut_look = [0, 40, -50], [0, 0, 30]
     objects = [
         {"name": RC, "components": [gm, run_result("Panels/LevelCompletePanel/Card/", "DrivingUI/Controls",
