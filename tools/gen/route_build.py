@@ -288,12 +288,13 @@ class RouteLevel:
         arch = [piece("ArchLeft", [w / 2 + 0.5, 0, 1.0], 0, [0.5, 5.0, 0.5], RED, solid=True),
                 piece("ArchRight", [-w / 2 - 0.5, 0, 1.0], 0, [0.5, 5.0, 0.5], RED, solid=True),
                 piece("ArchBanner", [0, 4.3, 1.0], 0, [w + 1.5, 1.0, 0.3], WHITE)]
-        # Hidden until the car is through: from the tops of the arch's posts
-        # and from both kerbs just past the line, where the car comes to rest.
+        # Hidden until the car is through. The car comes to rest on the line
+        # under the result banner, so the bursts rise from both sides of the
+        # road, just behind and just past it, low enough to read below the
+        # banner from the chase camera.
         confetti = {"name": "Confetti", "active": False, "children": [
-            confetti_emitter(name, r3(pos)) for name, pos in (
-                ("ArchLeft", [w / 2 + 0.5, 5.0, 1.0]), ("ArchRight", [-w / 2 - 0.5, 5.0, 1.0]),
-                ("KerbLeft", [w / 2, 1.2, 6.0]), ("KerbRight", [-w / 2, 1.2, 6.0]))]}
+            confetti_emitter(name, r3([side * (w / 2 - 0.6), 0.8, along])) for name, side, along in (
+                ("NearLeft", 1, -3.0), ("NearRight", -1, -3.0), ("FarLeft", 1, 4.0), ("FarRight", -1, 4.0))]}
         self.add({"name": "FinishLine", "position": r3([x, 0, z]), "rotation": [0, round(yaw, 3), 0],
                   "children": chequer + arch + [confetti] + [
                       # Both start on the line, so a car crossing it at any speed
