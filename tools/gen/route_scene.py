@@ -74,14 +74,14 @@ def controls():
 def result_banner(name, title, text, method, colour):
     """The car's own result: a banner over the road with one way on. The
     banner closes as its panel opens, so the panel reads on its own."""
-    continue_button = button("Continue", "CONTINUE", 0, -150,
+    continue_button = button("Continue", "CONTINUE", 0, -182,
                              [gm_click(method), click("Switch", "Panels/%s/Continue" % name, "PanelSwitch")],
                              color=GREEN, amin=(0.5, 1))
     continue_button["components"].append(comp("PanelSwitch", hide=["Panels/" + name]))
     return ui(name, [0.5, 0.5], [0.5, 0.5], [-360, -40], [360, 200],
               [comp("Image", color=[0.02, 0.04, 0.08, 0.82], cornerRadius=30)], [
-                  label("Title", title, [0, 1], [1, 1], [0, -96], [0, -16], size=64, color=colour),
-                  label("Text", text, [0, 1], [1, 1], [0, -140], [0, -96], size=28, bold=False),
+                  label("Title", title, [0, 1], [1, 1], [0, -84], [0, -8], size=64, color=colour),
+                  label("Text", text, [0, 1], [1, 1], [0, -124], [0, -86], size=28, bold=False),
                   continue_button],
               active=False)
 
