@@ -1,51 +1,64 @@
 #include "engine/window/SkyPass.h"
 
-#include <vector>
-
 #include "engine/window/GlUniforms.h"
+#include "engine/window/SkyGrid.h"
+#include "platform/Log.h"
 
 namespace cs {
 
-namespace {
-
-// Cells of about 40 by 40 window pixels: the clouds stay soft blobs.
-ClipSpaceMesh coarseGrid() {
-    constexpr int kColumns = 32, kRows = 18;
-    std::vector<float> grid;
-    grid.reserve(kColumns * kRows * 12);
-    auto corner = [&](int c, int r) {
-        grid.push_back(-1.0f + 2.0f * static_cast<float>(c) / kColumns);
-        grid.push_back(-1.0f + 2.0f * static_cast<float>(r) / kRows);
-    };
-    for (int r = 0; r < kRows; ++r)
-        for (int c = 0; c < kColumns; ++c) {
-            corner(c, r);
-            corner(c + 1, r);
-            corner(c + 1, r + 1);
-            corner(c, r);
-            corner(c + 1, r + 1);
-            corner(c, r + 1);
-        }
-    return ClipSpaceMesh(grid);
-}
-
-}  // namespace
-
-SkyPass::SkyPass(ShaderDialect dialect, bool software, std::string& error) : software_(software) {
-    if (error.empty()) sky_ = buildProgram(kSkyProgram, dialect, error);
-    if (software_ && error.empty()) skyVertex_ = buildProgram(kSkyProgram, dialect, error, "#define VERTEX_SKY\n");
+SkyPass::SkyPass(ShaderDialect dialect, bool software, std::string& error) : dialect_(dialect), software_(software) {
     if (!error.empty()) return;
+    if (software_) {
+        skyVertex_ = buildProgram(kSkyProgram, dialect, error, "#define VERTEX_SKY\n");
+        if (!error.empty()) return;
+        gridVao_ = gl::VertexArray::create();
+        gridBuffer_ = gl::Buffer::create();
+        gl::api.BindVertexArray(gridVao_.id());
+        gl::api.BindBuffer(GL_ARRAY_BUFFER, gridBuffer_.id());
+        gl::api.EnableVertexAttribArray(0);
+        gl::api.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+        gl::api.BindVertexArray(0);
+    } else {
+        sky_ = buildProgram(kSkyProgram, dialect, error);
+        if (!error.empty()) return;
+    }
     screen_ = ClipSpaceMesh::fullScreen();
-    if (software_) grid_ = coarseGrid();
 }
 
-void SkyPass::draw(const View& v, const Lighting& lighting, GLuint noise) const {
+const gl::Program* SkyPass::perPixel() {
+    if (sky_.id() != 0) return &sky_;
+    if (perPixelFailed_) return nullptr;
+    std::string error;
+    sky_ = buildProgram(kSkyProgram, dialect_, error);
+    if (error.empty()) return &sky_;
+    perPixelFailed_ = true;
+    logError("the textured sky is not drawn: " + error);
+    return nullptr;
+}
+
+void SkyPass::drawGrid(const Mat4& inverseViewProj, const View& v, const Lighting& lighting) {
+    const std::vector<float> corners = skyGridCorners(inverseViewProj, v.position, lighting.toLight);
+    gl::api.BindVertexArray(gridVao_.id());
+    gl::api.BindBuffer(GL_ARRAY_BUFFER, gridBuffer_.id());
+    if (corners.size() > gridCapacity_) {
+        gridCapacity_ = corners.size();
+        gl::api.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(gridCapacity_ * sizeof(float)), nullptr, GL_DYNAMIC_DRAW);
+    }
+    gl::api.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(corners.size() * sizeof(float)), corners.data());
+    gl::api.DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(corners.size() / 2));
+    gl::api.BindVertexArray(0);
+}
+
+void SkyPass::draw(const View& v, const Lighting& lighting, GLuint noise) {
     // A textured sky keeps its per-pixel lookup (its seam would smear
     // across a coarse grid).
     const bool coarse = software_ && !lighting.skyTexture;
-    const gl::Program& sky = coarse ? skyVertex_ : sky_;
+    const gl::Program* chosen = coarse ? &skyVertex_ : perPixel();
+    if (!chosen) return;
+    const gl::Program& sky = *chosen;
+    const Mat4 inverseViewProj = glm::inverse(v.projection * v.view);
     gl::api.UseProgram(sky.id());
-    gl::set(sky, "uInverseViewProj", glm::inverse(v.projection * v.view));
+    gl::set(sky, "uInverseViewProj", inverseViewProj);
     gl::set(sky, "uCameraPos", v.position);
     gl::set(sky, "uZenith", lighting.zenith);
     gl::set(sky, "uHorizon", lighting.horizon);
@@ -59,7 +72,8 @@ void SkyPass::draw(const View& v, const Lighting& lighting, GLuint noise) const 
     gl::bindTexture(2, lighting.skyTexture);
     gl::api.DepthFunc(GL_LEQUAL);
     gl::api.DepthMask(GL_FALSE);
-    (coarse ? grid_ : screen_).draw();
+    if (coarse) drawGrid(inverseViewProj, v, lighting);
+    else screen_.draw();
     gl::api.DepthMask(GL_TRUE);
     gl::api.DepthFunc(GL_LESS);
 }

@@ -5,6 +5,7 @@
 // only where nothing is. On the software profile an untextured sky is
 // coloured on a coarse grid of vertices, so that each pixel costs little.
 #include <string>
+#include <vector>
 
 #include "engine/window/ClipSpaceMesh.h"
 #include "engine/window/GlObjects.h"
@@ -16,12 +17,22 @@ namespace cs {
 class SkyPass {
 public:
     SkyPass(ShaderDialect dialect, bool software, std::string& error);
-    void draw(const View& view, const Lighting& lighting, GLuint noise) const;
+    void draw(const View& view, const Lighting& lighting, GLuint noise);
 
 private:
+    // The per-pixel program, built when first needed: the software profile
+    // needs it only for a textured sky.
+    const gl::Program* perPixel();
+    void drawGrid(const Mat4& inverseViewProj, const View& view, const Lighting& lighting);
+
+    ShaderDialect dialect_;
     bool software_;
+    bool perPixelFailed_ = false;
     gl::Program sky_, skyVertex_;
-    ClipSpaceMesh screen_, grid_;
+    ClipSpaceMesh screen_;
+    gl::VertexArray gridVao_;
+    gl::Buffer gridBuffer_;
+    std::size_t gridCapacity_ = 0;  // floats the grid's buffer holds
 };
 
 }  // namespace cs
