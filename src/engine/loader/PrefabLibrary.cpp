@@ -127,7 +127,11 @@ std::string PrefabLibrary::digestOf(const std::string& name) {
     auto read = readFile(name, error);
     if (!read) return {};
     std::string digest = read->digest;
-    digested_.emplace(name, std::move(*read));
+    // Unchanged since it was parsed: kept for this load, as find() would.
+    if (const auto it = cache_.find(name); it != cache_.end() && it->second.prefab->digest == digest)
+        it->second.checked = true;
+    else
+        digested_.emplace(name, std::move(*read));
     return digest;
 }
 
