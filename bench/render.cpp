@@ -6,7 +6,7 @@
 // levels), its load time and frames while the car drives. Needs a display;
 // run it as
 //   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x720x24" \
-//     taskset -c 0,1 build/bench/bench_render
+//     taskset -c 0,1 build/bench/bench_render [level] [profile]
 #include <stdlib.h>
 #include <time.h>
 
@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -109,34 +110,39 @@ std::unique_ptr<cs::Engine> windowedEngine(const std::filesystem::path& assets) 
     return engine;
 }
 
-// Wall time of each frame, and the CPU time the main thread spent on it:
-// the second shows the renderer's own work on a machine busy with other
-// things, which stretches the first.
+double cpuMilliseconds(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+// Wall time of each frame, the CPU time the main thread spent on it and
+// that of the whole process (the rasteriser's workers included): the CPU
+// times show the work itself on a machine busy with other things, which
+// stretches the wall time.
 struct FrameTimes {
-    std::vector<double> wall, mainThread;
+    std::vector<double> wall, mainThread, process;
     void run(cs::Engine& engine) {
         const auto t0 = Clock::now();
-        const double cpu0 = threadCpuMilliseconds();
+        const double thread0 = cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID);
+        const double process0 = cpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID);
         engine.runFrame();
-        mainThread.push_back(threadCpuMilliseconds() - cpu0);
+        process.push_back(cpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID) - process0);
+        mainThread.push_back(cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID) - thread0);
         wall.push_back(millisecondsSince(t0));
-    }
-    static double threadCpuMilliseconds() {
-        timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
     }
 };
 
 void printFrames(const std::string& what, const FrameTimes& frames, const std::string& extra = {}) {
     if (frames.wall.empty()) return;
-    std::printf("render: %s: median %.2f ms, p99 %.2f ms, max %.2f ms%s; main thread's CPU median %.2f ms\n",
+    std::printf("render: %s: median %.2f ms, p99 %.2f ms, max %.2f ms%s; CPU median: main thread %.2f ms, process %.2f ms\n",
                 what.c_str(), percentile(frames.wall, 0.5), percentile(frames.wall, 0.99), percentile(frames.wall, 1.0),
-                extra.c_str(), percentile(frames.mainThread, 0.5));
+                extra.c_str(), percentile(frames.mainThread, 0.5), percentile(frames.process, 0.5));
 }
 
-// Level 9 of the parking mission with the first car, driving slowly ahead.
-bool benchLevel() {
+// Level 9 of the parking mission with the first car, driving slowly ahead;
+// with profile, each phase's times of its frames go to stderr.
+bool benchLevel(bool profile) {
     auto engine = windowedEngine(CURBSIDE_ASSET_DIR);
     if (!engine) return false;
     engine->prefs().setInt("CurrentLevel", 9);
@@ -151,8 +157,10 @@ bool benchLevel() {
     cs::DrivingAccess::setScripted(controls, true);
     cs::DrivingAccess::setScriptedInput(controls, {0.3f, 0.0f, 0.0f});
     for (int i = 0; i < 60; ++i) engine->runFrame();
+    if (profile) engine->profiler().enable(std::cerr, 0);
     FrameTimes frames;
     for (int i = 0; i < 600; ++i) frames.run(*engine);
+    if (profile) engine->profiler().report();
     std::printf("render: GamePlay load (all 20 levels) %.1f ms\n", loadMs);
     printFrames("GamePlay level 9, driving", frames);
     return true;
@@ -160,8 +168,13 @@ bool benchLevel() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     const auto start = Clock::now();
+    // "level" runs the game's level only, for a profiler run over that one
+    // part; "profile" adds each phase's times of its frames.
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const bool profile = std::find(args.begin(), args.end(), "profile") != args.end();
+    const bool levelOnly = profile || std::find(args.begin(), args.end(), "level") != args.end();
     std::string tmpl = "/tmp/curbside-bench-render-XXXXXX";
     if (!mkdtemp(tmpl.data())) return 1;
     const std::filesystem::path dir = tmpl;
@@ -172,7 +185,7 @@ int main() {
     cs::ComponentRegistry& components = cs::ComponentRegistry::process();
     cs::registerEngineComponents(components);
     registerGameComponents(components);
-    {
+    if (!levelOnly) {
         auto engine = windowedEngine(dir);
         if (!engine) {
             std::fprintf(stderr, "bench_render: no window (run it under xvfb-run)\n");
@@ -200,5 +213,5 @@ int main() {
     }
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
-    return benchLevel() ? 0 : 1;
+    return benchLevel(profile) ? 0 : 1;
 }

@@ -78,7 +78,9 @@ SCREENS = {
     "parking-15": ("GamePlay", {"CurrentLevel": ("int", 15)}, lambda g: step(g, 6.0)),
     "countdown": ("GamePlay", {"CurrentLevel": ("int", 2)}, lambda g: step(g, 0.5)),
     "pause": ("GamePlay", {"CurrentLevel": ("int", 3)}, lambda g: (step(g, 4.5), press(g, "DrivingUI/PauseButton", 2.0))),
-    "complete": ("GamePlay", {"CurrentLevel": ("int", 5)}, lambda g: (step(g, 20.0), complete(g))),
+    "complete": ("GamePlay", {"CurrentLevel": ("int", 5)}, lambda g: (step(g, 20.0), park_on(g, "complete"), step(g, 7.0))),
+    "complete-confetti": ("GamePlay", {"CurrentLevel": ("int", 5)},
+                          lambda g: (step(g, 20.0), park_on(g, "complete"), step(g, 2.0))),
     "fail": ("GamePlay", {"CurrentLevel": ("int", 4)},
              lambda g: (step(g, 4.5), press(g, "DrivingUI/PauseButton", 2.0), press(g, "Panels/PausePanel/Card/GiveUp", 3.0))),
     "precision": ("ModeTwo", {"ModeTwoLevel": ("int", 1)}, lambda g: step(g, 5.0)),
@@ -90,8 +92,14 @@ SCREENS = {
     "route-pause": ("GamePlayNewP", {"CurrentLevelP": ("int", 1), "control": ("int", 1)},
                     lambda g: (step(g, 5.0), press(g, "DrivingUI/PauseButton", 2.0))),
     "precision-complete": ("ModeTwo", {"ModeTwoLevel": ("int", 1), "StarsM2Lv1": ("int", 1)},
-                           lambda g: (step(g, 5.0), park_in_bay(g))),
-    "route-complete": ("GamePlayNewP", {"CurrentLevelP": ("int", 1)}, lambda g: (step(g, 12.0), finish_route(g))),
+                           lambda g: (step(g, 5.0), park_on(g, "cubeup"), step(g, 6.0))),
+    "precision-confetti": ("ModeTwo", {"ModeTwoLevel": ("int", 1)},
+                           lambda g: (step(g, 5.0), park_on(g, "cubeup"), step(g, 4.6))),
+    "route-complete": ("GamePlayNewP", {"CurrentLevelP": ("int", 1)},
+                       lambda g: (step(g, 12.0), park_on(g, "complete"), step(g, 2.0),
+                                  press(g, "Panels/RouteComplete/Continue", 0.5))),
+    "route-confetti": ("GamePlayNewP", {"CurrentLevelP": ("int", 1)},
+                       lambda g: (step(g, 12.0), park_on(g, "complete"), step(g, 2.5))),
 }
 
 
@@ -116,35 +124,18 @@ def action_shot(g):
     step(g, 0.4)
 
 
-def complete(g):
-    """Parks the car by moving it onto the level's parking spot."""
-    paths = g.send(cmd="find", tag="complete")["paths"]
-    car = g.send(cmd="vehicle")["path"]
-    spot = g.send(cmd="object", path=paths[0])["position"]
-    g.send(cmd="move", path=car, position=spot)
-    step(g, 7.0)
-
-
-def move_onto(g, tag):
-    """Moves the car onto the first object with the tag and lets a frame pass."""
+def park_on(g, tag):
+    """Sets the car down, braked, in the pose of the finish that holds the
+    first trigger with the tag: the parking bay, the precision bay framed by
+    its cubes, or a route's finish line. Set in place rather than dropped on
+    a trigger, it touches no barrier, cone or parked car on the way, so the
+    level is won as a player would win it."""
     paths = g.send(cmd="find", tag=tag)["paths"]
+    finish = g.send(cmd="object", path=paths[0].rsplit("/", 1)[0])
     car = g.send(cmd="vehicle")["path"]
-    g.send(cmd="move", path=car, position=g.send(cmd="object", path=paths[0])["position"])
-    step(g, 0.1)
-
-
-def park_in_bay(g):
-    """Touches the bay's four cubes, one after the other, and waits for the
-    completion panel."""
-    for tag in ("cubeup", "cubedown", "cuberight", "cubeleft"):
-        move_onto(g, tag)
-    step(g, 6.0)
-
-
-def finish_route(g):
-    """Moves the car onto the finish and goes on to the completion panel."""
-    move_onto(g, "complete")
-    press(g, "Panels/RouteComplete/Continue", 0.5)
+    x, y, z = finish["position"]
+    g.send(cmd="move", path=car, position=[x, y + 0.3, z], rotation=finish["rotation"])
+    g.send(cmd="drive", gas=0, brake=1, steer=0)
 
 
 def shoot(name, shape, out):

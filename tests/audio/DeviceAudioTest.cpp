@@ -3,8 +3,10 @@
 // pitch asked for, and sounds end by themselves.
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -104,13 +106,19 @@ TEST(DeviceAudio, AOneShotIsHeardAndEndsByItself) {
 // pitch effect writes the clip over it: the hum must go on, without gaps,
 // long after that buffer and the clip itself have wrapped.
 TEST(DeviceAudio, ALoopSoundsOnWithoutGapsPastItsFirstSecond) {
-    const Samples out = recordDevice(1.4, [](cs::Engine& e) { addSource(e, "engine", true).play(); });
+    const Samples out = recordDevice(1.8, [](cs::Engine& e) { addSource(e, "engine", true).play(); });
     constexpr std::size_t kWindow = 2 * 4410;  // a tenth of a second of stereo samples
-    ASSERT_GT(out.size(), 12 * kWindow);
-    for (std::size_t from = kWindow; from + kWindow <= 12 * kWindow; from += kWindow) {
+    // The hum starts with the first frame, which a loaded machine may run late:
+    // count from the first loud sample, not from the start of the recording.
+    const auto onset = std::find_if(out.begin(), out.end(), [](std::int16_t s) { return std::abs(s) > 10000; });
+    ASSERT_NE(onset, out.end()) << "the hum was never heard";
+    const auto first = static_cast<std::size_t>(onset - out.begin());
+    ASSERT_GT(out.size(), first + 12 * kWindow) << "recording too short past the hum's start";
+    for (std::size_t from = first; from + kWindow <= first + 12 * kWindow; from += kWindow) {
         const Samples window(out.begin() + static_cast<std::ptrdiff_t>(from),
                              out.begin() + static_cast<std::ptrdiff_t>(from + kWindow));
-        EXPECT_GT(loudest(window), 10000) << "quiet at " << static_cast<double>(from) / (2 * 44100.0) << " s";
+        EXPECT_GT(loudest(window), 10000) << "quiet " << static_cast<double>(from - first) / (2 * 44100.0)
+                                          << " s after the hum started";
     }
 }
 

@@ -33,9 +33,9 @@ TEST(Settings, FlagsTakeZeroOrOneAndRefuseTheRest) {
     };
     for (const FlagCase& c : cases) {
         QuietLog quiet;
-        ScopedEnv env("CURBSIDE_UI_OVERLAY", c.text);
-        EXPECT_EQ(cs::settings::uiOverlay.given(), c.value) << (c.text ? c.text : "unset");
-        EXPECT_EQ(QuietLog::logged("setting CURBSIDE_UI_OVERLAY: '"), c.refused) << (c.text ? c.text : "unset");
+        ScopedEnv env("CURBSIDE_EDGE_SMOOTHING", c.text);
+        EXPECT_EQ(cs::settings::edgeSmoothing.given(), c.value) << (c.text ? c.text : "unset");
+        EXPECT_EQ(QuietLog::logged("setting CURBSIDE_EDGE_SMOOTHING: '"), c.refused) << (c.text ? c.text : "unset");
     }
 }
 

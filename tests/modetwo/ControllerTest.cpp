@@ -13,6 +13,9 @@ using Opening = ModeTwoFixture;
 using Results = ModeTwoFixture;
 using Buttons = ModeTwoFixture;
 
+// Level 1's confetti holder; the other levels of the compact scene have none.
+const std::string kConfetti = "GameData/Levels/L1/Confetti";
+
 TEST_F(Opening, PlacesTheLevelsOwnVehicleOnItsStartAndShowsItsLayout) {
     openLevel(6);
     const cs::SceneObject& vehicle = car(0);
@@ -70,6 +73,8 @@ TEST_F(Results, FailureWinsWhenBothSignalsArriveInOneFrame) {
     EXPECT_FALSE(shown("UI/Complete"));
     EXPECT_FALSE(shown("UI/AdLoading"));
     EXPECT_EQ(playCount("Complete"), 0u);
+    EXPECT_FALSE(shown(kConfetti)) << "a failed level gets no confetti";
+    EXPECT_EQ(playCount("Confetti"), 0u);
     EXPECT_EQ(pref("ModetwoLevelOpen"), 1);
 }
 
@@ -81,6 +86,10 @@ TEST_F(Results, PanelsFollowOneSecondAfterTheSignal) {
         const double taken = engine->time();
         const std::string panel = failure ? "UI/Fail" : "UI/Complete";
         EXPECT_EQ(playCount("Complete"), failure ? 0u : 1u);
+        // The confetti bursts over the bay as the completion is taken, not
+        // with its panel a second later.
+        EXPECT_EQ(shown(kConfetti), !failure) << panel;
+        EXPECT_EQ(playCount("Confetti"), failure ? 0u : 1u) << panel;
         runUntil(taken + 0.95);
         EXPECT_FALSE(shown(panel)) << panel;
         runUntil(taken + 1.05);
@@ -89,6 +98,17 @@ TEST_F(Results, PanelsFollowOneSecondAfterTheSignal) {
         EXPECT_FALSE(frozen()) << "the controller never freezes the car";
         audio->plays.clear();
     }
+}
+
+TEST_F(Results, ALevelWithoutConfettiCompletesQuietly) {
+    openLevel(2);
+    ModeTwoController::compflag = true;
+    frames(1);
+    EXPECT_EQ(playCount("Complete"), 1u);
+    EXPECT_EQ(playCount("Confetti"), 0u);
+    EXPECT_FALSE(shown(kConfetti)) << "another level's confetti stays hidden";
+    runFor(1.1);
+    EXPECT_TRUE(shown("UI/Complete"));
 }
 
 TEST_F(Results, OneResultPerLevel) {

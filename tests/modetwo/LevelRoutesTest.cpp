@@ -106,6 +106,9 @@ TEST_P(ModeTwoLevels, ParksAlongItsReferenceRouteTouchingAllFourCubes) {
     ASSERT_TRUE(completed()) << "level " << level << " not completed; car at (" << p.x << ", " << p.z
                              << "), waypoint " << driver.index() << " of " << route.points.size();
     EXPECT_EQ(hurdlesHit(level), 0);
+    char confetti[64];
+    std::snprintf(confetti, sizeof confetti, "GameData/Levels/Level%02d/Bay/Confetti", level);
+    EXPECT_TRUE(shown(confetti)) << "level " << level << ": no confetti over the bay";
     // Parked in the bay, not just brushing its cubes on the way past.
     EXPECT_NEAR(p.x, drive.bayX, 0.5) << "level " << level;
     EXPECT_NEAR(p.z, drive.bayZ, 0.5) << "level " << level;

@@ -108,7 +108,7 @@ protected:
         std::ofstream(dir_ / "scenes" / "RenderTestStill.json") << still.dump();
     }
     std::unique_ptr<cs::test::ChildProcess> startGame(const std::string& scene = "RenderTest",
-                                                      const std::string& setting = "CURBSIDE_UI_OVERLAY=1") {
+                                                      const std::string& setting = "CURBSIDE_EDGE_SMOOTHING=0") {
         return std::make_unique<cs::test::ChildProcess>(std::vector<std::string>{
             "/usr/bin/env", "LIBGL_ALWAYS_SOFTWARE=1", setting, "xvfb-run", "-a", "-s", "-screen 0 1280x720x24",
             CURBSIDE_BINARY, "--automate", "--prefs", (dir_ / "prefs.db").string(), "--assets", dir_.string(), "--scene",
@@ -171,35 +171,47 @@ TEST_F(RenderTest, SceneSkyLabelAndBannerAreDrawn) {
     EXPECT_FALSE(magenta(first.at(1100 + 100, 420))) << "the bar is not drawn unturned";
 }
 
-// An unchanged UI is drawn once into an overlay and laid over the 3D view in
-// the same pass as the view's copy; it must look just as the UI drawn over
-// the window every frame does (same place, same blending, same colours).
-TEST_F(RenderTest, KeptUiOverlayLooksLikeTheUiDrawnEveryFrame) {
-    for (const std::string setting : {"CURBSIDE_UI_OVERLAY=1", "CURBSIDE_UI_OVERLAY=0"}) {
-        auto game = startGame("RenderTestStill", setting);
+// The view is drawn straight into the window, or through a target of its
+// own that one pass puts on the window (smoothed, or stretched from a
+// smaller size): the UI over it is drawn straight into the window in every
+// case and must come out the same, and the scene under it alike but for
+// the smoothing or the stretch along its edges.
+TEST_F(RenderTest, EveryWayOfPuttingTheViewOnTheWindowShowsTheSamePicture) {
+    struct Way {
+        std::string setting, file;
+        double sceneDifference;  // mean over the view, in levels of 255
+    };
+    const std::vector<Way> ways = {
+        {"CURBSIDE_EDGE_SMOOTHING=0", "straight.png", 0.0},
+        {"CURBSIDE_EDGE_SMOOTHING=1", "smoothed.png", 1.0},
+        {"CURBSIDE_RENDER_SCALE=0.5", "stretched.png", 1.5},
+    };
+    for (const Way& way : ways) {
+        auto game = startGame("RenderTestStill", way.setting);
         ASSERT_TRUE(game->running());
-        ASSERT_EQ(game->command({{"cmd", "call"}, {"component", "splashcontroller"}, {"method", "ShowAd"}})["ok"], true);
         ASSERT_EQ(game->command({{"cmd", "frames"}, {"n", 10}})["ok"], true);
-        const std::string name = setting.back() == '1' ? "kept.png" : "drawn.png";
-        ASSERT_EQ(game->command({{"cmd", "screenshot"}, {"path", (dir_ / name).string()}})["ok"], true);
+        ASSERT_EQ(game->command({{"cmd", "call"}, {"component", "splashcontroller"}, {"method", "ShowAd"}})["ok"], true);
+        ASSERT_EQ(game->command({{"cmd", "screenshot"}, {"path", (dir_ / way.file).string()}})["ok"], true);
         game->command({{"cmd", "quit"}});
         EXPECT_EQ(game->wait(), 0);
     }
-    const Picture kept(dir_ / "kept.png"), drawn(dir_ / "drawn.png");
-    ASSERT_TRUE(kept.loaded());
-    ASSERT_TRUE(drawn.loaded());
-    // The label, the rounded panels, the turned bar and a banner: each
-    // pixel within the rounding of one blend in eight bits.
-    int worst = 0;
-    for (int y = 0; y < kept.height(); ++y)
-        for (int x = 0; x < kept.width(); ++x) {
-            const Rgb p = kept.at(x, y), q = drawn.at(x, y);
-            worst = std::max({worst, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
-        }
-    EXPECT_LE(worst, 3) << "the largest difference of one colour of one pixel";
-    EXPECT_LT(meanDifference(kept, drawn, 0, 0, kept.width(), kept.height()), 0.2);
-    // And the UI is there at all: the yellow title over its dark panel.
-    EXPECT_GT(kept.count(410, 70, 870, 150, [](Rgb c) { return c.r > 200 && c.g > 170 && c.b < 120; }), 800);
+    const Picture straight(dir_ / ways[0].file);
+    ASSERT_TRUE(straight.loaded());
+    // The yellow title over its dark panel and the bottom-left banner.
+    EXPECT_GT(straight.count(410, 70, 870, 150, [](Rgb c) { return c.r > 200 && c.g > 170 && c.b < 120; }), 800);
+    EXPECT_GT(straight.count(0, 672, 320, 718, [](Rgb c) { return c.g > c.r + 50 && c.g > c.b + 30; }), 320 * 46 / 2);
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.setting);
+        const Picture other(dir_ / way.file);
+        ASSERT_TRUE(other.loaded());
+        // The title panel and the banner are opaque UI: pixel for pixel.
+        EXPECT_LT(meanDifference(straight, other, 410, 70, 870, 150), 0.2) << "the title";
+        EXPECT_LT(meanDifference(straight, other, 0, 672, 320, 718), 0.2) << "the banner";
+        // The sky band and the red box in front of the camera.
+        EXPECT_LE(meanDifference(straight, other, 0, 160, 1280, 660), way.sceneDifference + 0.2) << "the scene";
+        const Rgb box = other.at(640, 420);
+        EXPECT_TRUE(box.r > 230 && box.g < 30 && box.b < 30) << box.r << "," << box.g << "," << box.b;
+    }
 }
 
 // A car has a shadow on the ground beside it, away from the sun: from the

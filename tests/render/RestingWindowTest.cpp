@@ -65,6 +65,8 @@ private:
 };
 
 bool red(Rgb c) { return c.r > 200 && c.g < 40 && c.b < 40; }
+bool cyan(Rgb c) { return c.r < 40 && c.g > 200 && c.b > 200; }
+bool yellow(Rgb c) { return c.r > 200 && c.g > 170 && c.b < 120; }
 bool green(Rgb c) { return c.g > c.r + 50 && c.g > c.b + 30; }
 
 class RestingWindowTest : public ::testing::Test {
@@ -81,6 +83,15 @@ protected:
         for (const json& o : scene["objects"])
             if (o["name"] != "Mirror Camera" && o["name"] != "Confetti") kept.push_back(o);
         scene["objects"] = kept;
+        // A cyan square over where the red box goes when it is moved to
+        // (4, 1, 0): x 400 to 460, y 380 to 420.
+        for (json& o : scene["objects"])
+            if (o["name"] == "HUD")
+                o["children"].push_back({{"name", "Marker"},
+                                         {"components",
+                                          {{{"type", "UiRect"}, {"anchorMin", {0.5, 0.5}}, {"anchorMax", {0.5, 0.5}},
+                                            {"offsetMin", {-240, -60}}, {"offsetMax", {-180, -20}}},
+                                           {{"type", "Image"}, {"color", {0, 1, 1, 1}}}}}});
         std::ofstream(temp_.path() / "scenes" / "Still.json") << scene.dump();
         game_ = std::make_unique<cs::test::ChildProcess>(std::vector<std::string>{
             "/usr/bin/env", "LIBGL_ALWAYS_SOFTWARE=1", "xvfb-run", "-a", "-s",
@@ -123,6 +134,26 @@ TEST_F(RestingWindowTest, WhatTheWindowShowsFollowsChangesAfterRest) {
     ASSERT_EQ(game_->command({{"cmd", "call"}, {"component", "splashcontroller"}, {"method", "ShowAd"}})["ok"], true);
     EXPECT_TRUE(framesUntil([](const Screen& s) { return s.count(0, 672, 320, 718, green) > 320 * 46 / 2; }))
         << "the bottom-left banner";
+}
+
+// When one thing moves in a still view only the part of the window around
+// where it was and where it went is drawn again, over the frame before:
+// the thing must leave its old place, show at its new one, under the UI
+// that lies over it, and the rest must stay as it was.
+TEST_F(RestingWindowTest, AMoveInAStillViewRedrawsItsPartWithTheUiOverIt) {
+    ASSERT_TRUE(game_->running());
+    auto atStart = [](const Screen& s) { return s.count(600, 400, 680, 460, red) > 1000; };
+    ASSERT_TRUE(framesUntil(atStart)) << "the red box in front of the camera";
+    ASSERT_EQ(game_->command({{"cmd", "frames"}, {"n", 30}})["ok"], true);  // at rest now
+
+    ASSERT_EQ(game_->command({{"cmd", "move"}, {"path", "RedBox"}, {"position", {4, 1, 0}}})["ok"], true);
+    auto moved = [&](const Screen& s) { return !atStart(s) && s.count(370, 345, 395, 455, red) > 1500; };
+    ASSERT_TRUE(framesUntil(moved)) << "the box left its place and shows at the new one";
+    const Screen screen(temp_.path() / "display" / "Xvfb_screen0");
+    ASSERT_TRUE(screen.loaded());
+    EXPECT_EQ(screen.count(405, 385, 455, 415, cyan), 50 * 30) << "the UI over the box is drawn over it";
+    EXPECT_GT(screen.count(410, 70, 870, 150, yellow), 800) << "the title away from the box";
+    EXPECT_LT(screen.count(600, 400, 680, 460, red), 50) << "no trace of the box where it was";
 }
 
 }  // namespace

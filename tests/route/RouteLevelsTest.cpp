@@ -110,6 +110,9 @@ TEST_P(EveryRoute, DrivesToTheFinishThroughEveryStopWithoutAHit) {
     EXPECT_EQ(engine->prefs().getInt("Total_Cash"), 50 * ref.coins);
     EXPECT_TRUE(shown("Panels/RouteComplete"));
     EXPECT_FALSE(shown("DrivingUI"));
+    char confetti[64];
+    std::snprintf(confetti, sizeof confetti, "GameData/Levels/Route%02d/FinishLine/Confetti", level);
+    EXPECT_TRUE(shown(confetti)) << "level " << level << ": no confetti over the finish";
     EXPECT_EQ(engine->find("RouteHUD/ChanceBox/Count")->get<cs::Label>()->text(), "3 / 3");
     // The slow-down marker on the finish line: back to full speed, the car held.
     seconds(2.0);

@@ -72,6 +72,27 @@ TEST_F(Pickups, TheFinishOnLevelTwelveRecordsItFreezesTheCarAndPaysNothing) {
     EXPECT_FLOAT_EQ(engine->timeScale(), 1.0f);
 }
 
+// Level 3's finish has confetti over it; level 12 has none.
+TEST_F(Pickups, OnlyAFinishedLevelBurstsItsConfetti) {
+    const struct { const char* ending; int level; bool finished; bool burst; } endings[] = {
+        {"finish on level 3", 3, true, true},
+        {"third Fail hit on level 3", 3, false, false},
+        {"finish on level 12, which has no confetti", 12, true, false},
+    };
+    for (const auto& e : endings) {
+        openLevel(e.level);
+        audio->plays.clear();
+        if (e.finished) {
+            enter("End");
+        } else {
+            for (const char* hazard : {"Barrier", "Barrier2", "Barrier"}) hit(hazard);
+        }
+        EXPECT_TRUE(shown(e.finished ? "UI/RouteDone" : "UI/RouteFailed")) << e.ending;
+        EXPECT_EQ(shown(item("Confetti")), e.burst) << e.ending;
+        EXPECT_EQ(playCount("Confetti"), e.burst ? 1u : 0u) << e.ending;
+    }
+}
+
 TEST_F(Markers, AStopPointHoldsTheCarWhileTheMessageBlinksThreeTimes) {
     openLevel(3);
     const double entered = engine->time();

@@ -12,7 +12,7 @@ Telling things apart at a glance matters more than realism here:
 import math
 
 from .kit import comp, r3, repo_path, write
-from .props import WHITE
+from .props import WHITE, confetti_emitter
 from .vehicles import VEHICLES
 
 HURDLE_YELLOW = [1.0, 0.80, 0.05, 1]
@@ -146,6 +146,11 @@ class Bay:
                          "components": [comp("MeshRenderer", size=r3([B, 0.5, 0.6]), offset=[0, 0.25, 0]),
                                         comp("BoxCollider", size=r3([B, 0.5, 0.6]), center=[0, 0.25, 0])],
                          "patch": {"Stripe": {"position": [0, 0.32, 0], "components": [comp("MeshRenderer", size=r3([B + 0.02, 0.1, 0.62]))]}}})
+        # Hidden until the level is won: the controller shows the holder and
+        # its four corners burst at once.
+        kids.append({"name": "Confetti", "active": False, "children": [
+            confetti_emitter("Corner%d" % k, r3([sx * (B / 2 + 0.3), 1.6, sz * L / 2]))
+            for k, (sx, sz) in enumerate(((1, 1), (-1, 1), (1, -1), (-1, -1)), start=1)]})
         return {"name": "Bay", "position": r3([self.x, 0, self.z]), "rotation": [0, self.yaw, 0],
                 "comment": "the target bay: %s entry, %.2f m each side, %.2f m each end" % (self.entry, self.side_room, self.end_room),
                 "children": kids}

@@ -151,7 +151,7 @@ def write_modetwo_scene():
     levels += [{"prefab": "levels/modetwo/level%02d" % n} for n in range(1, count + 1)]
     sounds = [{"name": n, "components": [comp("AudioSource", clip=c, loop=lp)]} for n, c, lp in (
         ("Complete", "complete", False), ("ReverseAlarm", "reverse_alarm", True), ("Click", "click", False),
-        ("Collision", "collision", False), ("Hit", "fail", False))]
+        ("Collision", "collision", False), ("Hit", "fail", False), ("Confetti", "confetti", False))]
     controller = comp(
         "ModeTwoController",
         pausepannel="Panels/PausePanel", failpannel="Panels/FailPanel", compannel="Panels/CompletePanel",
@@ -165,6 +165,8 @@ def write_modetwo_scene():
         levelnotext="HUD/LevelBox/Number", collisionsound=MC + "/Sounds/Collision", btnclick=MC + "/Sounds/Click",
         reversealaram=MC + "/Sounds/ReverseAlarm", completesound=MC + "/Sounds/Complete",
         resultcard=MC,
+        confetti=[None] + [level_path(n) + "/Bay/Confetti" for n in range(1, count + 1)],
+        confettisound=MC + "/Sounds/Confetti",
         promoStorePage=links.get("storeDetailsPage", "https://play.google.com/store/apps/details"),
         **{"promoPackage" + s: promos[k] for k, s in enumerate("ABCDE") if k < len(promos)})
     objects = [

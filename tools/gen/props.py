@@ -29,6 +29,13 @@ def failzone(size, center=None, name="FailZone", pos=None, rot=None):
     return o
 
 
+def confetti_emitter(name, position, active=True):
+    """One emitter of a finish's confetti. White confetti is of mixed
+    colours; a long life lets it drift down."""
+    return dict({"name": name}, **({} if active else {"active": False}), position=position,
+                components=[comp("ParticleEffect", color=[1, 1, 1, 1], count=70, speed=4.5, lifetime=3.5)])
+
+
 def write_props():
     write("prefabs/mission/failzone.json", {
         "name": "FailZone", "tag": "fail",
@@ -121,11 +128,8 @@ def write_props():
 
     # The finish: the target bay, the approach volume, the parking spot
     # with its confetti, and the two finish cameras.
-    # White confetti is of mixed colours; a long life lets it drift down.
-    confetti = []
-    for k, (x, z) in enumerate(((1.4, 2.8), (-1.4, 2.8), (1.4, -2.8), (-1.4, -2.8)), start=1):
-        confetti.append({"name": "Confetti%d" % k, "active": False, "position": [x - 0.0, 1.6, z - SPOT_Z],
-                         "components": [comp("ParticleEffect", color=[1, 1, 1, 1], count=70, speed=4.5, lifetime=3.5)]})
+    confetti = [confetti_emitter("Confetti%d" % k, [x - 0.0, 1.6, z - SPOT_Z], active=False)
+                for k, (x, z) in enumerate(((1.4, 2.8), (-1.4, 2.8), (1.4, -2.8), (-1.4, -2.8)), start=1)]
     confetti.append({"name": "ConfettiSound", "components": [comp("AudioSource", clip="confetti")]})
     static_pos, static_look = [-4.5, 7.0, -12.0], [0, 0, 0.5]
     lens_pos, lens_look = [0, 3.0, -8.0], [0, 0.7, 0]

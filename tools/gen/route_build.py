@@ -8,6 +8,7 @@ import math
 import random
 
 from .kit import comp, r3
+from .props import confetti_emitter
 from .route_path import Centreline, CleanLine
 from .scenery import ASPHALT as ASPHALT_MATERIAL, PAVING
 
@@ -287,8 +288,15 @@ class RouteLevel:
         arch = [piece("ArchLeft", [w / 2 + 0.5, 0, 1.0], 0, [0.5, 5.0, 0.5], RED, solid=True),
                 piece("ArchRight", [-w / 2 - 0.5, 0, 1.0], 0, [0.5, 5.0, 0.5], RED, solid=True),
                 piece("ArchBanner", [0, 4.3, 1.0], 0, [w + 1.5, 1.0, 0.3], WHITE)]
+        # Hidden until the car is through. The car comes to rest on the line
+        # under the result banner, so the bursts rise from both sides of the
+        # road, just behind and just past it, low enough to read below the
+        # banner from the chase camera.
+        confetti = {"name": "Confetti", "active": False, "children": [
+            confetti_emitter(name, r3([side * (w / 2 - 0.6), 0.8, along])) for name, side, along in (
+                ("NearLeft", 1, -3.0), ("NearRight", -1, -3.0), ("FarLeft", 1, 4.0), ("FarRight", -1, 4.0))]}
         self.add({"name": "FinishLine", "position": r3([x, 0, z]), "rotation": [0, round(yaw, 3), 0],
-                  "children": chequer + arch + [
+                  "children": chequer + arch + [confetti] + [
                       # Both start on the line, so a car crossing it at any speed
                       # reaches the finish before the slow-down holds it.
                       {"name": "SlowDown", "tag": "Complete", "position": [0, 0, 0],

@@ -74,14 +74,14 @@ def controls():
 def result_banner(name, title, text, method, colour):
     """The car's own result: a banner over the road with one way on. The
     banner closes as its panel opens, so the panel reads on its own."""
-    continue_button = button("Continue", "CONTINUE", 0, -150,
+    continue_button = button("Continue", "CONTINUE", 0, -182,
                              [gm_click(method), click("Switch", "Panels/%s/Continue" % name, "PanelSwitch")],
                              color=GREEN, amin=(0.5, 1))
     continue_button["components"].append(comp("PanelSwitch", hide=["Panels/" + name]))
     return ui(name, [0.5, 0.5], [0.5, 0.5], [-360, -40], [360, 200],
               [comp("Image", color=[0.02, 0.04, 0.08, 0.82], cornerRadius=30)], [
-                  label("Title", title, [0, 1], [1, 1], [0, -96], [0, -16], size=64, color=colour),
-                  label("Text", text, [0, 1], [1, 1], [0, -140], [0, -96], size=28, bold=False),
+                  label("Title", title, [0, 1], [1, 1], [0, -84], [0, -8], size=64, color=colour),
+                  label("Text", text, [0, 1], [1, 1], [0, -124], [0, -86], size=28, bold=False),
                   continue_button],
               active=False)
 
@@ -149,9 +149,12 @@ def write_route_scene():
               Allevels=["GameData/Levels/Route%02d" % n for n in range(0, count + 1)],
               allgamedata="GameData", wind1="Panels/Wind1", wind2="Panels/Wind2", wind3="Panels/Wind3",
               collisionsound=RC + "/Sounds/Collision", completesound=RC + "/Sounds/Complete",
-              nextbutton="Panels/LevelCompletePanel/Card/Next")
+              nextbutton="Panels/LevelCompletePanel/Card/Next",
+              confetti=[None] + ["GameData/Levels/Route%02d/FinishLine/Confetti" % n for n in range(1, count + 1)],
+              confettisound=RC + "/Sounds/Confetti")
     sounds = [{"name": n, "components": [comp("AudioSource", clip=c)]} for n, c in (("Collision", "collision"),
-                                                                                   ("Complete", "complete"))] + aid_sounds()
+                                                                                   ("Complete", "complete"),
+                                                                                   ("Confetti", "confetti"))] + aid_sounds()
     cut_pos, cut_look = [0, 40, -50], [0, 0, 30]
     objects = [
         {"name": RC, "components": [gm, run_result("Panels/LevelCompletePanel/Card/", "DrivingUI/Controls",

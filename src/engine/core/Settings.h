@@ -55,17 +55,14 @@ namespace settings {
 
 inline constexpr Setting<bool> softwareProfile{
     "CURBSIDE_SOFTWARE_PROFILE", "on for Mesa's software rasterisers, off on a GPU",
-    "1 draws with the light software profile (per-vertex light, blob shadows, a reduced-size 3D view), "
+    "1 draws with the light software profile (per-vertex light, blob shadows, edges left unsmoothed), "
     "0 with the full one, whatever the renderer"};
 inline constexpr Setting<float> renderScale{
-    "CURBSIDE_RENDER_SCALE", "1 on a GPU; 1/2 in software, lowered to 3/8 while frames are slow",
-    "fixes the 3D view's size as a share of the window's", 0.25f, 1.0f};
+    "CURBSIDE_RENDER_SCALE", "1; in software lowered to 1/2 only while frames take over 14 ms to draw",
+    "fixes the 3D view's size as a share of the window's (below 1 it is stretched over the window)", 0.25f, 1.0f};
 inline constexpr Setting<bool> edgeSmoothing{
-    "CURBSIDE_EDGE_SMOOTHING", "1",
-    "0 leaves the stair-steps along the 3D view's edges instead of smoothing them in a screen pass"};
-inline constexpr Setting<bool> uiOverlay{
-    "CURBSIDE_UI_OVERLAY", "1",
-    "0 draws the UI anew every frame instead of keeping an unchanged UI in an overlay"};
+    "CURBSIDE_EDGE_SMOOTHING", "1 on a GPU, 0 in software",
+    "1 smooths the stair-steps along the 3D view's edges in a screen pass, 0 leaves them"};
 inline constexpr Setting<std::string> softwareThreads{
     "LP_NUM_THREADS", "twice the usable cores when there are 1 to 4, else Mesa's own choice",
     "worker threads of Mesa's software rasteriser; a value of yours is passed on untouched"};
@@ -78,8 +75,8 @@ inline constexpr Setting<std::string> home{
     "the user's home folder, for the default saved-progress path"};
 
 // Every setting, in the order --help lists them.
-inline constexpr std::array<const SettingInfo*, 7> all{
-    &softwareProfile.info(), &renderScale.info(), &edgeSmoothing.info(), &uiOverlay.info(),
+inline constexpr std::array<const SettingInfo*, 6> all{
+    &softwareProfile.info(), &renderScale.info(), &edgeSmoothing.info(),
     &softwareThreads.info(), &dataHome.info(),    &home.info()};
 
 // The settings part of --help: each name, its kind, its default and its help.

@@ -2,7 +2,6 @@
 
 #include "engine/core/Settings.h"
 #include "engine/window/GlUniforms.h"
-#include "platform/Log.h"
 
 namespace cs {
 
@@ -44,36 +43,24 @@ void main() {
 
 }  // namespace
 
-EdgeSmoothing::EdgeSmoothing(ShaderDialect dialect, std::string& error) {
+EdgeSmoothing::EdgeSmoothing(ShaderDialect dialect, bool software, std::string& error) {
+    enabled_ = !software;
     if (const auto forced = settings::edgeSmoothing.given()) enabled_ = *forced;
     if (!enabled_ || !error.empty()) return;
-    // The stretch's vertex shader: one triangle over the screen, with the
+    // The copy's vertex shader: one triangle over the screen, with the
     // image's coordinates.
     const ProgramSource source{"edge smoothing", kUpscaleProgram.vertex, kFragment};
     program_ = buildProgram(source, dialect, error);
-    if (error.empty()) screen_ = ClipSpaceMesh::fullScreen();
 }
 
-bool EdgeSmoothing::prepare(int width, int height) {
-    if (target_.framebuffer && target_.width == width && target_.height == height) return true;
-    if (makeRenderTarget(target_, width, height, GL_RGBA8, GL_RGBA)) return true;
-    if (!failed_) logWarning("edges are not smoothed: the smoothing pass's target cannot be made");
-    failed_ = true;
-    return false;
-}
-
-GLuint EdgeSmoothing::apply(GLuint source, int width, int height) {
-    if (!enabled_ || !program_ || !prepare(width, height)) return source;
-    gl::api.BindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer.id());
-    gl::api.Viewport(0, 0, width, height);
-    gl::api.Disable(GL_DEPTH_TEST);
-    gl::api.Disable(GL_BLEND);
+bool EdgeSmoothing::draw(GLuint source, int width, int height, const ClipSpaceMesh& screen) const {
+    if (!enabled_ || !program_) return false;
     gl::api.UseProgram(program_.id());
     gl::setSampler(program_, "uTexture", 0);
     gl::api.Uniform2f(gl::uniformAt(program_, "uTexel"), 1.0f / static_cast<float>(width), 1.0f / static_cast<float>(height));
     gl::bindTexture(0, source);
-    screen_.draw();
-    return target_.color.id();
+    screen.draw();
+    return true;
 }
 
 }  // namespace cs

@@ -1,38 +1,35 @@
 #pragma once
-// Smooths the stair-steps along the edges of the 3D view in one screen pass
-// over its image (a cheap form of fast approximate anti-aliasing): where the
-// brightness of neighbouring pixels jumps, the pixel is blended with samples
-// along the edge; flat areas are copied as they are. It runs at the view's own resolution,
-// before the view is stretched over the window, so on a software
-// rasteriser it costs a pass over the reduced image only.
+// Smooths the stair-steps along the edges of the 3D view in the one screen
+// pass that puts the view's own target on the window (a cheap form of fast
+// approximate anti-aliasing): where the brightness of neighbouring pixels
+// jumps, the pixel is blended with samples along the edge; flat areas are
+// copied as they are. On a GPU it is nearly free; on a software rasteriser a
+// pass over every window pixel costs more than drawing the view itself, so
+// there it is off unless asked for, and the view is drawn sharp at full size
+// straight into the window instead.
 #include <string>
 
 #include "engine/window/ClipSpaceMesh.h"
 #include "engine/window/GlObjects.h"
 #include "engine/window/Shaders.h"
-#include "engine/window/Textures.h"
 
 namespace cs {
 
 class EdgeSmoothing {
 public:
-    EdgeSmoothing(ShaderDialect dialect, std::string& error);
+    // On by default where drawing is not in software; CURBSIDE_EDGE_SMOOTHING
+    // decides otherwise.
+    EdgeSmoothing(ShaderDialect dialect, bool software, std::string& error);
 
-    // Whether the pass runs (CURBSIDE_EDGE_SMOOTHING, on unless set to 0).
     bool enabled() const { return enabled_; }
-    // Smooths the image of a width x height colour texture into the pass's
-    // own target and returns that target's texture; returns the source when
-    // the pass is off or its target cannot be made.
-    GLuint apply(GLuint source, int width, int height);
+    // Draws the smoothed image of a width x height colour texture over the
+    // bound framebuffer's viewport with the screen mesh (stretching it when
+    // the viewport is larger); false, drawing nothing, when the pass is off.
+    bool draw(GLuint source, int width, int height, const ClipSpaceMesh& screen) const;
 
 private:
-    bool prepare(int width, int height);
-
     gl::Program program_;
-    ClipSpaceMesh screen_;
-    RenderTarget target_;
     bool enabled_ = true;
-    bool failed_ = false;
 };
 
 }  // namespace cs

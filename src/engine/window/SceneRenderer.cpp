@@ -19,11 +19,15 @@ namespace cs {
 
 namespace {
 
-// Software rasterisers draw the 3D view at this fraction of the window, or
-// down to the lowest one while frames take longer than the budget to draw.
-constexpr float kSoftwareScale = 0.5f;
-constexpr float kLowestSoftwareScale = 0.375f;
-constexpr double kSoftwareDrawBudget = 0.007;
+// Software rasterisers draw the 3D view at full size while they keep up;
+// only while the typical frame takes longer than this to draw (a display
+// that cannot hold 60 frames a second) is it drawn smaller, down to half
+// the window's size, and stretched.
+constexpr float kLowestSoftwareScale = 0.5f;
+constexpr double kSoftwareDrawBudget = 0.014;
+// Cameras drawing into a texture (the mirrors) draw at this size, halved
+// in software: a small picture on screen that need not cost a full view.
+constexpr int kTargetWidth = 640, kTargetHeight = 360;
 
 bool isSoftwareRenderer() {
     const auto* name = reinterpret_cast<const char*>(gl::api.GetString(GL_RENDERER));
@@ -46,35 +50,37 @@ float textureFlag(const TextureRef& texture, float groundTile) {
 
 }  // namespace
 
-SceneRenderer::SceneRenderer(ShaderDialect dialect, TextureLibrary& textures, const std::filesystem::path& assetDir)
-    : textures_(textures), models_(assetDir) {
+SceneRenderer::SceneRenderer(ShaderDialect dialect, WindowBuffer window, TextureLibrary& textures,
+                             const std::filesystem::path& assetDir)
+    : textures_(textures), windowDepth_(window.depth), models_(assetDir) {
     // CURBSIDE_SOFTWARE_PROFILE=0 or 1 turns the cheap software profile off
     // or on whatever the GPU, to compare the two looks.
     software_ = isSoftwareRenderer();
+    // Only a software rasteriser that copies its back buffer to the screen
+    // is relied on to keep it; a GPU's swap chain gives no such promise.
+    backBufferKept_ = software_ && window.kept;
     if (const auto forced = settings::softwareProfile.given()) software_ = *forced;
     programs_ = std::make_unique<ScenePrograms>(dialect, software_, error_);
     shadow_ = std::make_unique<ShadowPass>(dialect, !software_, error_);
     sky_ = std::make_unique<SkyPass>(dialect, software_, error_);
-    view_ = std::make_unique<ReducedView>(dialect, error_);
-    smoothing_ = std::make_unique<EdgeSmoothing>(dialect, error_);
+    target_ = std::make_unique<ViewTarget>(dialect, error_);
+    smoothing_ = std::make_unique<EdgeSmoothing>(dialect, software_, error_);
     if (!error_.empty()) return;
     for (int i = 0; i < kMeshShapeCount; ++i)
         for (int d = 0; d < kMeshDetailCount; ++d)
             meshes_[static_cast<std::size_t>(i)][static_cast<std::size_t>(d)] = buildMesh(static_cast<MeshShape>(i), d);
     screenList_ = std::make_unique<DrawListCache>();
     targetList_ = std::make_unique<DrawListCache>();
-    float scale = software_ ? kSoftwareScale : 1.0f;
-    if (const auto forced = settings::renderScale.given()) scale = *forced;
-    else if (software_) view_->adapt(kSoftwareScale, kLowestSoftwareScale, kSoftwareDrawBudget);
-    setResolutionScale(scale);
+    if (const auto forced = settings::renderScale.given()) setResolutionScale(*forced);
+    else if (software_) target_->adapt(1.0f, kLowestSoftwareScale, kSoftwareDrawBudget);
 }
 
 void SceneRenderer::setResolutionScale(float scale) {
-    if (view_) view_->setScale(scale);
+    if (target_) target_->setScale(scale);
 }
 
 void SceneRenderer::viewFrameDrawn(double seconds) {
-    if (view_) view_->frameDrawn(seconds);
+    if (target_) target_->frameDrawn(seconds);
 }
 
 bool SceneRenderer::shadowMapOn() const { return shadow_->available() && lighting_.shadows; }
@@ -262,9 +268,10 @@ void SceneRenderer::prepare(Engine& engine) {
     const Camera* focus = screenCamera_ ? screenCamera_ : targetCameras_.empty() ? nullptr : targetCameras_.front();
     if (focus && lighting_.shadows)
         shadow_->render(items_, viewOf(*focus, 16.0f / 9.0f, 720), lighting_.toLight, meshes_, textures_.noise().id);
-    const float scale = view_->scale();
-    const int targetWidth = std::max(64, static_cast<int>(std::lround(640 * scale)));
-    const int targetHeight = std::max(36, static_cast<int>(std::lround(360 * scale)));
+    const int shrink = software_ ? 2 : 1;
+    const float scale = target_->scale();
+    const int targetWidth = std::max(64, static_cast<int>(std::lround(kTargetWidth / shrink * scale)));
+    const int targetHeight = std::max(36, static_cast<int>(std::lround(kTargetHeight / shrink * scale)));
     for (const Camera* cam : targetCameras_) {
         RenderTarget* t = textures_.target(cam->targetTexture, targetWidth, targetHeight);
         if (!t) continue;
@@ -276,53 +283,111 @@ void SceneRenderer::prepare(Engine& engine) {
     gl::api.BindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-bool SceneRenderer::drawScreen(Engine&, int width, int height, GLuint overlay) {
-    const bool againAllowed = std::exchange(shownAgainAllowed_, false);
-    shownAgain_ = false;
+void SceneRenderer::drawNoCamera(int width, int height) {
+    presented_.reset();
     gl::api.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl::api.Viewport(0, 0, width, height);
+    gl::api.ClearColor(0.09f, 0.11f, 0.15f, 1.0f);
+    gl::api.Clear(GL_COLOR_BUFFER_BIT);
+    instanceCount_ = 0;
+}
+
+bool SceneRenderer::drawsStraightIntoWindow(int width, int height) const {
+    if (!windowDepth_ || smoothing_->enabled()) return false;
+    const float scale = target_->scale();
+    return std::lround(static_cast<float>(width) * scale) >= width && std::lround(static_cast<float>(height) * scale) >= height;
+}
+
+void SceneRenderer::drawScreen(Engine&, int width, int height, Keep keep) {
+    shownAgain_ = false;
+    changedParts_.reset();
     if (!screenCamera_) {
-        presented_.reset();
-        gl::api.Viewport(0, 0, width, height);
-        gl::api.ClearColor(0.09f, 0.11f, 0.15f, 1.0f);
-        gl::api.Clear(GL_COLOR_BUFFER_BIT);
-        instanceCount_ = 0;
-        return false;
+        lastView_.reset();
+        drawNoCamera(width, height);
+        return;
     }
     const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
-    const float scale = view_->scale();
+    const float scale = target_->scale();
+    const bool straight = drawsStraightIntoWindow(width, height);
     const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
     const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
-    const bool own = view_->prepare(w, h);
+    // Without a target of its own nor a depth buffer in the window the view
+    // is drawn into the window all the same, only without depth.
+    const bool own = !straight && target_->prepare(w, h);
     const int drawnWidth = own ? w : width, drawnHeight = own ? h : height;
     const View v = viewOf(*screenCamera_, aspect, drawnHeight);
     const bool changed = screenList_->rebuild(items_, v, false, meshes_);
-    // The view is kept from the last frame when nothing in it moved: menus
-    // over a still scene then only draw their UI. Not while a surface in it
-    // shows a camera's texture, which is drawn anew every frame.
-    const ShownView shownView{v.view, v.projection, lighting_, shadow_->renders(), drawnWidth, drawnHeight};
-    const bool keep = own && !changed && !screenList_->showsLive() && view_->shows(shownView);
-    if (!keep) {
-        if (own) gl::api.BindFramebuffer(GL_FRAMEBUFFER, view_->framebuffer());
-        drawView(v, drawnWidth, drawnHeight, *screenList_);
-        if (own) view_->smoothEdges(*smoothing_);
-        view_->setShown(own ? std::optional<ShownView>(shownView) : std::nullopt);
-        ++viewRenders_;
-    }
     instanceCount_ = screenList_->size();
-    if (!own) {
-        presented_.reset();
-        return false;
-    }
+    // Not while a surface in it shows a camera's texture, which is drawn
+    // anew every frame.
+    const bool still = !changed && !screenList_->showsLive();
+    const Presented now{{v.view, v.projection, lighting_, shadow_->renders(), drawnWidth, drawnHeight}, width, height};
     // Nothing on screen changed: the window keeps what it shows, and a menu
     // at rest costs no more than its logic.
-    const Presented now{width, height, overlay};
-    if (keep && againAllowed && overlay != 0 && presented_ == now) {
+    if (still && keep.ui && keep.window && presented_ == now) {
         shownAgain_ = true;
-        return true;
+        return;
     }
     presented_ = now;
-    view_->present(width, height, overlay);
-    return overlay != 0;
+    if (straight) {
+        if (drawChangedPart(v, now.view, width, height, keep)) return;
+        gl::api.BindFramebuffer(GL_FRAMEBUFFER, 0);
+        drawView(v, width, height, *screenList_);
+        target_->setShown(std::nullopt);
+        ++viewRenders_;
+        return;
+    }
+    lastView_.reset();
+    if (!own) {
+        gl::api.BindFramebuffer(GL_FRAMEBUFFER, 0);
+        drawView(v, width, height, *screenList_);
+        target_->setShown(std::nullopt);
+        ++viewRenders_;
+        return;
+    }
+    // The target keeps an unchanged view when only the UI over it changed.
+    if (!still || !target_->shows(now.view)) {
+        gl::api.BindFramebuffer(GL_FRAMEBUFFER, target_->framebuffer());
+        drawView(v, drawnWidth, drawnHeight, *screenList_);
+        target_->setShown(now.view);
+        ++viewRenders_;
+    }
+    target_->present(width, height, smoothing_.get());
+}
+
+bool SceneRenderer::drawChangedPart(const View& v, const ShownView& shown, int width, int height, Keep keep) {
+    // A view that stands as it stood the frame before, under the same UI,
+    // is drawn again only where something in it moved (or where its sky
+    // shows, when only the sky turned), over the last frame that the
+    // window's back buffer still holds.
+    std::optional<ShownView> turnedBack = lastView_;
+    if (turnedBack) turnedBack->lighting.skyRotation = shown.lighting.skyRotation;
+    const bool standing = turnedBack == shown;
+    const bool skyTurned = standing && lastView_ != shown;
+    lastView_ = shown;
+    std::vector<Item> before;
+    before.swap(lastItems_);
+    lastItems_ = items_;
+    // A camera's texture on a surface changes with nothing in the list
+    // changing: such a view is drawn whole.
+    if (!backBufferKept_ || !standing || !keep.ui || !keep.window || screenList_->showsLive()) return false;
+    const std::optional<PixelRect> moved = cs::changedArea(before, items_, v, width, height);
+    if (!moved) return false;
+    // The sky's rows and the moved things' box apart: together they would
+    // span most of a menu.
+    std::vector<PixelRect> parts;
+    for (const PixelRect& part : {*moved, skyTurned ? skyArea(items_, v, width, height) : PixelRect{}})
+        if (!part.empty()) parts.push_back(part);
+    gl::api.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl::api.Enable(GL_SCISSOR_TEST);
+    for (const PixelRect& part : parts) {
+        gl::api.Scissor(part.x, part.y, part.width, part.height);
+        drawView(v, width, height, *screenList_);
+    }
+    gl::api.Disable(GL_SCISSOR_TEST);
+    if (!parts.empty()) ++viewRenders_;
+    changedParts_ = std::move(parts);
+    return true;
 }
 
 }  // namespace cs

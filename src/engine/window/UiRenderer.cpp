@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "engine/core/Settings.h"
 #include "engine/ui/HouseAds.h"
 #include "platform/Ads.h"
 #include "platform/Log.h"
@@ -44,20 +43,7 @@ float screenTurn(const SceneObject& object) {
 }
 
 UiRenderer::UiRenderer(ShaderDialect dialect, TextureLibrary& textures, TextCache& text)
-    : textures_(textures), text_(text) {
-    program_ = buildProgram(kUiProgram, dialect, error_);
-    // CURBSIDE_UI_OVERLAY=0 draws the UI anew every frame, to compare.
-    if (const auto overlay = settings::uiOverlay.given()) overlayUnavailable_ = !*overlay;
-    const float corners[] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
-    vao_ = gl::VertexArray::create();
-    corners_ = gl::Buffer::create();
-    gl::api.BindVertexArray(vao_.id());
-    gl::api.BindBuffer(GL_ARRAY_BUFFER, corners_.id());
-    gl::api.BufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
-    gl::api.EnableVertexAttribArray(0);
-    gl::api.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-    gl::api.BindVertexArray(0);
-}
+    : textures_(textures), text_(text), batch_(dialect, error_) {}
 
 void UiRenderer::begin(Vec2 screen, int drawableWidth, int drawableHeight) {
     drawable_ = {static_cast<float>(drawableWidth), static_cast<float>(drawableHeight)};
@@ -68,70 +54,36 @@ void UiRenderer::begin(Vec2 screen, int drawableWidth, int drawableHeight) {
     quads_.clear();
 }
 
-GLuint UiRenderer::end() {
+bool UiRenderer::end() {
     text_.endFrame();
     const bool same = !live_ && quads_ == lastQuads_ && drawable_ == lastDrawable_;
     lastDrawable_ = drawable_;
-    if (!same || overlayUnavailable_) {
-        overlayValid_ = false;
-        return 0;
+    return same;
+}
+
+void UiRenderer::drawOverWindow(const std::optional<std::vector<PixelRect>>& parts) {
+    if (!parts) {
+        drawOverWindow();
+        return;
     }
-    if (!overlayValid_) {
-        const int width = static_cast<int>(drawable_.x), height = static_cast<int>(drawable_.y);
-        if (!(overlay_.framebuffer && overlay_.width == width && overlay_.height == height) &&
-            !makeRenderTarget(overlay_, width, height, GL_RGBA8, GL_RGBA, TargetDepth::Without)) {
-            logWarning("the UI is drawn anew every frame: its overlay texture cannot be made");
-            overlayUnavailable_ = true;
-            return 0;
-        }
-        gl::api.BindFramebuffer(GL_FRAMEBUFFER, overlay_.framebuffer.id());
-        gl::api.ClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-        gl::api.Clear(GL_COLOR_BUFFER_BIT);
-        drawQuads(width, height);
-        gl::api.BindFramebuffer(GL_FRAMEBUFFER, 0);
-        overlayValid_ = true;
-        ++overlayRenders_;
+    gl::api.Enable(GL_SCISSOR_TEST);
+    for (const PixelRect& part : *parts) {
+        gl::api.Scissor(part.x, part.y, part.width, part.height);
+        drawOverWindow();
     }
-    return overlay_.color.id();
+    gl::api.Disable(GL_SCISSOR_TEST);
 }
 
 void UiRenderer::drawOverWindow() {
+    const int width = static_cast<int>(drawable_.x), height = static_cast<int>(drawable_.y);
     gl::api.BindFramebuffer(GL_FRAMEBUFFER, 0);
-    drawQuads(static_cast<int>(drawable_.x), static_cast<int>(drawable_.y));
-}
-
-void UiRenderer::drawQuads(int width, int height) {
     gl::api.Viewport(0, 0, width, height);
     gl::api.Disable(GL_DEPTH_TEST);
     gl::api.Disable(GL_CULL_FACE);
     gl::api.Enable(GL_BLEND);
-    // Colours blend over what is there; alpha adds up coverage, so that a
-    // pass drawn over a clear target holds premultiplied colour.
+    // Colours blend over what is there; alpha adds up coverage.
     gl::api.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    gl::api.UseProgram(program_.id());
-    gl::api.Uniform2f(gl::uniformAt(program_, "uScreen"), static_cast<float>(width), static_cast<float>(height));
-    gl::api.Uniform1i(gl::uniformAt(program_, "uTexture"), 0);
-    gl::api.ActiveTexture(GL_TEXTURE0);
-    gl::api.BindVertexArray(vao_.id());
-    const GLint rect = gl::uniformAt(program_, "uRect"), top = gl::uniformAt(program_, "uColor"), bottom = gl::uniformAt(program_, "uColorBottom");
-    const GLint radius = gl::uniformAt(program_, "uRadius"), textured = gl::uniformAt(program_, "uTextured"), uv = gl::uniformAt(program_, "uUvRect");
-    const GLint turn = gl::uniformAt(program_, "uTurn");
-    float turnSet = 1.0f;  // forces the first upload
-    for (const Quad& q : quads_) {
-        if (q.turn != turnSet) {
-            turnSet = q.turn;
-            gl::api.Uniform2f(turn, std::cos(q.turn), std::sin(q.turn));
-        }
-        gl::api.Uniform4f(rect, q.rect.x, q.rect.y, q.rect.z, q.rect.w);
-        gl::api.Uniform4f(top, q.top.r, q.top.g, q.top.b, q.top.a);
-        gl::api.Uniform4f(bottom, q.bottom.r, q.bottom.g, q.bottom.b, q.bottom.a);
-        gl::api.Uniform1f(radius, q.radius);
-        gl::api.Uniform1f(textured, q.texture ? 1.0f : 0.0f);
-        gl::api.Uniform4f(uv, q.uv.x, q.uv.y, q.uv.z, q.uv.w);
-        gl::api.BindTexture(GL_TEXTURE_2D, q.texture);
-        gl::api.DrawArrays(GL_TRIANGLES, 0, 6);
-    }
-    gl::api.BindVertexArray(0);
+    batch_.draw(quads_, width, height);
     gl::api.Disable(GL_BLEND);
 }
 

@@ -3,12 +3,15 @@
 // (colour, texture, rounded corners), labels, the pressed and disabled look
 // of buttons, and the house ads.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/ui/AdOverlay.h"
 #include "engine/ui/UiLayout.h"
+#include "engine/window/ChangedArea.h"
 #include "engine/window/GlObjects.h"
+#include "engine/window/UiBatch.h"
 #include "engine/window/Shaders.h"
 #include "engine/window/TextCache.h"
 #include "engine/window/Textures.h"
@@ -23,12 +26,10 @@ enum class TextAlign { Left, Center, Right };
 // turn about Z (UI space has y up, so a positive roll turns it the other way).
 float screenTurn(const SceneObject& object);
 
-// A UI pass is recorded first (begin, the draw calls, end) and drawn after.
-// A pass identical to the last one is drawn once into a window-sized
-// overlay texture with premultiplied alpha and then kept: the 3D view's
-// copy over the window lays it on top in the same pass, so an unchanged UI
-// costs one texture read a pixel instead of its shapes. A pass that differs
-// from the last is drawn straight over the window.
+// A UI pass is recorded first (begin, the draw calls, end) and drawn after,
+// straight over the window: each shape costs only the pixels it covers.
+// The recording tells whether the pass is the same as the last one, so that
+// a window whose view and UI are both unchanged can be left as it is.
 class UiRenderer {
 public:
     UiRenderer(ShaderDialect dialect, TextureLibrary& textures, TextCache& text);
@@ -37,14 +38,13 @@ public:
     // Starts recording a UI pass: screen is the window size in window pixels
     // (the UI's units), drawable the framebuffer size in pixels.
     void begin(Vec2 screen, int drawableWidth, int drawableHeight);
-    // Ends the recording. Returns the kept overlay texture when this pass
-    // is the same as the last one (drawing it first if need be), else 0:
-    // then drawOverWindow() draws it.
-    GLuint end();
-    // Draws the recorded pass over the window's framebuffer.
+    // Ends the recording; true when this pass is the same as the last one
+    // and shows nothing that changes by itself.
+    bool end();
+    // Draws the recorded pass over the window's framebuffer: all of it, or
+    // only within the given parts.
     void drawOverWindow();
-    // How many times the overlay texture has been drawn.
-    std::size_t overlayRenders() const { return overlayRenders_; }
+    void drawOverWindow(const std::optional<std::vector<PixelRect>>& parts);
 
     void drawLayout(const UiLayout& layout);
     void drawAds(const AdScreen& ads);
@@ -55,34 +55,19 @@ public:
     void text(const std::string& text, const Vec4& rect, float size, const Vec4& color, TextAlign align, bool bold);
 
 private:
-    // One rounded, shaded or textured rectangle, in framebuffer pixels.
-    struct Quad {
-        Vec4 rect, top, bottom, uv;
-        float radius;
-        float turn;
-        GLuint texture;
-        bool operator==(const Quad&) const = default;
-    };
     void quad(const Vec4& rect, const Vec4& top, const Vec4& bottom, float radius, const TextureRef& texture, const Vec4& uv);
     void drawNode(const UiNode& node);
     void drawBanner(const Vec4& rect, int corner, float scale);
-    void drawQuads(int width, int height);
 
     TextureLibrary& textures_;
     TextCache& text_;
     std::string error_;
-    gl::Program program_;
-    gl::VertexArray vao_;
-    gl::Buffer corners_;
+    UiBatch batch_;
     float turn_ = 0.0f;   // the turn of what is recorded now
     float ratio_ = 1.0f;  // framebuffer pixels per window pixel
     Vec2 drawable_{1.0f}, lastDrawable_{0.0f};
-    std::vector<Quad> quads_, lastQuads_;
+    std::vector<UiQuad> quads_, lastQuads_;
     bool live_ = false;  // this pass shows a texture that changes every frame
-    RenderTarget overlay_;
-    bool overlayValid_ = false;
-    bool overlayUnavailable_ = false;
-    std::size_t overlayRenders_ = 0;
 };
 
 }  // namespace cs

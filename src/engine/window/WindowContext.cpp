@@ -36,17 +36,20 @@ void tuneSoftwareRasteriser() {
     setenv("LP_NUM_THREADS", std::to_string(cores * 2).c_str(), 0);
 }
 
-struct ContextChoice {
+}  // namespace
+
+struct GlContextChoice {
     int profile;
     int major, minor;
     ShaderDialect dialect;
     const char* label;
 };
-const ContextChoice kContexts[] = {
+
+namespace {
+const GlContextChoice kContexts[] = {
     {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, ShaderDialect::Es300, "OpenGL ES 3.0"},
     {SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, ShaderDialect::Core330, "OpenGL 3.3 core"},
 };
-
 }  // namespace
 
 VideoSubsystem::VideoSubsystem() {
@@ -59,44 +62,51 @@ VideoSubsystem::~VideoSubsystem() {
 }
 
 bool WindowSystem::Impl::createContext() {
-    for (const ContextChoice& c : kContexts) {
-        SDL_GL_ResetAttributes();
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, c.profile);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, c.major);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, c.minor);
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        // No depth buffer: the 3D view is drawn into a target of its own
-        // and the window only receives its colours and the UI over them.
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-        window.reset(SDL_CreateWindow("Curbside", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                      options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
-        if (!window) {
-            logWarning(std::string("no window for ") + c.label + ": " + SDL_GetError());
-            continue;
-        }
-        context.reset(SDL_GL_CreateContext(window.get()));
-        if (!context) {
-            logInfo(std::string(c.label) + " is not available: " + SDL_GetError());
-            window.reset();
-            continue;
-        }
-        const std::string missing = gl::load(&SDL_GL_GetProcAddress);
-        if (!missing.empty()) {
-            logWarning(std::string(c.label) + " lacks " + missing);
-            context.reset();
-            window.reset();
-            continue;
-        }
-        dialect = c.dialect;
-        const auto* version = reinterpret_cast<const char*>(gl::api.GetString(GL_VERSION));
-        const auto* renderer = reinterpret_cast<const char*>(gl::api.GetString(GL_RENDERER));
-        logInfo(std::string("drawing with ") + (version ? version : c.label) + " on " + (renderer ? renderer : "?"));
-        return true;
-    }
+    // With a depth buffer the 3D view is drawn straight into the window;
+    // without one (a display that offers none) it is drawn into a target of
+    // its own and copied over.
+    for (const GlContextChoice& c : kContexts)
+        for (const int depthBits : {24, 0})
+            if (createContext(c, depthBits)) return true;
     return false;
+}
+
+bool WindowSystem::Impl::createContext(const GlContextChoice& c, int depthBits) {
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, c.profile);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, c.major);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, c.minor);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depthBits);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    window.reset(SDL_CreateWindow("Curbside", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                  options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    if (!window) {
+        logWarning(std::string("no window for ") + c.label + ": " + SDL_GetError());
+        return false;
+    }
+    context.reset(SDL_GL_CreateContext(window.get()));
+    if (!context) {
+        logInfo(std::string(c.label) + (depthBits ? " with a depth buffer" : "") + " is not available: " + SDL_GetError());
+        window.reset();
+        return false;
+    }
+    const std::string missing = gl::load(&SDL_GL_GetProcAddress);
+    if (!missing.empty()) {
+        logWarning(std::string(c.label) + " lacks " + missing);
+        context.reset();
+        window.reset();
+        return false;
+    }
+    dialect = c.dialect;
+    int depth = 0;
+    windowDepth = SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &depth) == 0 && depth >= 16;
+    const auto* version = reinterpret_cast<const char*>(gl::api.GetString(GL_VERSION));
+    const auto* renderer = reinterpret_cast<const char*>(gl::api.GetString(GL_RENDERER));
+    logInfo(std::string("drawing with ") + (version ? version : c.label) + " on " + (renderer ? renderer : "?"));
+    return true;
 }
 
 Vec2 WindowSystem::Impl::windowSize() const {

@@ -23,6 +23,7 @@ class TextCache;
 class TextureLibrary;
 class UiRenderer;
 class UiSystem;
+struct GlContextChoice;
 
 using WindowClock = std::chrono::steady_clock;
 
@@ -57,6 +58,7 @@ struct WindowSystem::Impl {
     WindowHandle window;
     ContextHandle context;
     ShaderDialect dialect = ShaderDialect::Es300;
+    bool windowDepth = false;  // the window's framebuffer has a depth buffer
     std::unique_ptr<TextureLibrary> textures;
     std::unique_ptr<TextCache> text;
     std::unique_ptr<SceneRenderer> scene;
@@ -77,6 +79,7 @@ struct WindowSystem::Impl {
     bool driving(const Engine& engine);
 
     bool createContext();
+    bool createContext(const GlContextChoice& choice, int depthBits);
     Vec2 windowSize() const;
     void drawableSize(int& w, int& h) const;
     void handle(Engine& engine, const SDL_Event& e);

@@ -104,7 +104,11 @@ std::unique_ptr<WindowSystem> WindowSystem::open(Engine& engine, const WindowOpt
     if (SDL_GL_SetSwapInterval(1) != 0) logInfo("no vsync here; frames are capped at 60 per second");
     impl->text = std::make_unique<TextCache>(std::vector<std::filesystem::path>{
         engine.assetDir() / "fonts", std::filesystem::path(CURBSIDE_ASSET_DIR) / "fonts"});
-    impl->scene = std::make_unique<SceneRenderer>(impl->dialect, *impl->textures, engine.assetDir());
+    // On X11, Mesa's software rasteriser puts a frame on screen by copying
+    // its back buffer, which keeps the frame for the next one to draw over.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const SceneRenderer::WindowBuffer buffer{impl->windowDepth, driver && std::string(driver) == "x11"};
+    impl->scene = std::make_unique<SceneRenderer>(impl->dialect, buffer, *impl->textures, engine.assetDir());
     impl->ui = std::make_unique<UiRenderer>(impl->dialect, *impl->textures, *impl->text);
     for (const std::string* error : {&impl->scene->error(), &impl->ui->error()})
         if (!error->empty()) {
@@ -139,8 +143,9 @@ void WindowSystem::frameEnd(Engine& engine) {
         const PhaseTimer timer(profiler, FramePhase::DrawPrepare);
         impl_->scene->prepare(engine);
     }
-    GLuint overlay = 0;
-    bool uiAsBefore = false;
+    // The UI is recorded before the view is drawn and drawn over it after:
+    // the window is left alone only when neither has changed.
+    bool uiAsBefore = true;
     UiSystem* ui = engine.system<UiSystem>();
     if (ui) {
         const UiLayout* layout = nullptr;
@@ -149,25 +154,22 @@ void WindowSystem::frameEnd(Engine& engine) {
             layout = &ui->layoutNow(engine);
         }
         const PhaseTimer timer(profiler, FramePhase::DrawUi);
-        const std::size_t overlaysBefore = impl_->ui->overlayRenders();
         impl_->ui->begin(impl_->windowSize(), w, h);
         impl_->ui->drawLayout(*layout);
         impl_->drawFocus(*ui);
         impl_->ui->drawAds(ui->ads().screen(engine.ads(), impl_->windowSize()));
-        overlay = impl_->ui->end();
-        uiAsBefore = overlay != 0 && impl_->ui->overlayRenders() == overlaysBefore;
+        uiAsBefore = impl_->ui->end();
     }
     // A screenshot reads the frame just drawn, so that one is drawn in full.
-    impl_->scene->allowShownAgain(uiAsBefore && !impl_->mustPresent && !impl_->screenshotPath);
-    bool overlaid = false;
+    const SceneRenderer::Keep keep{uiAsBefore, !impl_->mustPresent && !impl_->screenshotPath};
     {
         const PhaseTimer timer(profiler, FramePhase::DrawView);
-        overlaid = impl_->scene->drawScreen(engine, w, h, overlay);
+        impl_->scene->drawScreen(engine, w, h, keep);
     }
     const bool presented = !impl_->scene->shownAgain();
-    if (ui && !overlaid) {
+    if (ui && presented) {
         const PhaseTimer timer(profiler, FramePhase::DrawUi);
-        impl_->ui->drawOverWindow();
+        impl_->ui->drawOverWindow(impl_->scene->changedParts());
     }
     if (impl_->scene->adaptsResolution() && impl_->scene->viewRenders() != viewsBefore) {
         // Waits for the software rasteriser here rather than in the swap,

@@ -55,6 +55,7 @@ void ModeTwoController::declare(cs::Fields& f) {
     f.field("playerobject", playerobject);
     f.field("resultcard", resultcard);
     promos.declare(f);
+    confetti.declare(f);
 
     f.handler("puasebtn", this, &ModeTwoController::puasebtn);
     f.handler("resumebtn", this, &ModeTwoController::resumebtn);
@@ -138,6 +139,7 @@ void ModeTwoController::takeCompletion() {
     compflag = false;
     flagcheckonce = true;
     play(completesound);
+    confetti.burst(currentLevel());
     // Stars for the bollard chances the run used; this mode pays no cash.
     const int stars = MissionResult::starsFor(playermodetwoscript::kChances, playermodetwoscript::countercollision);
     if (resultcard) resultcard->runCompleted(saved::modeTwoLevelStars, currentLevel(), stars, std::nullopt);

@@ -10,6 +10,7 @@
 #include "game/core/PromotedGames.h"
 #include "game/core/SavedKeys.h"
 #include "game/core/SavedLevel.h"
+#include "game/modes/LevelConfetti.h"
 #include "platform/Component.h"
 #include "platform/Sequence.h"
 
@@ -87,6 +88,7 @@ public:
     RunResult* resultcard = nullptr;  // the completion panel's stars and time
 
     PromotedGames promos;  // the games the promotion buttons open
+    LevelConfetti confetti;  // each level's burst over its bay
 
 private:
     void openLevel();

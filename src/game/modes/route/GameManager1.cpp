@@ -52,6 +52,7 @@ void GameManager1::declare(cs::Fields& f) {
     f.field("bgmusicsource", bgmusicsource);
     f.shared("Claimdouble", Claimdouble);
     f.field("nextbutton", nextbutton);
+    confetti.declare(f);
 
     f.handler("puasebtn", this, &GameManager1::puasebtn);
     f.handler("resumebtn", this, &GameManager1::resumebtn);
@@ -161,6 +162,8 @@ void GameManager1::CompleteLevel() {
     if (runtime().timeScale() == 0.0f) runtime().setTimeScale(1.0f);
     invoke("Zarvel", 1.5);
 }
+
+void GameManager1::celebrate() const { confetti.burst(currentLevel()); }
 
 void GameManager1::Zarvel() { runtime().loadScene(kScene); }
 

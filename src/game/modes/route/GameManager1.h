@@ -11,6 +11,7 @@
 #include "game/core/ClassWideInstance.h"
 #include "game/core/SavedKeys.h"
 #include "game/core/SavedLevel.h"
+#include "game/modes/LevelConfetti.h"
 #include "platform/Sequence.h"
 
 namespace cs {
@@ -60,6 +61,8 @@ public:
     int currentLevel() const;
     int currentVehicle() const;
     cs::SceneObject* currentVehicleObject() const;
+    // The car has crossed the finish: the level in force gets its confetti.
+    void celebrate() const;
 
     cs::SceneObject* pausepannel = nullptr;
     cs::SceneObject* loadingpannel = nullptr;
@@ -82,6 +85,7 @@ public:
     // The completion panel's next-level button, hidden on the last level so
     // that no level past the list is ever stored.
     cs::SceneObject* nextbutton = nullptr;
+    LevelConfetti confetti;  // each level's burst over its finish line
 
 private:
     void openLevel();

@@ -76,8 +76,9 @@ void PlayerScript1::finishLevel() {
     show(CompletePanel);
     hide(drivecanvas);
     stopCar();
-    const int level = GameManager1::Instance ? GameManager1::Instance->currentLevel()
-                                             : runtime().prefs().getInt(saved::kCurrentRouteLevel);
+    const GameManager1* controller = GameManager1::Instance;
+    if (controller) controller->celebrate();
+    const int level = controller ? controller->currentLevel() : runtime().prefs().getInt(saved::kCurrentRouteLevel);
     runtime().prefs().setInt(saved::routeLevelDone(level), 1);
     // Stars for the roadworks hits taken; the cash is what this run's coins paid.
     if (resultcard)

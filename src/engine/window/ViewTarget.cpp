@@ -1,4 +1,4 @@
-#include "engine/window/ReducedView.h"
+#include "engine/window/ViewTarget.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,59 +25,49 @@ bool hasExtension(const char* name) {
 
 }  // namespace
 
-ReducedView::ReducedView(ShaderDialect dialect, std::string& error) {
-    if (error.empty()) upscale_ = buildProgram(kUpscaleProgram, dialect, error);
-    if (error.empty()) upscaleOverlay_ = buildProgram(kUpscaleProgram, dialect, error, "#define OVERLAY\n");
+ViewTarget::ViewTarget(ShaderDialect dialect, std::string& error) {
+    if (error.empty()) copy_ = buildProgram(kUpscaleProgram, dialect, error);
     if (!error.empty()) return;
     screen_ = ClipSpaceMesh::fullScreen();
     bgraTargets_ = dialect == ShaderDialect::Es300 && hasExtension("GL_EXT_texture_format_BGRA8888");
 }
 
-void ReducedView::setScale(float scale) { scale_ = std::isfinite(scale) ? std::clamp(scale, 0.25f, 1.0f) : 1.0f; }
+void ViewTarget::setScale(float scale) { scale_ = std::isfinite(scale) ? std::clamp(scale, 0.25f, 1.0f) : 1.0f; }
 
-void ReducedView::adapt(float start, float lowest, double budget) {
+void ViewTarget::adapt(float start, float lowest, double budget) {
     adaptive_.emplace(start, lowest, budget);
     setScale(start);
 }
 
-void ReducedView::frameDrawn(double seconds) {
+void ViewTarget::frameDrawn(double seconds) {
     if (adaptive_ && adaptive_->frameDrawn(seconds)) setScale(adaptive_->scale());
 }
 
-bool ReducedView::prepare(int width, int height) {
+bool ViewTarget::prepare(int width, int height) {
     if (target_.framebuffer && target_.width == width && target_.height == height) return true;
     shown_.reset();
     // In the window's own byte order where the context allows it: software
-    // rasterisers then copy it to the screen on a faster path.
+    // rasterisers then read it on a faster path.
     const bool complete = bgraTargets_ ? makeRenderTarget(target_, width, height, kBgra, kBgra)
                                        : makeRenderTarget(target_, width, height, GL_RGBA8, GL_RGBA);
-    image_ = target_.color.id();
     if (!complete && !warned_) {
-        logError("the 3D view's own target cannot be made: it is drawn straight into the window, without depth");
+        logError("the 3D view's own target cannot be made: it is drawn straight into the window");
         warned_ = true;
     }
     return complete;
 }
 
-void ReducedView::smoothEdges(EdgeSmoothing& smoothing) {
-    image_ = smoothing.apply(target_.color.id(), target_.width, target_.height);
-}
-
-void ReducedView::present(int width, int height, GLuint overlay) const {
-    // Stretched (or copied, at full size) with linear filtering over the
-    // whole window, which it covers: nothing underneath needs clearing.
+void ViewTarget::present(int width, int height, const EdgeSmoothing* smoothing) const {
+    // It covers the whole window: nothing underneath needs clearing.
     gl::api.BindFramebuffer(GL_FRAMEBUFFER, 0);
     gl::api.Viewport(0, 0, width, height);
-    const gl::Program& copy = overlay ? upscaleOverlay_ : upscale_;
-    gl::api.UseProgram(copy.id());
-    gl::setSampler(copy, "uTexture", 0);
-    gl::bindTexture(0, image_);
-    if (overlay) {
-        gl::setSampler(copy, "uOverlay", 1);
-        gl::bindTexture(1, overlay);
-    }
+    gl::api.Disable(GL_DEPTH_TEST);
+    gl::api.Disable(GL_BLEND);
+    if (smoothing && smoothing->draw(target_.color.id(), target_.width, target_.height, screen_)) return;
+    gl::api.UseProgram(copy_.id());
+    gl::setSampler(copy_, "uTexture", 0);
+    gl::bindTexture(0, target_.color.id());
     screen_.draw();
-    if (overlay) gl::bindTexture(1, 0);
 }
 
 }  // namespace cs

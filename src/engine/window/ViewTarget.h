@@ -1,9 +1,11 @@
 #pragma once
-// The 3D view's own colour-and-depth target (the window has no depth buffer
-// of its own), drawn at a fraction of the window's size and stretched over
-// it, with the UI's overlay laid on in the same pass. On software
-// rasterisers the fraction is lowered while frames draw slowly. What the
-// target last showed is remembered, so that an unchanged view is kept.
+// The 3D view's own colour-and-depth target, for the frames that cannot draw
+// the view straight into the window: when its edges are smoothed in a
+// screen pass, when it is drawn at a fraction of the window's size (by
+// choice, or as a last resort while a software rasteriser is too slow for
+// full size), or when the window has no depth buffer. One pass puts it on
+// the window, stretched or copied and smoothed on the way. What the target
+// last showed is remembered, so that an unchanged view is not drawn again.
 #include <optional>
 #include <string>
 
@@ -17,7 +19,7 @@
 
 namespace cs {
 
-// What the target shows: the same again needs no drawing.
+// What a view shows: the same again needs no drawing.
 struct ShownView {
     Mat4 view;
     Mat4 projection;
@@ -27,9 +29,9 @@ struct ShownView {
     bool operator==(const ShownView&) const = default;
 };
 
-class ReducedView {
+class ViewTarget {
 public:
-    ReducedView(ShaderDialect dialect, std::string& error);
+    ViewTarget(ShaderDialect dialect, std::string& error);
 
     // Fraction of the window's width and height the view is drawn at.
     float scale() const { return scale_; }
@@ -40,25 +42,21 @@ public:
     bool adapts() const { return adaptive_.has_value(); }
     void frameDrawn(double seconds);
 
-    // Makes the target width x height (the window's size at the scale);
-    // false, with an error logged once, when it cannot be made.
+    // Makes the target width x height; false, with an error logged once,
+    // when it cannot be made.
     bool prepare(int width, int height);
     GLuint framebuffer() const { return target_.framebuffer.id(); }
     // Whether the target already shows this.
     bool shows(const ShownView& view) const { return shown_ && *shown_ == view; }
     void setShown(std::optional<ShownView> view) { shown_ = std::move(view); }
-    // After the view is drawn anew: its stair-stepped edges smoothed for
-    // the stretch.
-    void smoothEdges(EdgeSmoothing& smoothing);
-    // Stretches the target over the window, with the overlay on top when
-    // one is given (window-sized, premultiplied alpha).
-    void present(int width, int height, GLuint overlay) const;
+    // Puts the target over the whole window (width x height), through the
+    // edge smoothing when one is given.
+    void present(int width, int height, const EdgeSmoothing* smoothing) const;
 
 private:
-    gl::Program upscale_, upscaleOverlay_;
+    gl::Program copy_;
     ClipSpaceMesh screen_;
     RenderTarget target_;
-    GLuint image_ = 0;  // what is stretched: the target's colour, or its smoothed copy
     std::optional<ShownView> shown_;
     bool bgraTargets_ = false;
     bool warned_ = false;

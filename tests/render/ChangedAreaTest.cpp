@@ -1,0 +1,110 @@
+// Which part of a still view is drawn again: the box round what moved,
+// before and after; the whole view for a change it cannot bound; the rows a
+// turned sky shows in above the ground that covers the rest.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/window/ChangedArea.h"
+
+namespace {
+
+constexpr int kWidth = 1280, kHeight = 720;
+
+// A camera at (0, 2, -10) looking along +Z, 60 degrees high.
+cs::View camera(float pitchDegrees = 0.0f) {
+    cs::View v;
+    v.position = {0.0f, 2.0f, -10.0f};
+    const cs::Vec3 forward{0.0f, -std::sin(glm::radians(pitchDegrees)), std::cos(glm::radians(pitchDegrees))};
+    v.view = glm::lookAt(v.position, v.position + forward, cs::Vec3(0, 1, 0));
+    v.projection = glm::perspective(glm::radians(60.0f), static_cast<float>(kWidth) / kHeight, 0.3f, 1000.0f);
+    v.pixelsPerUnit = v.projection[1][1] * 0.5f * kHeight;
+    return v;
+}
+
+cs::Item box(cs::Vec3 at, float size = 1.0f) {
+    cs::Item item{};
+    item.instance.model = glm::scale(glm::translate(cs::Mat4(1.0f), at), cs::Vec3(size));
+    item.instance.color = cs::Vec4(1.0f);
+    item.shape = cs::MeshShape::Box;
+    item.centre = at;
+    item.bound = 0.75f * size;
+    return item;
+}
+
+cs::Item ground(float size) {
+    cs::Item item = box({0, 0, 0});
+    item.instance.model = glm::scale(cs::Mat4(1.0f), cs::Vec3(size, 1.0f, size));
+    item.shape = cs::MeshShape::Plane;
+    item.key.ground = true;
+    return item;
+}
+
+TEST(ChangedArea, BoundsWhatMovedBeforeAndAfter) {
+    const std::vector<cs::Item> before = {ground(200), box({-3, 0.5f, 0}), box({3, 0.5f, 0})};
+    std::vector<cs::Item> after = before;
+    EXPECT_EQ(cs::changedArea(before, after, camera(), kWidth, kHeight), cs::PixelRect{}) << "nothing moved";
+
+    after[1] = box({-2, 0.5f, 0});
+    const auto moved = cs::changedArea(before, after, camera(), kWidth, kHeight);
+    ASSERT_TRUE(moved);
+    // Looking along +Z, +X is to the left: the box going from x -3 to -2
+    // shows right of the middle, the still one left of it. Only the first
+    // is in the part, both of its places.
+    const cs::View v = camera();
+    auto column = [&](float x) {
+        const cs::Vec4 clip = v.projection * v.view * cs::Vec4(x, 0.5f, 0.0f, 1.0f);
+        return (clip.x / clip.w * 0.5f + 0.5f) * kWidth;
+    };
+    EXPECT_LT(moved->x, column(-1.5f));
+    EXPECT_GT(moved->x + moved->width, column(-3.5f));
+    EXPECT_GT(moved->x, column(2.5f)) << "the still box is left out";
+    EXPECT_GT(moved->height, 0);
+    EXPECT_LT(moved->height, kHeight / 2);
+}
+
+TEST(ChangedArea, TheWholeViewWhenAChangeCannotBeBounded) {
+    const std::vector<cs::Item> before = {box({0, 0.5f, 0}), box({1, 0.5f, 5})};
+    struct Case {
+        std::string what;
+        std::vector<cs::Item> after;
+    };
+    const std::vector<Case> cases = {
+        {"an item more", {box({0, 0.5f, 0}), box({1, 0.5f, 5}), box({2, 0.5f, 5})}},
+        {"an item less", {box({0, 0.5f, 0})}},
+        {"moved behind the camera", {box({0, 0.5f, -12}), box({1, 0.5f, 5})}},
+    };
+    for (const Case& c : cases) EXPECT_FALSE(cs::changedArea(before, c.after, camera(), kWidth, kHeight)) << c.what;
+    // Moved off the screen entirely: nothing on screen changes.
+    const std::vector<cs::Item> aside = {box({0, 0.5f, 0}), box({400, 0.5f, 5})};
+    const std::vector<cs::Item> further = {box({0, 0.5f, 0}), box({420, 0.5f, 5})};
+    EXPECT_EQ(cs::changedArea(aside, further, camera(), kWidth, kHeight), cs::PixelRect{});
+}
+
+TEST(ChangedArea, ATurnedSkyShowsAboveTheGroundThatCoversTheRest) {
+    struct Case {
+        std::string what;
+        std::vector<cs::Item> items;
+        float pitch;
+        int lowestRow, highestRow;  // where the sky's part starts, from the bottom
+    };
+    const std::vector<Case> cases = {
+        // The horizon is the middle row; the ground ends a little below it.
+        {"a wide ground, looking level", {ground(400)}, 0.0f, kHeight / 2 - 20, kHeight / 2},
+        {"looking down, the horizon goes up", {ground(400)}, 20.0f, kHeight / 2 + 100, kHeight},
+        {"a ground too small to reach the bottom corners", {ground(2)}, 0.0f, 0, 0},
+        {"no ground", {box({0, 0.5f, 0})}, 0.0f, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const cs::PixelRect sky = cs::skyArea(c.items, camera(c.pitch), kWidth, kHeight);
+        EXPECT_EQ(sky.x, 0) << c.what;
+        EXPECT_EQ(sky.width, kWidth) << c.what;
+        EXPECT_EQ(sky.y + sky.height, kHeight) << c.what << ": up to the top";
+        EXPECT_GE(sky.y, c.lowestRow) << c.what;
+        EXPECT_LE(sky.y, c.highestRow) << c.what;
+    }
+}
+
+}  // namespace
