@@ -265,12 +265,22 @@ struct RecordChange {
 
 class RecordNotTrustedTest : public CheckRecordTest, public ::testing::WithParamInterface<RecordChange> {
 public:
-    void rewriteRecord(const std::function<std::string(const std::string&)>& edit) const {
+    void rewriteRecord(const std::function<std::string(std::string)>& edit) const {
         std::ifstream in(recordFile(), std::ios::binary);
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         cs::test::writeFile(recordFile(), edit(text));
     }
 };
+
+// Writes `with` over the start of the record's text value under `key`.
+std::function<void(CheckRecordTest&)> overwriteValue(std::string key, std::string with) {
+    return [key, with](CheckRecordTest& t) {
+        static_cast<RecordNotTrustedTest&>(t).rewriteRecord([&](std::string text) {
+            const std::string start = "\"" + key + "\": \"";
+            return text.replace(text.find(start) + start.size(), 4, with);
+        });
+    };
+}
 
 TEST_P(RecordNotTrustedTest, ChecksInFullAndRecordsAgain) {
     int recording = 0, after = 0, next = 0;
@@ -304,22 +314,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "cannot be read"},
         RecordChange{"NotJson", [](CheckRecordTest& t) { cs::test::writeFile(t.recordFile(), "\x01\x02 garbage"); },
                      "cannot be read"},
-        RecordChange{"DigestDamaged",
-                     [](CheckRecordTest& t) {
-                         static_cast<RecordNotTrustedTest&>(t).rewriteRecord([](std::string text) {
-                             const auto scene = text.find("\"scene\": \"");
-                             return text.replace(scene + 10, 4, "zz");
-                         });
-                     },
-                     "is damaged"},
-        RecordChange{"AnotherBuild",
-                     [](CheckRecordTest& t) {
-                         static_cast<RecordNotTrustedTest&>(t).rewriteRecord([](std::string text) {
-                             const auto build = text.find("\"build\": \"");
-                             return text.replace(build + 10, 8, "00000000");
-                         });
-                     },
-                     "another build"}),
+        RecordChange{"DigestDamaged", overwriteValue("scene", "zz"), "is damaged"},
+        RecordChange{"AnotherBuild", overwriteValue("build", "00000000"), "another build"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(CheckRecordTest, ALevelThatFailsItsCheckIsNeverRecorded) {
