@@ -267,6 +267,41 @@ TEST_F(RenderTest, CarsCastAShadowOnBothProfiles) {
     }
 }
 
+// Fog starts some way out, so a ground reaching far past it is unfogged at
+// the camera's feet: the software profile, which fogs most surfaces once
+// per vertex, must not spread its far corners' fog over the near ground.
+TEST_F(RenderTest, AFarReachingGroundIsFoggedAsFarAsItIsOnBothProfiles) {
+    const json scene = {
+        {"objects",
+         {{{"name", "Sun"}, {"rotation", {50, 30, 0}}, {"components", {{{"type", "Light"}}}}},
+          {{"name", "Camera"}, {"position", {0, 1.5, 0}}, {"rotation", {6, 0, 0}},
+           {"components", {{{"type", "Camera"}, {"fieldOfView", 60}, {"far", 3000}}}}},
+          {{"name", "Ground"},
+           {"components",
+            {{{"type", "MeshRenderer"}, {"mesh", "plane"}, {"size", {2000, 1, 2000}}, {"color", {0.3, 0.5, 0.3, 1}}}}}}}}};
+    std::ofstream(dir_ / "scenes" / "FarGround.json") << scene.dump();
+    std::vector<Picture> shots;
+    for (const std::string profile : {"CURBSIDE_SOFTWARE_PROFILE=1", "CURBSIDE_SOFTWARE_PROFILE=0"}) {
+        auto game = startGame("FarGround", profile);
+        ASSERT_TRUE(game->running());
+        ASSERT_EQ(game->command({{"cmd", "frames"}, {"n", 5}})["ok"], true);
+        const fs::path path = dir_ / (profile.back() == '1' ? "software.png" : "full.png");
+        ASSERT_EQ(game->command({{"cmd", "screenshot"}, {"path", path.string()}})["ok"], true);
+        game->command({{"cmd", "quit"}});
+        EXPECT_EQ(game->wait(), 0);
+        shots.emplace_back(path);
+        ASSERT_TRUE(shots.back().loaded());
+    }
+    // Rows of ground a few metres out, and a hundred or so.
+    for (const int y : {690, 420}) {
+        const Rgb soft = shots[0].mean(440, y - 8, 840, y + 8), full = shots[1].mean(440, y - 8, 840, y + 8);
+        EXPECT_GT(full.g, full.r + 20) << "row " << y << " is not the green ground";
+        EXPECT_NEAR(soft.r, full.r, 4) << "row " << y;
+        EXPECT_NEAR(soft.g, full.g, 4) << "row " << y;
+        EXPECT_NEAR(soft.b, full.b, 4) << "row " << y;
+    }
+}
+
 TEST_F(RenderTest, ScreenshotRefusesABadPathAndHeadlessRunsHaveNone) {
     auto game = startGame();
     ASSERT_TRUE(game->running());

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/window/DrawOrder.h"
+
 namespace cs {
 
 namespace {
@@ -43,6 +45,12 @@ const MeshData* pieceFor(const Item& item, const View& v) {
     return item.modelRound * v.pixelsPerUnit / distance < kCoarseModelPixels ? item.coarse : item.mesh;
 }
 
+// Opaque surfaces reaching further than this from their centre (ground,
+// roads, long walls) are drawn after the others, and fogged per pixel: a
+// triangle shorter than that crosses where the fog starts with too little
+// change across it to show.
+constexpr float kWideBound = 25.0f;
+
 int detailFor(const Item& item, const View& v) {
     if (item.shape == MeshShape::Box || item.shape == MeshShape::Plane) return 0;
     const float distance = v.orthographic ? 1.0f : std::max(glm::length(item.centre - v.position), 0.01f);
@@ -69,6 +77,7 @@ DrawListCache::DrawListCache()
     attribute(3, 3, offsetof(SceneVertex, local));
     attribute(4, 4, offsetof(SceneVertex, color));
     attribute(5, 4, offsetof(SceneVertex, params));
+    attribute(6, 2, offsetof(SceneVertex, surface));
     gl::api.BindVertexArray(0);
 }
 
@@ -85,10 +94,12 @@ void DrawListCache::pick(const std::vector<Item>& items, const View& v, bool sha
         if (outside(planes, item.centre, item.bound)) continue;
         const MeshData* piece = item.mesh ? pieceFor(item, v) : nullptr;
         if (item.mesh && !piece) continue;
-        if (last >= pending_.size() || !(pending_[last].key == item.key)) {
+        BatchKey key = item.key;
+        key.wide = !key.transparent && item.bound > kWideBound;
+        if (last >= pending_.size() || !(pending_[last].key == key)) {
             last = 0;
-            while (last < pending_.size() && !(pending_[last].key == item.key)) ++last;
-            if (last == pending_.size()) pending_.push_back({item.key, 0, 0});
+            while (last < pending_.size() && !(pending_[last].key == key)) ++last;
+            if (last == pending_.size()) pending_.push_back({key, 0, 0});
         }
         picks_.push_back({piece, static_cast<std::uint32_t>(i), static_cast<std::uint16_t>(last),
                           static_cast<std::uint8_t>(item.shape), static_cast<std::uint8_t>(detailFor(item, v))});
@@ -133,15 +144,47 @@ bool DrawListCache::replaceMoved(const MeshSet& meshes) {
 
 bool DrawListCache::rebuild(const std::vector<Item>& items, const View& v, bool shadowCasters, const MeshSet& meshes) {
     pick(items, v, shadowCasters);
-    if (sameLayout()) return replaceMoved(meshes);
-    drawnKeys_.clear();
-    for (const Batch& b : pending_) drawnKeys_.push_back(b.key);
-    batches_.swap(pending_);
-    fill(items, meshes);
-    upload();
+    bool changed = true;
+    if (sameLayout()) {
+        changed = replaceMoved(meshes);
+    } else {
+        drawnKeys_.clear();
+        for (const Batch& b : pending_) drawnKeys_.push_back(b.key);
+        batches_.swap(pending_);
+        fill(meshes);
+        uploadVertices();
+        drawnInstances_.swap(instances_);
+        drawnOrder_.clear();
+        valid_ = true;
+    }
+    changed = reorder(items, v, meshes) || changed;
     drawnPicks_.swap(picks_);
-    drawnInstances_.swap(instances_);
-    valid_ = true;
+    return changed;
+}
+
+bool DrawListCache::reorder(const std::vector<Item>& items, const View& v, const MeshSet& meshes) {
+    ranked_.clear();
+    for (std::uint32_t n = 0; n < picks_.size(); ++n)
+        ranked_.push_back({picks_[n].batch, drawRank(items[picks_[n].item], v), n});
+    std::sort(ranked_.begin(), ranked_.end(), [](const Ranked& a, const Ranked& b) {
+        return a.batch != b.batch ? a.batch < b.batch : a.rank < b.rank;
+    });
+    order_.resize(ranked_.size());
+    for (std::size_t i = 0; i < ranked_.size(); ++i) order_[i] = ranked_[i].pick;
+    if (order_ == drawnOrder_) return false;
+    // Each batch's indices, in its new order; the vertices stay where they are.
+    cursor_ = batchStart_;
+    for (const std::uint32_t n : order_) {
+        const MeshData& mesh = meshOf(picks_[n], meshes);
+        std::uint32_t* idx = indices_.data() + cursor_[picks_[n].batch];
+        for (const std::uint32_t i : mesh.indices) *idx++ = firstVertex_[n] + i;
+        cursor_[picks_[n].batch] += mesh.indices.size();
+    }
+    drawnOrder_.swap(order_);
+    // New storage each time, so the driver need not wait for the last draw.
+    gl::api.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_.id());
+    gl::api.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(std::uint32_t)),
+                       indices_.empty() ? nullptr : indices_.data(), GL_STREAM_DRAW);
     return true;
 }
 
@@ -159,14 +202,15 @@ void DrawListCache::place(const Instance& inst, const MeshData& mesh, SceneVerte
         out->local = v.position * sized;
         out->color = inst.color;
         out->params = inst.params;
+        out->surface = inst.surface;
         ++out;
     }
 }
 
-void DrawListCache::fill(const std::vector<Item>& items, const MeshSet& meshes) {
+void DrawListCache::fill(const MeshSet& meshes) {
     // Index ranges per batch: opaque shapes first, ground planes after them
     // (most of their pixels are then hidden and skipped), see-through
-    // surfaces last.
+    // surfaces last. The indices themselves are written in drawing order.
     std::vector<std::size_t>& counts = cursor_;
     counts.assign(batches_.size(), 0);
     std::size_t vertexCount = 0;
@@ -175,50 +219,44 @@ void DrawListCache::fill(const std::vector<Item>& items, const MeshSet& meshes) 
         counts[p.batch] += mesh.indices.size();
         vertexCount += mesh.vertices.size();
     }
-    order_.resize(batches_.size());
-    for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = i;
+    std::vector<std::size_t> byRank(batches_.size());
+    for (std::size_t i = 0; i < byRank.size(); ++i) byRank[i] = i;
     auto rank = [&](std::size_t b) {
         const BatchKey& k = batches_[b].key;
-        return k.transparent ? 2 : k.ground ? 1 : 0;
+        return k.transparent ? 2 : k.ground || k.wide ? 1 : 0;
     };
-    std::stable_sort(order_.begin(), order_.end(), [&](std::size_t a, std::size_t b) { return rank(a) < rank(b); });
+    std::stable_sort(byRank.begin(), byRank.end(), [&](std::size_t a, std::size_t b) { return rank(a) < rank(b); });
     std::size_t first = 0;
-    for (std::size_t b : order_) {
+    for (std::size_t b : byRank) {
         batches_[b].firstIndex = first;
         batches_[b].indexCount = counts[b];
         first += counts[b];
     }
-    for (std::size_t b = 0; b < counts.size(); ++b) counts[b] = batches_[b].firstIndex;
+    batchStart_.resize(batches_.size());
+    for (std::size_t b = 0; b < batches_.size(); ++b) batchStart_[b] = batches_[b].firstIndex;
     vertices_.resize(vertexCount);
     indices_.resize(first);
     firstVertex_.resize(picks_.size());
     std::uint32_t base = 0;
     for (std::size_t n = 0; n < picks_.size(); ++n) {
-        const Pick& p = picks_[n];
-        const MeshData& mesh = meshOf(p, meshes);
-        place(items[p.item].instance, mesh, vertices_.data() + base);
+        const MeshData& mesh = meshOf(picks_[n], meshes);
+        place(instances_[n], mesh, vertices_.data() + base);
         firstVertex_[n] = base;
-        std::uint32_t* idx = indices_.data() + counts[p.batch];
-        for (std::uint32_t i : mesh.indices) *idx++ = base + i;
-        counts[p.batch] += mesh.indices.size();
         base += static_cast<std::uint32_t>(mesh.vertices.size());
     }
     // Drop batches with nothing in them and put the rest in drawing order.
     std::vector<Batch> sorted;
-    sorted.reserve(order_.size());
-    for (std::size_t b : order_)
+    sorted.reserve(byRank.size());
+    for (std::size_t b : byRank)
         if (batches_[b].indexCount) sorted.push_back(batches_[b]);
     batches_.swap(sorted);
 }
 
-void DrawListCache::upload() {
+void DrawListCache::uploadVertices() {
     // New storage each time, so the driver need not wait for the last draw.
     gl::api.BindBuffer(GL_ARRAY_BUFFER, vertexBuffer_.id());
     gl::api.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(SceneVertex)),
                        vertices_.empty() ? nullptr : vertices_.data(), GL_STREAM_DRAW);
-    gl::api.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_.id());
-    gl::api.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(std::uint32_t)),
-                       indices_.empty() ? nullptr : indices_.data(), GL_STREAM_DRAW);
 }
 
 void DrawListCache::draw(bool transparent, const std::function<void(const BatchKey&)>& begin) const {

@@ -1,13 +1,16 @@
 #pragma once
 // What one view draws: the frame's items that its frustum holds, each at a
 // level of detail for the pixels it covers, moved into place on the CPU and
-// drawn in a few batches (one per texture and kind of surface). The list is
-// kept, and not uploaded again, while what the view shows stays the same.
+// drawn in a few batches (one per texture and kind of surface), each in the
+// order of DrawOrder.h. The list is kept, and not uploaded again, while what
+// the view shows stays the same; when only the order changes (the camera
+// moved), only the indices are written again.
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
 
+#include "engine/window/DrawOrder.h"
 #include "engine/window/GlObjects.h"
 #include "engine/window/MeshData.h"
 #include "engine/window/RenderItems.h"
@@ -58,15 +61,25 @@ private:
         Vec3 local;  // position on the unscaled-but-sized shape, for the dissolve grain
         Vec4 color;
         Vec4 params;
+        Vec2 surface;
     };
 
     void pick(const std::vector<Item>& items, const View& view, bool shadowCasters);
     bool sameLayout() const;
     bool replaceMoved(const MeshSet& meshes);
+    // Puts each batch's pieces in drawing order for the view; true when the
+    // order changed (and the indices were uploaded again).
+    bool reorder(const std::vector<Item>& items, const View& view, const MeshSet& meshes);
     static void place(const Instance& inst, const MeshData& mesh, SceneVertex* out);
     const MeshData& meshOf(const Pick& p, const MeshSet& meshes) const;
-    void fill(const std::vector<Item>& items, const MeshSet& meshes);
-    void upload();
+    void fill(const MeshSet& meshes);
+    void uploadVertices();
+
+    struct Ranked {
+        std::uint16_t batch;
+        DrawRank rank;
+        std::uint32_t pick;
+    };
 
     std::vector<Batch> batches_;  // what is drawn now, in drawing order
     std::vector<Batch> pending_;  // this frame's, while it is compared
@@ -76,7 +89,10 @@ private:
     std::vector<SceneVertex> vertices_;
     std::vector<std::uint32_t> firstVertex_;  // of each drawn pick in vertices_
     std::vector<std::uint32_t> indices_;
-    std::vector<std::size_t> order_, cursor_;
+    std::vector<std::size_t> cursor_;
+    std::vector<std::size_t> batchStart_;  // first index of each of this layout's batches
+    std::vector<Ranked> ranked_;
+    std::vector<std::uint32_t> order_, drawnOrder_;  // picks in drawing order
     gl::VertexArray vao_;
     gl::Buffer vertexBuffer_, indexBuffer_;
     bool valid_ = false;

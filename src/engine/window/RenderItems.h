@@ -13,6 +13,7 @@ struct Instance {
     Mat4 model;
     Vec4 color;
     Vec4 params;  // snow, cutoff, unlit, textured
+    Vec2 surface{0.0f, 1.0f};  // metallic, roughness
 };
 
 struct BatchKey {
@@ -20,6 +21,7 @@ struct BatchKey {
     bool transparent;
     bool dissolve;  // may discard: drawn with the dissolve programs
     bool ground;    // flat planes: drawn after the shapes that hide most of them
+    bool wide = false;  // spans far enough to be drawn after the smaller shapes, and fogged per pixel
     bool operator==(const BatchKey&) const = default;
 };
 

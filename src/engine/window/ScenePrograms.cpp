@@ -14,7 +14,8 @@ ScenePrograms::ScenePrograms(ShaderDialect dialect, bool software, std::string& 
     build(sceneDissolve_, "#define DISSOLVE\n");
     if (software_) {
         build(sceneVertexLit_, "#define VERTEX_LIGHTING\n");
-        build(sceneVertexLitTextured_, "#define VERTEX_LIGHTING\n#define TEXTURED\n");
+        build(sceneVertexLitWide_, "#define VERTEX_LIGHTING\n#define PIXEL_FOG\n");
+        build(sceneVertexLitTextured_, "#define VERTEX_LIGHTING\n#define PIXEL_FOG\n#define TEXTURED\n");
     }
 }
 
@@ -40,13 +41,19 @@ void ScenePrograms::setView(const View& v, const Lighting& lighting, const Mat4&
     setUniforms(sceneDissolve_, v, lighting, lightViewProj, shadowMap);
     if (software_) {
         setUniforms(sceneVertexLit_, v, lighting, lightViewProj, shadowMap);
+        setUniforms(sceneVertexLitWide_, v, lighting, lightViewProj, shadowMap);
         setUniforms(sceneVertexLitTextured_, v, lighting, lightViewProj, shadowMap);
     }
 }
 
+const gl::Program& ScenePrograms::softwareProgram(const BatchKey& key) const {
+    if (key.texture) return sceneVertexLitTextured_;
+    return key.wide ? sceneVertexLitWide_ : sceneVertexLit_;
+}
+
 void ScenePrograms::begin(const BatchKey& key) const {
     if (key.dissolve) gl::api.UseProgram(sceneDissolve_.id());
-    else if (software_) gl::api.UseProgram(key.texture ? sceneVertexLitTextured_.id() : sceneVertexLit_.id());
+    else if (software_) gl::api.UseProgram(softwareProgram(key).id());
     else gl::api.UseProgram(scene_.id());
     gl::bindTexture(2, key.texture);
 }

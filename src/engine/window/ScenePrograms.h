@@ -1,8 +1,9 @@
 #pragma once
 // The programs surfaces are drawn with: lit per pixel with the shadow map on
-// the full profile, lit per vertex on the software one (with a textured
-// variant, so that untextured surfaces skip the lookup), and the dissolve
-// variant on both for surfaces that may discard.
+// the full profile, lit and fogged per vertex on the software one (with
+// variants that fog per pixel for wide and for textured surfaces, so that
+// the others skip that work and the lookup), and the dissolve variant on
+// both for surfaces that may discard.
 #include <string>
 
 #include "engine/window/GlObjects.h"
@@ -23,8 +24,10 @@ private:
     void setUniforms(const gl::Program& program, const View& view, const Lighting& lighting, const Mat4& lightViewProj,
                      bool shadowMap) const;
 
+    const gl::Program& softwareProgram(const BatchKey& key) const;
+
     bool software_;
-    gl::Program scene_, sceneDissolve_, sceneVertexLit_, sceneVertexLitTextured_;
+    gl::Program scene_, sceneDissolve_, sceneVertexLit_, sceneVertexLitWide_, sceneVertexLitTextured_;
 };
 
 }  // namespace cs

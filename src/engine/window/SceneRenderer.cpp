@@ -60,6 +60,7 @@ SceneRenderer::SceneRenderer(ShaderDialect dialect, WindowBuffer window, Texture
     // is relied on to keep it; a GPU's swap chain gives no such promise.
     backBufferKept_ = software_ && window.kept;
     if (const auto forced = settings::softwareProfile.given()) software_ = *forced;
+    textures_.setMipBlending(!software_);
     programs_ = std::make_unique<ScenePrograms>(dialect, software_, error_);
     shadow_ = std::make_unique<ShadowPass>(dialect, !software_, error_);
     sky_ = std::make_unique<SkyPass>(dialect, software_, error_);
@@ -142,6 +143,7 @@ void SceneRenderer::addModel(const SurfaceProxy& surface, const std::vector<Mode
         const Vec4 glow(pm.emissive * (oneNode ? Vec3(look.color) : Vec3(1.0f)), 1.0f);
         item.instance.color = pm.glows() ? glow : pm.name == "Paint" ? look.color : pm.baseColor;
         item.instance.params = {look.snow, 0.0f, pm.glows() || look.unlit ? 1.0f : 0.0f, 0.0f};
+        item.instance.surface = {pm.metallic, pm.roughness};
         item.shape = MeshShape::Box;
         item.mesh = &piece.mesh;
         item.coarse = &piece.coarse;

@@ -21,20 +21,40 @@ const char* header(ShaderDialect d) {
     "layout(location = 3) in vec3 aLocal;\n"                                    \
     "layout(location = 4) in vec4 aColor;\n"                                    \
     "layout(location = 5) in vec4 aParams;\n"                                 \
+    "layout(location = 6) in vec2 aSurface;\n" /* metallic, roughness */      \
     /* A negative texture flag lays the texture on the ground plane, one */   \
     /* repeat every -w metres, so that pieces of road side by side join. */   \
     "#define GROUND_UV (aParams.w < 0.0 ? aPosition.xz / -aParams.w : aUv)\n"
 
-const char* kSceneVertex = CS_SCENE_INPUTS R"(
+// Light past this level is eased toward white instead of clipped: a white
+// car in full sun keeps the difference between its lit faces.
+#define CS_TONE_CURVE                                                           \
+    "vec3 eased(vec3 c) {\n"                                                    \
+    "    const float knee = 0.8;\n"                                            \
+    "    vec3 over = max(c - knee, 0.0);\n"                                     \
+    "    return min(c, knee) + (1.0 - knee) * (1.0 - exp(-over / (1.0 - knee)));\n" \
+    "}\n"
+
+const char* kSceneVertex = CS_SCENE_INPUTS CS_TONE_CURVE R"(
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 #ifdef VERTEX_LIGHTING
-// Lit once per vertex: the pixels only interpolate a colour and add fog.
+// Lit and fogged once per vertex: the pixels only interpolate a colour.
+// Fog grows with depth along the view, so it is exact at the corners and
+// off only where a triangle straddles where the fog starts: large surfaces
+// (PIXEL_FOG) carry the unclamped amount, which interpolates exactly, and
+// clamp and mix it per pixel; so do textured ones, whose texture must not
+// tint the fog.
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform float uHemisphere;
-out vec4 vShade;
+uniform vec4 uFog;           // colour, density
+out vec3 vShade;
+flat out float vAlpha;
+#ifdef PIXEL_FOG
+out float vFog;
+#endif
 #ifdef TEXTURED
 out vec2 vUv;
 #endif
@@ -48,13 +68,20 @@ void main() {
     if (aParams.z < 0.5) {
         float diffuse = max(dot(n, uToLight), 0.0);
         vec3 ambient = uAmbient * mix(1.0, mix(0.7, 1.15, n.y * 0.5 + 0.5), uHemisphere);
-        color = color * (ambient + uLightColor * diffuse);
+        color = eased(color * (ambient + uLightColor * diffuse));
     }
-    vShade = vec4(color, aColor.a);
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
+    float fog = (gl_Position.w - 40.0) * uFog.a;
+#ifdef PIXEL_FOG
+    vFog = fog;
+    vShade = color;
+#else
+    vShade = mix(color, uFog.rgb, clamp(fog, 0.0, 0.85));
+#endif
+    vAlpha = aColor.a;
 #ifdef TEXTURED
     vUv = GROUND_UV;
 #endif
-    gl_Position = uViewProj * vec4(aPosition, 1.0);
 }
 #else
 out vec3 vWorld;
@@ -65,6 +92,7 @@ out vec3 vLocal;
 out vec2 vUv;
 flat out vec4 vColor;
 flat out vec4 vParams;
+flat out vec2 vSurface;
 out vec4 vShadow;
 void main() {
     vec4 world = vec4(aPosition, 1.0);
@@ -76,29 +104,34 @@ void main() {
     vUv = GROUND_UV;
     vColor = aColor;
     vParams = aParams;
+    vSurface = aSurface;
     vShadow = uLightViewProj * world;
     gl_Position = uViewProj * world;
 }
 #endif
 )";
 
-const char* kSceneFragment = R"(
+const char* kSceneFragment = CS_TONE_CURVE R"(
 #ifdef VERTEX_LIGHTING
-in vec4 vShade;
+in vec3 vShade;
+flat in float vAlpha;
+#ifdef PIXEL_FOG
+in float vFog;
+uniform vec4 uFog;
+#endif
 #ifdef TEXTURED
 in vec2 vUv;
 uniform sampler2D uTexture;
 #endif
-uniform vec4 uFog;           // colour, density
 out vec4 fragColor;
 void main() {
-    vec4 color = vShade;
+    fragColor = vec4(vShade, vAlpha);
 #ifdef TEXTURED
-    color *= texture(uTexture, vUv);
+    fragColor *= texture(uTexture, vUv);
 #endif
-    // Fog by depth along the view (1 / w is the eye distance along it).
-    float fog = clamp((1.0 / gl_FragCoord.w - 40.0) * uFog.a, 0.0, 0.85);
-    fragColor = vec4(mix(color.rgb, uFog.rgb, fog), color.a);
+#ifdef PIXEL_FOG
+    fragColor.rgb = mix(fragColor.rgb, uFog.rgb, clamp(vFog, 0.0, 0.85));
+#endif
 }
 #else
 in vec3 vWorld;
@@ -109,6 +142,7 @@ in vec3 vLocal;
 in vec2 vUv;
 flat in vec4 vColor;
 flat in vec4 vParams;   // snow amount, dissolve cutoff, unlit, textured (below 0: on the ground plane)
+flat in vec2 vSurface;  // metallic, roughness
 in vec4 vShadow;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
@@ -127,6 +161,17 @@ float shadowFactor() {
     if (uShadows < 0.5 || p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     // One linear-filtered comparison: the sampler blends four texels.
     return texture(uShadowMap, vec3(p.xy, p.z - 0.0015));
+}
+
+// A Blinn-Phong highlight sized by the roughness (none on fully rough
+// surfaces), in the surface's own colour on metals.
+vec3 highlight(vec3 base, vec3 n, float lit) {
+    float rough = clamp(vSurface.y, 0.08, 1.0);
+    float shininess = min(2.0 / (rough * rough * rough * rough) - 2.0, 1024.0);
+    vec3 h = normalize(uToLight + normalize(uCameraPos - vWorld));
+    float spec = pow(max(dot(n, h), 0.0), max(shininess, 1.0)) * min((shininess + 8.0) / 8.0, 8.0);
+    vec3 tint = mix(vec3(0.04), base, vSurface.x);
+    return tint * uLightColor * (spec * lit * (1.0 - rough));
 }
 
 void main() {
@@ -148,9 +193,10 @@ void main() {
         color = mix(color, vec3(0.94, 0.96, 1.0), clamp(vParams.x, 0.0, 1.0) * upward);
     }
     if (vParams.z < 0.5) {
-        float diffuse = max(dot(n, uToLight), 0.0) * shadowFactor();
+        float lit = shadowFactor();
+        float diffuse = max(dot(n, uToLight), 0.0) * lit;
         vec3 ambient = uAmbient * mix(1.0, mix(0.7, 1.15, n.y * 0.5 + 0.5), uHemisphere);
-        color = color * (ambient + uLightColor * diffuse);
+        color = eased(color * (ambient + uLightColor * diffuse) + highlight(color, n, diffuse > 0.0 ? lit : 0.0));
     }
     color = mix(color, vec3(1.0, 0.55, 0.1), edge);
     float dist = length(vWorld - uCameraPos);

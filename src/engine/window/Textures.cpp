@@ -12,8 +12,9 @@ namespace cs {
 
 namespace {
 
-void setSampling(bool mipmaps, GLint wrap) {
-    gl::api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+void setSampling(bool mipmaps, GLint wrap, bool blendMips = true) {
+    const GLint mipped = blendMips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST;
+    gl::api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? mipped : GL_LINEAR);
     gl::api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     gl::api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     gl::api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
@@ -148,7 +149,7 @@ TextureRef TextureLibrary::loadImage(const std::string& name) {
     gl::api.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
     gl::api.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.data.data());
     gl::api.GenerateMipmap(GL_TEXTURE_2D);
-    setSampling(true, GL_REPEAT);
+    setSampling(true, GL_REPEAT, blendMips_);
     const TextureRef ref{texture.id(), w, h, false};
     images_.emplace(name, std::make_pair(std::move(texture), ref));
     return ref;

@@ -55,6 +55,10 @@ public:
     // The offscreen target of that name, made or resized to w x h.
     RenderTarget* target(const std::string& name, int width, int height);
     TextureRef noise();
+    // Whether image files blend the two nearest sizes of their mipmap, or
+    // take the nearer one: a software rasteriser pays twice for the blend
+    // on every textured pixel (the ground). For images loaded from then on.
+    void setMipBlending(bool blend) { blendMips_ = blend; }
     // A soft-edged rounded rectangle, white with alpha: a shadow's outline.
     TextureRef blobShadow();
 
@@ -64,6 +68,7 @@ private:
     std::filesystem::path assetDir_;
     std::map<std::string, std::pair<gl::Texture, TextureRef>> images_;
     std::set<std::string> failed_;
+    bool blendMips_ = true;
     std::map<std::string, RenderTarget> targets_;
     gl::Texture noise_;
     gl::Texture blobShadow_;

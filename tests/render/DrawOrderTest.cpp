@@ -1,0 +1,96 @@
+// The order surfaces are drawn in: opaque ones nearest first, floors after
+// everything else with the highest first, see-through ones farthest first;
+// and what counts as a floor.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/window/DrawOrder.h"
+
+namespace {
+
+using cs::MeshShape;
+using cs::Vec3;
+
+// A unit shape scaled to size and standing with its centre at the point.
+cs::Item shapeAt(MeshShape shape, const Vec3& centre, const Vec3& size, bool transparent = false) {
+    cs::Item item{};
+    item.instance.model = glm::scale(glm::translate(cs::Mat4(1.0f), centre), size);
+    item.shape = shape;
+    item.key = {0, transparent, false, false};
+    item.centre = centre;
+    item.bound = 0.5f * glm::length(size);
+    return item;
+}
+
+// From 2 m up, 10 m behind the origin, looking along +Z.
+cs::View eyeView() {
+    cs::View v;
+    v.position = {0.0f, 2.0f, -10.0f};
+    v.view = glm::lookAt(v.position, v.position + Vec3(0, 0, 1), Vec3(0, 1, 0));
+    v.projection = glm::perspective(glm::radians(60.0f), 16.0f / 9.0f, 0.1f, 500.0f);
+    v.pixelsPerUnit = 600.0f;
+    return v;
+}
+
+TEST(DrawOrder, WhatIsAFloor) {
+    const cs::Item ground = shapeAt(MeshShape::Box, {0, -0.5f, 20}, {80, 1, 140});
+    const cs::Item line = shapeAt(MeshShape::Box, {0, 0.01f, 5}, {0.15f, 0.02f, 3});
+    const cs::Item plane = shapeAt(MeshShape::Plane, {0, 0, 0}, {10, 1, 10});
+    struct Case {
+        std::string what;
+        cs::Item item;
+        float eye;
+        bool floor;
+    };
+    cs::Item piece = ground;
+    static const cs::MeshData kPieceMesh;
+    piece.mesh = &kPieceMesh;
+    const std::vector<Case> cases{
+        {"a ground slab under the eye", ground, 2.0f, true},
+        {"a painted line", line, 2.0f, true},
+        {"a plane, whatever its own height", plane, 2.0f, true},
+        {"a slab over the eye (a deck's underside)", shapeAt(MeshShape::Box, {0, 4, 0}, {20, 0.3f, 20}), 2.0f, false},
+        {"the ground seen from under it", ground, -3.0f, false},
+        {"a kerb: long but not flat", shapeAt(MeshShape::Box, {3, 0.1f, 0}, {0.3f, 0.2f, 10}), 2.0f, false},
+        {"a wall", shapeAt(MeshShape::Box, {0, 1, 8}, {20, 2, 0.3f}), 2.0f, false},
+        {"a flat cylinder (a turntable)", shapeAt(MeshShape::Cylinder, {0, 0.05f, 0}, {6, 0.1f, 6}), 2.0f, false},
+        {"a model's piece", piece, 2.0f, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(cs::isFloor(c.item, c.eye), c.floor) << c.what;
+}
+
+TEST(DrawOrder, NearestFirstThenFloorsHighestFirstAndSeeThroughFarthestFirst) {
+    struct Named {
+        std::string name;
+        cs::Item item;
+    };
+    std::vector<Named> scene{
+        {"ground", shapeAt(MeshShape::Box, {0, -0.5f, 20}, {80, 1, 140})},
+        {"far building", shapeAt(MeshShape::Box, {0, 10, 80}, {20, 20, 20})},
+        {"road", shapeAt(MeshShape::Box, {0, 0.02f, 20}, {8, 0.04f, 140})},
+        {"near car", shapeAt(MeshShape::Box, {0, 0.7f, -2}, {2, 1.4f, 4})},
+        {"near puff", shapeAt(MeshShape::Sphere, {0, 0.5f, -4}, {0.4f, 0.4f, 0.4f}, true)},
+        {"far puff", shapeAt(MeshShape::Sphere, {0, 0.5f, 30}, {0.4f, 0.4f, 0.4f}, true)},
+        {"cone", shapeAt(MeshShape::Cone, {2, 0.4f, 10}, {0.5f, 0.8f, 0.5f})},
+    };
+    const cs::View v = eyeView();
+    // The see-through ones among themselves, the opaque ones among themselves:
+    // they are drawn in batches of their own.
+    auto order = [&](bool transparent) {
+        std::vector<Named> kind;
+        for (const Named& n : scene)
+            if (n.item.key.transparent == transparent) kind.push_back(n);
+        std::sort(kind.begin(), kind.end(),
+                  [&](const Named& a, const Named& b) { return cs::drawRank(a.item, v) < cs::drawRank(b.item, v); });
+        std::vector<std::string> names;
+        for (const Named& n : kind) names.push_back(n.name);
+        return names;
+    };
+    EXPECT_EQ(order(false), (std::vector<std::string>{"near car", "cone", "far building", "road", "ground"}));
+    EXPECT_EQ(order(true), (std::vector<std::string>{"far puff", "near puff"}));
+}
+
+}  // namespace
