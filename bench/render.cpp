@@ -6,7 +6,10 @@
 // levels), its load time and frames while the car drives. Needs a display;
 // run it as
 //   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x720x24" \
-//     taskset -c 0,1 build/bench/bench_render [level] [profile]
+//     taskset -c 0,1 build/bench/bench_render [level] [profile] [full]
+// ("full" holds the 3D view at the window's size: on a busy machine the
+// software view would otherwise drop to half size and the figures compare
+// two different amounts of work).
 #include <stdlib.h>
 #include <time.h>
 
@@ -175,6 +178,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     const bool profile = std::find(args.begin(), args.end(), "profile") != args.end();
     const bool levelOnly = profile || std::find(args.begin(), args.end(), "level") != args.end();
+    if (std::find(args.begin(), args.end(), "full") != args.end()) setenv("CURBSIDE_RENDER_SCALE", "1", 1);
     std::string tmpl = "/tmp/curbside-bench-render-XXXXXX";
     if (!mkdtemp(tmpl.data())) return 1;
     const std::filesystem::path dir = tmpl;
