@@ -259,11 +259,10 @@ void DrawListCache::uploadVertices() {
                        vertices_.empty() ? nullptr : vertices_.data(), GL_STREAM_DRAW);
 }
 
-void DrawListCache::draw(bool transparent, const std::function<void(const BatchKey&)>& begin) const {
+void DrawListCache::draw(bool transparent, const std::function<bool(const BatchKey&)>& begin) const {
     gl::api.BindVertexArray(vao_.id());
     for (const Batch& b : batches_) {
-        if (b.key.transparent != transparent) continue;
-        begin(b.key);
+        if (b.key.transparent != transparent || !begin(b.key)) continue;
         gl::api.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
                              reinterpret_cast<const void*>(b.firstIndex * sizeof(std::uint32_t)));
     }

@@ -30,8 +30,9 @@ public:
     // placed and uploaded again; otherwise the whole list is rebuilt.
     bool rebuild(const std::vector<Item>& items, const View& view, bool shadowCasters, const MeshSet& meshes);
     // Draws the opaque or the see-through batches; begin readies the program
-    // and texture for each batch's key.
-    void draw(bool transparent, const std::function<void(const BatchKey&)>& begin) const;
+    // and texture for each batch's key, and skips the batch when it returns
+    // false.
+    void draw(bool transparent, const std::function<bool(const BatchKey&)>& begin) const;
 
     // Items in the list now.
     std::size_t size() const { return drawnPicks_.size(); }
