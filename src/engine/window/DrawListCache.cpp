@@ -123,23 +123,34 @@ const MeshData& DrawListCache::meshOf(const Pick& p, const MeshSet& meshes) cons
 }
 
 bool DrawListCache::replaceMoved(const MeshSet& meshes) {
-    // The pieces keep their places in the buffers; one upload covers the
-    // span from the first moved piece to the last (a driving car's pieces
-    // lie side by side, as the scene lists them).
-    std::size_t low = vertices_.size(), high = 0;
+    // The pieces keep their places in the buffer; pieces that moved and lie
+    // side by side (a driving car's, as the scene lists them) go up in one
+    // upload.
+    gl::api.BindBuffer(GL_ARRAY_BUFFER, vertexBuffer_.id());
+    bool moved = false;
     for (std::size_t i = 0; i < picks_.size(); ++i) {
         if (std::memcmp(&instances_[i], &drawnInstances_[i], sizeof(Instance)) == 0) continue;
-        const MeshData& mesh = meshOf(picks_[i], meshes);
-        place(instances_[i], mesh, vertices_.data() + firstVertex_[i]);
-        low = std::min<std::size_t>(low, firstVertex_[i]);
-        high = std::max<std::size_t>(high, firstVertex_[i] + mesh.vertices.size());
+        stage(instances_[i], meshOf(picks_[i], meshes), firstVertex_[i]);
+        moved = true;
     }
+    flushStaged();
     drawnInstances_.swap(instances_);
-    if (low >= high) return false;
-    gl::api.BindBuffer(GL_ARRAY_BUFFER, vertexBuffer_.id());
-    gl::api.BufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(low * sizeof(SceneVertex)),
-                          static_cast<GLsizeiptr>((high - low) * sizeof(SceneVertex)), vertices_.data() + low);
-    return true;
+    return moved;
+}
+
+void DrawListCache::stage(const Instance& inst, const MeshData& mesh, std::size_t at) {
+    if (!staged_.empty() && (at != stagedFirst_ + staged_.size() || staged_.size() >= kStagedVertices)) flushStaged();
+    if (staged_.empty()) stagedFirst_ = at;
+    const std::size_t end = staged_.size();
+    staged_.resize(end + mesh.vertices.size());
+    place(inst, mesh, staged_.data() + end);
+}
+
+void DrawListCache::flushStaged() {
+    if (staged_.empty()) return;
+    gl::api.BufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(stagedFirst_ * sizeof(SceneVertex)),
+                          static_cast<GLsizeiptr>(staged_.size() * sizeof(SceneVertex)), staged_.data());
+    staged_.clear();
 }
 
 bool DrawListCache::rebuild(const std::vector<Item>& items, const View& v, bool shadowCasters, const MeshSet& meshes) {
@@ -152,7 +163,6 @@ bool DrawListCache::rebuild(const std::vector<Item>& items, const View& v, bool 
         for (const Batch& b : pending_) drawnKeys_.push_back(b.key);
         batches_.swap(pending_);
         fill(meshes);
-        uploadVertices();
         drawnInstances_.swap(instances_);
         drawnOrder_.clear();
         valid_ = true;
@@ -234,29 +244,28 @@ void DrawListCache::fill(const MeshSet& meshes) {
     }
     batchStart_.resize(batches_.size());
     for (std::size_t b = 0; b < batches_.size(); ++b) batchStart_[b] = batches_[b].firstIndex;
-    vertices_.resize(vertexCount);
     indices_.resize(first);
     firstVertex_.resize(picks_.size());
+    // New storage each time, so the driver need not wait for the last draw;
+    // the vertices are placed a slice at a time into it, with no whole copy
+    // kept here.
+    gl::api.BindBuffer(GL_ARRAY_BUFFER, vertexBuffer_.id());
+    gl::api.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCount * sizeof(SceneVertex)), nullptr,
+                       GL_STREAM_DRAW);
     std::uint32_t base = 0;
     for (std::size_t n = 0; n < picks_.size(); ++n) {
         const MeshData& mesh = meshOf(picks_[n], meshes);
-        place(instances_[n], mesh, vertices_.data() + base);
+        stage(instances_[n], mesh, base);
         firstVertex_[n] = base;
         base += static_cast<std::uint32_t>(mesh.vertices.size());
     }
+    flushStaged();
     // Drop batches with nothing in them and put the rest in drawing order.
     std::vector<Batch> sorted;
     sorted.reserve(byRank.size());
     for (std::size_t b : byRank)
         if (batches_[b].indexCount) sorted.push_back(batches_[b]);
     batches_.swap(sorted);
-}
-
-void DrawListCache::uploadVertices() {
-    // New storage each time, so the driver need not wait for the last draw.
-    gl::api.BindBuffer(GL_ARRAY_BUFFER, vertexBuffer_.id());
-    gl::api.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(SceneVertex)),
-                       vertices_.empty() ? nullptr : vertices_.data(), GL_STREAM_DRAW);
 }
 
 void DrawListCache::draw(bool transparent, const std::function<bool(const BatchKey&)>& begin) const {

@@ -74,7 +74,14 @@ private:
     static void place(const Instance& inst, const MeshData& mesh, SceneVertex* out);
     const MeshData& meshOf(const Pick& p, const MeshSet& meshes) const;
     void fill(const MeshSet& meshes);
-    void uploadVertices();
+    // Places a piece's vertices for the buffer's place at; pieces staged
+    // side by side go up together at the next flush.
+    void stage(const Instance& inst, const MeshData& mesh, std::size_t at);
+    void flushStaged();
+
+    // Vertices staged at most before an upload: the slice stays small
+    // whatever the list's size.
+    static constexpr std::size_t kStagedVertices = 4096;
 
     struct Ranked {
         std::uint16_t batch;
@@ -87,8 +94,9 @@ private:
     std::vector<BatchKey> drawnKeys_;
     std::vector<Pick> picks_, drawnPicks_;
     std::vector<Instance> instances_, drawnInstances_;
-    std::vector<SceneVertex> vertices_;
-    std::vector<std::uint32_t> firstVertex_;  // of each drawn pick in vertices_
+    std::vector<SceneVertex> staged_;  // vertices on their way to the buffer, from stagedFirst_ on
+    std::size_t stagedFirst_ = 0;
+    std::vector<std::uint32_t> firstVertex_;  // of each drawn pick in the vertex buffer
     std::vector<std::uint32_t> indices_;
     std::vector<std::size_t> cursor_;
     std::vector<std::size_t> batchStart_;  // first index of each of this layout's batches
