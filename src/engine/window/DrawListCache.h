@@ -54,15 +54,17 @@ private:
         std::size_t indexCount = 0;
     };
     // Vertices as the scene and shadow shaders read them: in world space,
-    // with their shape's material.
+    // with their shape's material. The material is the same on every vertex
+    // of a piece and needs no more than half-precision floats (a glowing
+    // colour may go past 1), which keeps the buffer a sixth smaller.
     struct SceneVertex {
         Vec3 position;
         Vec3 normal;
         Vec2 uv;
         Vec3 local;  // position on the unscaled-but-sized shape, for the dissolve grain
-        Vec4 color;
-        Vec4 params;
-        Vec2 surface;
+        std::array<std::uint16_t, 4> color;
+        std::array<std::uint16_t, 4> params;
+        std::array<std::uint16_t, 2> surface;
     };
 
     void pick(const std::vector<Item>& items, const View& view, bool shadowCasters);
@@ -81,7 +83,7 @@ private:
 
     // Vertices staged at most before an upload: the slice stays small
     // whatever the list's size.
-    static constexpr std::size_t kStagedVertices = 4096;
+    static constexpr std::size_t kStagedVertices = 2048;
 
     struct Ranked {
         std::uint16_t batch;
