@@ -3,6 +3,9 @@
 // heaviest levels while driving and in the main menu. Logic and physics
 // only; the drawing benchmark is bench_render.
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
 
 #include "engine/RegisterEngine.h"
 #include "engine/core/Engine.h"
@@ -27,10 +30,12 @@ void registerOnce() {
     (void)done;
 }
 
-std::unique_ptr<cs::Engine> makeEngine() {
+std::unique_ptr<cs::Engine> makeEngine(std::filesystem::path checkRecordFile = {}) {
     cs::setLogEcho(false);
     registerOnce();
-    auto engine = std::make_unique<cs::Engine>();
+    cs::EngineOptions options;
+    options.checkRecordFile = std::move(checkRecordFile);
+    auto engine = std::make_unique<cs::Engine>(std::move(options));
     cs::installCoreSystems(*engine);
     engine->prefs().setInt(saved::kCurrentLevel, kHeaviestLevel);
     engine->prefs().setInt(saved::kCurrentRouteLevel, kHeaviestRouteLevel);
@@ -50,11 +55,12 @@ void loadScene(benchmark::State& state, const char* scene) {
 }
 
 // The first load of a run, nothing parsed yet: a fresh engine each time,
-// made and dropped outside the timing.
-void firstLoad(benchmark::State& state, const char* scene) {
+// made and dropped outside the timing. With checkRecordFile, an earlier run
+// left its verdict there.
+void firstLoad(benchmark::State& state, const char* scene, const std::filesystem::path& checkRecordFile = {}) {
     for (auto _ : state) {
         state.PauseTiming();
-        auto engine = makeEngine();
+        auto engine = makeEngine(checkRecordFile);
         state.ResumeTiming();
         const std::string error = engine->loadSceneNow(scene);
         if (!error.empty()) state.SkipWithError(error.c_str());
@@ -85,6 +91,37 @@ void BM_FirstLoadGamePlay(benchmark::State& state) { firstLoad(state, "GamePlay"
 BENCHMARK(BM_FirstLoadGamePlay)->Unit(benchmark::kMillisecond);
 void BM_FirstLoadRouteScene(benchmark::State& state) { firstLoad(state, "GamePlayNewP"); }
 BENCHMARK(BM_FirstLoadRouteScene)->Unit(benchmark::kMillisecond);
+
+// A folder of its own for the check record, removed at the end.
+class RecordFolder {
+public:
+    RecordFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "curbside-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~RecordFolder() {
+        std::error_code ec;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+    }
+    std::filesystem::path file() const { return path_.empty() ? path_ : path_ / "load-checks.json"; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// The first load of a run after an earlier run checked the same files.
+void firstLoadWithRecord(benchmark::State& state, const char* scene) {
+    const RecordFolder folder;
+    if (folder.file().empty()) state.SkipWithError("no temporary folder");
+    if (const std::string error = makeEngine(folder.file())->loadSceneNow(scene); !error.empty())
+        state.SkipWithError(error.c_str());
+    firstLoad(state, scene, folder.file());
+}
+
+void BM_FirstLoadGamePlayWithRecord(benchmark::State& state) { firstLoadWithRecord(state, "GamePlay"); }
+BENCHMARK(BM_FirstLoadGamePlayWithRecord)->Unit(benchmark::kMillisecond);
+void BM_FirstLoadRouteSceneWithRecord(benchmark::State& state) { firstLoadWithRecord(state, "GamePlayNewP"); }
+BENCHMARK(BM_FirstLoadRouteSceneWithRecord)->Unit(benchmark::kMillisecond);
 
 // Showing a level the load left waiting: its objects are made then, inside
 // the frame that shows it, so this must stay well within a frame.

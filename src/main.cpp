@@ -158,8 +158,12 @@ std::optional<Arguments> parseArguments(int argc, char** argv) {
     return args;
 }
 
+std::filesystem::path preferencesPath(const Arguments& args) {
+    return args.prefsFile ? std::filesystem::path(*args.prefsFile) : cs::defaultPreferencesPath();
+}
+
 std::unique_ptr<cs::Preferences> openPreferences(const Arguments& args) {
-    const auto path = args.prefsFile ? std::filesystem::path(*args.prefsFile) : cs::defaultPreferencesPath();
+    const auto path = preferencesPath(args);
     // The store logs its own warnings (a bad file moved aside, a locked file).
     return std::move(cs::SqlitePreferences::open(path).store);
 }
@@ -211,6 +215,9 @@ int main(int argc, char** argv) {
     options.headless = args->headless;
     if (args->assets) options.assetDir = *args->assets;
     options.prefs = openPreferences(*args);
+    // Beside the saved progress: what earlier runs found when they checked
+    // each scene's hidden levels.
+    options.checkRecordFile = preferencesPath(*args).parent_path() / "load-checks.json";
     applyStartChoices(*args, *options.prefs);
     options.audio = cs::makeAudioSystem(args->headless);
     options.app = cs::makeAppServices(options.assetDir, args->headless);

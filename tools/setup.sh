@@ -16,7 +16,7 @@ shift || true
 packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev
-  libbullet-dev libsqlite3-dev nlohmann-json3-dev libglm-dev libstb-dev libtinygltf-dev libmeshoptimizer-dev
+  libbullet-dev libsqlite3-dev libssl-dev nlohmann-json3-dev libglm-dev libstb-dev libtinygltf-dev libmeshoptimizer-dev
   libgl-dev libgles-dev libegl-dev libgl1-mesa-dri
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdg-utils

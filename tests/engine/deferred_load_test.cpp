@@ -1,8 +1,12 @@
 // Hidden levels made when first needed: the game's scenes end up the same,
 // object for object, as when everything is made at load; a reference into a
-// level not yet shown reaches the real object; and a broken hidden level
-// still refuses the load.
+// level not yet shown reaches the real object; a broken hidden level still
+// refuses the load; and a later run trusts the check record only while the
+// record is whole, of this build, and every file it names is unchanged.
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,11 +38,12 @@ void registerAll() {
     (void)done;
 }
 
-std::unique_ptr<cs::Engine> makeEngine(bool defer, fs::path assetDir = CURBSIDE_ASSET_DIR) {
+std::unique_ptr<cs::Engine> makeEngine(bool defer, fs::path assetDir = CURBSIDE_ASSET_DIR, fs::path checkRecord = {}) {
     registerAll();
     cs::EngineOptions options;
     options.deferHiddenLevels = defer;
     options.assetDir = std::move(assetDir);
+    options.checkRecordFile = std::move(checkRecord);
     auto engine = std::make_unique<cs::Engine>(std::move(options));
     cs::installCoreSystems(*engine);
     return engine;
@@ -209,5 +214,136 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"UnknownKey", R"(,{"name": "Bad", "colour": 3})", R"("Holder")", "unknown key 'colour'"},
         BrokenCase{"ReferenceToNothing", "", R"("GameData/Levels/L2/Nowhere")", "no object at 'GameData/Levels/L2/Nowhere'"}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// Runs that share a check record beside their saved progress.
+class CheckRecordTest : public DeferredFixture {
+public:
+    using DeferredFixture::folder;
+    using DeferredFixture::writeLevel;
+    using DeferredFixture::writeScene;
+    fs::path recordFile() const { return userData.path() / "curbside" / "load-checks.json"; }
+    // A run's first load of "T": its error, and how many Recorders it made
+    // (a check makes one for each in a hidden level, on its stand-in).
+    std::string firstLoad(int& made, std::unique_ptr<cs::Engine>* keep = nullptr) const {
+        auto engine = makeEngine(true, folder.path(), recordFile());
+        const int before = Recorder::made;
+        std::string error = engine->loadSceneNow("T");
+        made = Recorder::made - before;
+        if (keep) *keep = std::move(engine);
+        return error;
+    }
+protected:
+    static std::vector<std::string> shownLevels(cs::Engine& engine) {
+        for (const char* level : {"GameData/Levels/L1", "GameData/Levels/L2"}) engine.find(level)->setActive(true);
+        engine.runFrame();
+        return describeScene(engine);
+    }
+
+    cs::test::TempDir userData;
+};
+
+// The check's stand-ins of the two levels hold two Recorders each.
+constexpr int kMadeByCheck = 4;
+
+TEST_F(CheckRecordTest, ALaterRunSkipsTheCheckAndBuildsTheSameLevels) {
+    int checked = 0, trusted = 0;
+    std::unique_ptr<cs::Engine> first;
+    ASSERT_EQ(firstLoad(checked, &first), "");
+    ASSERT_TRUE(fs::exists(recordFile()));
+    std::unique_ptr<cs::Engine> second;
+    ASSERT_EQ(firstLoad(trusted, &second), "");
+    EXPECT_EQ(checked - trusted, kMadeByCheck);
+    EXPECT_EQ(shownLevels(*second), shownLevels(*first));
+    EXPECT_EQ(holder(*second)->target, second->find("GameData/Levels/L2/Spot"));
+}
+
+struct RecordChange {
+    const char* label;
+    std::function<void(CheckRecordTest&)> change;  // made between the recording run and the next
+    const char* logged;                            // "" when nothing is worth a line
+};
+
+class RecordNotTrustedTest : public CheckRecordTest, public ::testing::WithParamInterface<RecordChange> {
+public:
+    void rewriteRecord(const std::function<std::string(std::string)>& edit) const {
+        std::ifstream in(recordFile(), std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        cs::test::writeFile(recordFile(), edit(text));
+    }
+};
+
+// Writes `with` over the start of the record's text value under `key`.
+std::function<void(CheckRecordTest&)> overwriteValue(std::string key, std::string with) {
+    return [key, with](CheckRecordTest& t) {
+        static_cast<RecordNotTrustedTest&>(t).rewriteRecord([&](std::string text) {
+            const std::string start = "\"" + key + "\": \"";
+            return text.replace(text.find(start) + start.size(), 4, with);
+        });
+    };
+}
+
+TEST_P(RecordNotTrustedTest, ChecksInFullAndRecordsAgain) {
+    int recording = 0, after = 0, next = 0;
+    ASSERT_EQ(firstLoad(recording), "");
+    GetParam().change(*this);
+    cs::takeLogLines();
+    ASSERT_EQ(firstLoad(after), "");
+    EXPECT_EQ(after, recording);
+    if (*GetParam().logged) EXPECT_TRUE(cs::test::QuietLog::logged(GetParam().logged));
+    // What that load found is the new record.
+    ASSERT_EQ(firstLoad(next), "");
+    EXPECT_EQ(after - next, kMadeByCheck);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, RecordNotTrustedTest,
+    ::testing::Values(
+        RecordChange{"LevelEdited", [](CheckRecordTest& t) { t.writeLevel("L1", R"(,{"name": "New"})"); }, ""},
+        RecordChange{"PrefabInsideALevelEdited",
+                     [](CheckRecordTest& t) {
+                         cs::test::writeFile(t.folder.path() / "prefabs" / "box.json",
+                                             R"({"name": "Box", "components": [{"type": "Recorder", "number": 2}]})");
+                     },
+                     ""},
+        RecordChange{"SceneEdited", [](CheckRecordTest& t) { t.writeScene(R"("GameData/Levels/L1/Spot")"); }, ""},
+        RecordChange{"Truncated",
+                     [](CheckRecordTest& t) {
+                         static_cast<RecordNotTrustedTest&>(t).rewriteRecord(
+                             [](const std::string& text) { return text.substr(0, text.size() / 2); });
+                     },
+                     "cannot be read"},
+        RecordChange{"NotJson", [](CheckRecordTest& t) { cs::test::writeFile(t.recordFile(), "\x01\x02 garbage"); },
+                     "cannot be read"},
+        RecordChange{"DigestDamaged", overwriteValue("scene", "zz"), "is damaged"},
+        RecordChange{"AnotherBuild", overwriteValue("build", "00000000"), "another build"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(CheckRecordTest, ALevelThatFailsItsCheckIsNeverRecorded) {
+    int made = 0;
+    ASSERT_EQ(firstLoad(made), "");
+    writeLevel("L1", R"(,{"name": "Bad", "components": [{"type": "Nope"}]})");
+    for (int run = 0; run < 2; ++run)
+        EXPECT_NE(firstLoad(made).find("assets/levels/L1.json: object 'GameData/Levels/L1/Bad': unknown component 'Nope'"),
+                  std::string::npos)
+            << "run " << run;
+}
+
+TEST_F(CheckRecordTest, AFolderThatCannotBeWrittenMeansNoRecordAndOneLine) {
+    // A file where the record's folder would be: nothing can be made there.
+    cs::test::writeFile(userData.path() / "curbside", "");
+    cs::test::writeFile(folder.path() / "scenes" / "U.json", R"({"objects": [{"name": "Levels", "children": [{"prefab": "levels/L1"}]}]})");
+    auto engine = makeEngine(true, folder.path(), recordFile());
+    cs::takeLogLines();
+    ASSERT_EQ(engine->loadSceneNow("T"), "");
+    ASSERT_EQ(engine->loadSceneNow("U"), "");
+    int lines = 0;
+    for (const auto& line : cs::takeLogLines()) lines += line.find("cannot be written") != std::string::npos;
+    EXPECT_EQ(lines, 1);
+    // Nothing was kept: the next run checks again.
+    int first = 0, second = 0;
+    ASSERT_EQ(firstLoad(first), "");
+    ASSERT_EQ(firstLoad(second), "");
+    EXPECT_EQ(first, second);
+}
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "platform/Fields.h"
 
 int Recorder::sharedCount = 0;
+int Recorder::made = 0;
 
 void Recorder::declare(cs::Fields& f) {
     f.field("id", id);

@@ -17,6 +17,7 @@ struct Journal {
 
 class Recorder : public cs::Component {
 public:
+    Recorder() { ++made; }
     void declare(cs::Fields& f) override;
     void awake() override { Journal::add(id + ":awake"); }
     void onEnable() override { Journal::add(id + ":enable"); }
@@ -37,6 +38,7 @@ public:
     cs::SceneObject* target = nullptr;
     std::vector<cs::SceneObject*> targets;
     static int sharedCount;
+    static int made;  // every one ever constructed, stand-ins of a check included
 };
 
 // Counts seconds in a sequence: one tick per wait of `period`.

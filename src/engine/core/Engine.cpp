@@ -26,6 +26,7 @@ Engine::Engine(EngineOptions options)
       headlessFrameTime_(options.headlessFrameTime),
       assetDir_(std::move(options.assetDir)),
       deferHiddenLevels_(options.deferHiddenLevels),
+      checkRecordFile_(std::move(options.checkRecordFile)),
       prefs_(options.prefs ? std::move(options.prefs) : makeMemoryPreferences()),
       audio_(options.audio ? std::move(options.audio) : makeSilentAudio()),
       app_(options.app ? std::move(options.app) : makeRecordingApp()),
@@ -93,7 +94,7 @@ Material* Engine::material(std::string_view name) const {
 std::string Engine::loadSceneNow(std::string_view name) {
     if (!sceneExists(name)) return "unknown scene '" + std::string(name) + "'";
     if (!loader_) {
-        loader_ = std::make_unique<SceneLoader>(assetDir_, graph_);
+        loader_ = std::make_unique<SceneLoader>(assetDir_, graph_, checkRecordFile_);
         loader_->setDeferHidden(deferHiddenLevels_);
     }
     std::string error;

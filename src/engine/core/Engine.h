@@ -37,6 +37,10 @@ struct EngineOptions {
     // Hidden levels are made when first shown; off, every object at load
     // (tests compare the two).
     bool deferHiddenLevels = true;
+    // Where the verdicts of hidden-level checks are kept between runs (beside
+    // the saved progress); empty, every run checks its first load of each
+    // scene in full.
+    std::filesystem::path checkRecordFile;
 };
 
 class SceneRenderSettings final : public RenderSettings {
@@ -139,6 +143,7 @@ private:
     double headlessFrameTime_;
     std::filesystem::path assetDir_;
     bool deferHiddenLevels_;
+    std::filesystem::path checkRecordFile_;
     std::unique_ptr<Preferences> prefs_;
     std::unique_ptr<AudioSystem> audio_;
     std::unique_ptr<AppServices> app_;

@@ -1,10 +1,10 @@
 #include "engine/loader/PrefabLibrary.h"
 
-#include <functional>
 #include <string_view>
 #include <vector>
 
 #include "engine/loader/AssetJson.h"
+#include "engine/loader/CheckRecord.h"
 
 namespace cs {
 
@@ -19,6 +19,12 @@ void dropLoaderKeys(json& object) {
         else
             ++it;
     }
+}
+
+// Names stay inside the asset folder.
+bool isValidName(const std::string& name) {
+    return !name.empty() && name.find("..") == std::string::npos && name.front() != '/' &&
+           name.find('\\') == std::string::npos;
 }
 
 }  // namespace
@@ -66,40 +72,71 @@ std::size_t countValues(const json& data) {
 PrefabLibrary::PrefabLibrary(std::filesystem::path assetDir) : assetDir_(std::move(assetDir)) {}
 
 void PrefabLibrary::beginLoad() {
+    digested_.clear();
     for (auto& [name, kept] : cache_) kept.checked = false;
 }
 
 void PrefabLibrary::endLoad() {
+    digested_.clear();
     std::erase_if(cache_, [](const auto& entry) { return !entry.second.checked; });
+}
+
+std::optional<PrefabLibrary::Read> PrefabLibrary::readFile(const std::string& name, std::string& error) const {
+    auto text = readAssetText(assetDir_ / (name + ".json"), error);
+    if (!text) return std::nullopt;
+    Read read{std::move(*text), {}};
+    read.digest = textDigest(read.text);
+    return read;
 }
 
 std::shared_ptr<const PrefabLibrary::Prefab> PrefabLibrary::find(const std::string& name, std::string& error, bool& inFile) {
     inFile = false;
     const auto it = cache_.find(name);
     if (it != cache_.end() && it->second.checked) return it->second.prefab;
-    if (name.empty() || name.find("..") != std::string::npos || name.front() == '/' || name.find('\\') != std::string::npos) {
+    if (!isValidName(name)) {
         error = "bad prefab name '" + name + "'";
         return nullptr;
     }
-    std::string readError;
-    auto text = readAssetText(assetDir_ / (name + ".json"), readError);
-    if (!text) {
-        if (it != cache_.end()) cache_.erase(it);
-        // A missing file is the fault of the name; a folder in its place, its own.
-        inFile = readError != "cannot open file";
-        error = inFile ? readError : "prefab '" + name + "': " + readError;
-        return nullptr;
+    std::optional<Read> read;
+    if (auto d = digested_.find(name); d != digested_.end()) {
+        read = std::move(d->second);
+        digested_.erase(d);
+    } else {
+        std::string readError;
+        read = readFile(name, readError);
+        if (!read) {
+            if (it != cache_.end()) cache_.erase(it);
+            // A missing file is the fault of the name; a folder in its place, its own.
+            inFile = readError != "cannot open file";
+            error = inFile ? readError : "prefab '" + name + "': " + readError;
+            return nullptr;
+        }
     }
-    const std::size_t hash = std::hash<std::string_view>{}(*text);
-    if (it != cache_.end() && it->second.textSize == text->size() && it->second.textHash == hash) {
+    if (it != cache_.end() && it->second.prefab->digest == read->digest) {
         it->second.checked = true;
         return it->second.prefab;
     }
-    return parse(name, *text, hash, error, inFile);
+    return parse(name, read->text, std::move(read->digest), error, inFile);
 }
 
-std::shared_ptr<const PrefabLibrary::Prefab> PrefabLibrary::parse(const std::string& name, const std::string& text, std::size_t hash,
-                                                  std::string& error, bool& inFile) {
+std::string PrefabLibrary::digestOf(const std::string& name) {
+    if (const auto it = cache_.find(name); it != cache_.end() && it->second.checked) return it->second.prefab->digest;
+    if (const auto d = digested_.find(name); d != digested_.end()) return d->second.digest;
+    if (!isValidName(name)) return {};
+    std::string error;
+    auto read = readFile(name, error);
+    if (!read) return {};
+    std::string digest = read->digest;
+    // Unchanged since it was parsed: kept for this load, as find() would.
+    if (const auto it = cache_.find(name); it != cache_.end() && it->second.prefab->digest == digest)
+        it->second.checked = true;
+    else
+        digested_.emplace(name, std::move(*read));
+    return digest;
+}
+
+std::shared_ptr<const PrefabLibrary::Prefab> PrefabLibrary::parse(const std::string& name, const std::string& text,
+                                                                  std::string digest, std::string& error, bool& inFile) {
     cache_.erase(name);
     std::string parseError;
     auto data = parseAssetJson(text, parseError);
@@ -121,28 +158,18 @@ std::shared_ptr<const PrefabLibrary::Prefab> PrefabLibrary::parse(const std::str
     markOrigin(*data, prefab->label, /*isScene=*/false);
     prefab->values = countValues(*data);
     prefab->data = std::move(*data);
+    prefab->digest = std::move(digest);
     Kept kept;
     kept.prefab = std::move(prefab);
-    kept.textSize = text.size();
-    kept.textHash = hash;
     kept.checked = true;
     return cache_.emplace(name, std::move(kept)).first->second.prefab;
 }
 
-PrefabLibrary::FileSet PrefabLibrary::filesRead() const {
-    FileSet files;
+std::map<std::string, std::string> PrefabLibrary::filesRead() const {
+    std::map<std::string, std::string> files;
     for (const auto& [name, kept] : cache_)
-        if (kept.checked) files.emplace(name, kept.prefab);
+        if (kept.checked) files.emplace(name, kept.prefab->digest);
     return files;
-}
-
-bool PrefabLibrary::unchanged(const FileSet& files) {
-    for (const auto& [name, prefab] : files) {
-        std::string error;
-        bool inFile = false;
-        if (find(name, error, inFile) != prefab) return false;
-    }
-    return true;
 }
 
 }  // namespace cs

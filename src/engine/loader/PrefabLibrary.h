@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -29,6 +30,7 @@ public:
         nlohmann::json data;     // one object, tagged by markOrigin
         std::string label;       // "assets/prefabs/cone.json"
         std::size_t values = 0;  // countValues(data)
+        std::string digest;      // textDigest of the file's text
     };
 
     explicit PrefabLibrary(std::filesystem::path assetDir);
@@ -47,25 +49,30 @@ public:
     std::shared_ptr<const Prefab> find(const std::string& name, std::string& error, bool& inFile);
     static std::string labelOf(const std::string& name) { return "assets/" + name + ".json"; }
 
-    // The files this load has read so far, by name.
-    using FileSet = std::map<std::string, std::shared_ptr<const Prefab>>;
-    FileSet filesRead() const;
-    // Reads each file again (for this load) and tells whether every one is
-    // still what the set holds.
-    bool unchanged(const FileSet& files);
+    // The files this load has read so far: each one's digest, by name.
+    std::map<std::string, std::string> filesRead() const;
+    // The textDigest of the file as this load reads it, without parsing it
+    // ("" when it cannot be read). A later find() in the same load parses
+    // the very text that was digested.
+    std::string digestOf(const std::string& name);
 
 private:
     struct Kept {
         std::shared_ptr<const Prefab> prefab;
-        std::size_t textSize = 0;
-        std::size_t textHash = 0;
         bool checked = false;  // read in this load
     };
-    std::shared_ptr<const Prefab> parse(const std::string& name, const std::string& text, std::size_t hash, std::string& error,
-                        bool& inFile);
+    std::shared_ptr<const Prefab> parse(const std::string& name, const std::string& text, std::string digest,
+                                        std::string& error, bool& inFile);
+
+    struct Read {
+        std::string text;
+        std::string digest;
+    };
+    std::optional<Read> readFile(const std::string& name, std::string& error) const;
 
     std::filesystem::path assetDir_;
     std::map<std::string, Kept> cache_;
+    std::map<std::string, Read> digested_;  // read by digestOf in this load, not parsed yet
 };
 
 }  // namespace cs

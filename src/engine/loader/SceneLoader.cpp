@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "engine/loader/AssetJson.h"
+#include "engine/loader/CheckRecord.h"
 #include "engine/loader/PrefabExpander.h"
 #include "engine/loader/PrefabLibrary.h"
 #include "engine/loader/SceneBuilder.h"
+#include "platform/ComponentRegistry.h"
 #include "platform/Fields.h"
 
 namespace cs {
@@ -137,8 +139,13 @@ struct SceneLoader::Impl {
     }
 };
 
-SceneLoader::SceneLoader(std::filesystem::path assetDir, SceneGraph& graph)
-    : assetDir_(std::move(assetDir)), graph_(graph), library_(std::make_shared<PrefabLibrary>(assetDir_)) {}
+SceneLoader::SceneLoader(std::filesystem::path assetDir, SceneGraph& graph, std::filesystem::path checkRecordFile)
+    : assetDir_(std::move(assetDir)),
+      graph_(graph),
+      library_(std::make_shared<PrefabLibrary>(assetDir_)),
+      checkRecordFile_(std::move(checkRecordFile)) {}
+
+SceneLoader::~SceneLoader() = default;
 
 std::optional<LoadedScene> SceneLoader::loadScene(const std::string& name, std::string& error) {
     std::string readError;
@@ -149,7 +156,7 @@ std::optional<LoadedScene> SceneLoader::loadScene(const std::string& name, std::
         error = label + ": " + readError;
         return std::nullopt;
     }
-    return build(std::move(*data), label, std::hash<std::string_view>{}(*text), error);
+    return build(std::move(*data), label, textDigest(*text), error);
 }
 
 std::optional<LoadedScene> SceneLoader::loadFromText(const std::string& text, const std::string& fileLabel,
@@ -160,23 +167,30 @@ std::optional<LoadedScene> SceneLoader::loadFromText(const std::string& text, co
         error = fileLabel + ": " + parseError;
         return std::nullopt;
     }
-    return build(std::move(*data), fileLabel, std::hash<std::string_view>{}(text), error);
+    return build(std::move(*data), fileLabel, textDigest(text), error);
 }
 
-std::optional<LoadedScene> SceneLoader::build(nlohmann::json data, const std::string& fileLabel, std::size_t textHash,
-                                              std::string& error) {
+bool SceneLoader::passedBefore(const std::string& fileLabel, const std::string& textDigest) {
+    const auto verdict = record_->find(fileLabel);
+    if (!verdict || verdict->sceneDigest != textDigest) return false;
+    return std::all_of(verdict->files.begin(), verdict->files.end(),
+                       [&](const auto& file) { return library_->digestOf(file.first) == file.second; });
+}
+
+std::optional<LoadedScene> SceneLoader::build(nlohmann::json data, const std::string& fileLabel,
+                                              const std::string& textDigest, std::string& error) {
     markOrigin(data, fileLabel, /*isScene=*/true);
     Impl impl{fileLabel, {}};
     library_->beginLoad();
-    const bool checkedBefore = deferHidden_ && checked_ && checked_->label == fileLabel &&
-                               checked_->textHash == textHash && library_->unchanged(checked_->files);
+    if (!record_) record_ = std::make_unique<CheckRecord>(checkRecordFile_, buildIdentity(ComponentRegistry::process()));
+    const bool checkedBefore = deferHidden_ && passedBefore(fileLabel, textDigest);
     try {
         bool checkSetShared = false;
         auto loaded = impl.run(data, {library_, &graph_, fileLabel, {}, deferHidden_, checkedBefore}, checkSetShared);
-        if (!checkedBefore) {
-            checked_.reset();
-            if (!checkSetShared) checked_ = Checked{fileLabel, textHash, library_->filesRead()};
-        }
+        // A check that set class-wide values must run at every load to set
+        // them again.
+        if (deferHidden_ && !checkedBefore && !checkSetShared)
+            record_->store(fileLabel, {textDigest, library_->filesRead()});
         library_->endLoad();
         return loaded;
     } catch (const LoadError& e) {

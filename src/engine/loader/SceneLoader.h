@@ -40,6 +40,7 @@
 
 namespace cs {
 
+class CheckRecord;
 class SceneGraph;
 
 // The scene-wide look, read and checked with the rest of the file.
@@ -58,10 +59,15 @@ struct LoadedScene {
 
 // Keep one loader for a run's loads: the prefab and level files it parsed
 // are kept for the next load of the same scene (see PrefabLibrary). A hidden
-// level is checked whole at load but made when first needed (SceneBuilder).
+// level is checked whole at load but made when first needed (SceneBuilder);
+// a scene whose text and files are what an earlier check passed (in this
+// run, or in one the check record remembers) is not checked again.
 class SceneLoader {
 public:
-    SceneLoader(std::filesystem::path assetDir, SceneGraph& graph);
+    // checkRecordFile: where verdicts are kept between runs; empty, they
+    // last as long as the loader.
+    SceneLoader(std::filesystem::path assetDir, SceneGraph& graph, std::filesystem::path checkRecordFile = {});
+    ~SceneLoader();
     // Reads assets/scenes/<name>.json. On failure returns nothing and sets
     // error to "<file>: object '<path>', component '<type>', field '<name>': <what>".
     std::optional<LoadedScene> loadScene(const std::string& name, std::string& error);
@@ -73,19 +79,16 @@ public:
 
 private:
     struct Impl;
-    // What the last load that checked hidden levels read: the same scene
-    // text and the same files again need no second check.
-    struct Checked {
-        std::string label;
-        std::size_t textHash = 0;
-        PrefabLibrary::FileSet files;
-    };
-    std::optional<LoadedScene> build(nlohmann::json data, const std::string& fileLabel, std::size_t textHash,
+    std::optional<LoadedScene> build(nlohmann::json data, const std::string& fileLabel, const std::string& textDigest,
                                      std::string& error);
-    std::optional<Checked> checked_;
+    // Whether a kept verdict covers the scene as it is now: the same text,
+    // and every file the check read still the same.
+    bool passedBefore(const std::string& fileLabel, const std::string& textDigest);
     std::filesystem::path assetDir_;
     SceneGraph& graph_;
     std::shared_ptr<PrefabLibrary> library_;  // shared with children still to be made
+    std::filesystem::path checkRecordFile_;
+    std::unique_ptr<CheckRecord> record_;  // made at the first load: it names the build's component types
     bool deferHidden_ = true;
 };
 

@@ -31,10 +31,11 @@ Lighting lightingOf(const Light* light, const SceneRenderSettings& rs, TextureLi
     l.hemisphere = rs.ambientMode() == AmbientMode::Flat ? 0.0f : 1.0f;
     if (const Material* sky = rs.sky()) {
         l.zenith = rgb(sky->color);
-        // The sky turns a degree a second or so; drawn in steps of a
-        // twentieth of a degree it looks the same, and a menu at rest is
-        // left alone between the steps.
-        constexpr float kSkyStepDegrees = 0.05f;
+        // The sky turns a degree a second or so. Its clouds are soft and far:
+        // moved on in quarter-degree steps (a few pixels, four times a second)
+        // they drift the same, and a menu at rest redraws its sky four times a
+        // second rather than twenty.
+        constexpr float kSkyStepDegrees = 0.25f;
         l.skyRotation = std::floor(sky->getFloat("_Rotation") / kSkyStepDegrees) * kSkyStepDegrees * kPi / 180.0f;
         if (!sky->texture.empty()) l.skyTexture = textures.get(sky->texture).id;
     }
