@@ -52,6 +52,11 @@ void bound(ModelPiece& piece) {
     for (const Vertex& v : piece.mesh.vertices) piece.radius = std::max(piece.radius, glm::distance(v.position, piece.centre));
 }
 
+void trimToSize(MeshData& mesh) {
+    mesh.vertices.shrink_to_fit();
+    mesh.indices.shrink_to_fit();
+}
+
 }  // namespace
 
 float Model::modelRadius() const {
@@ -93,6 +98,11 @@ std::vector<ModelPiece> Model::piecesUnder(std::optional<int> node) const {
         bound(piece);
         piece.coarse = simplifiedMesh(piece.mesh, kCoarseShare);
         piece.modelRadius = whole;
+        // The pieces are kept for as long as the model is shown: without the
+        // room left over from growing them, a level's models take a good
+        // part less.
+        trimToSize(piece.mesh);
+        trimToSize(piece.coarse);
     }
     return pieces;
 }

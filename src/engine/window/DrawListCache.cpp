@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include <glm/gtc/packing.hpp>
+
 #include "engine/window/DrawOrder.h"
 
 namespace cs {
@@ -58,6 +60,13 @@ int detailFor(const Item& item, const View& v) {
     return pixels >= kFinestPixels ? 0 : pixels >= kMiddlePixels ? 1 : 2;
 }
 
+template <glm::length_t N>
+std::array<std::uint16_t, N> halves(const glm::vec<N, float>& values) {
+    std::array<std::uint16_t, N> out{};
+    for (glm::length_t i = 0; i < N; ++i) out[static_cast<std::size_t>(i)] = glm::packHalf1x16(values[i]);
+    return out;
+}
+
 }  // namespace
 
 DrawListCache::DrawListCache()
@@ -67,17 +76,17 @@ DrawListCache::DrawListCache()
     gl::api.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_.id());
     // Attribute slots, as the scene and shadow shaders declare them.
     const auto stride = static_cast<GLsizei>(sizeof(SceneVertex));
-    auto attribute = [&](GLuint slot, GLint size, std::size_t offset) {
+    auto attribute = [&](GLuint slot, GLint size, std::size_t offset, GLenum type = GL_FLOAT) {
         gl::api.EnableVertexAttribArray(slot);
-        gl::api.VertexAttribPointer(slot, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+        gl::api.VertexAttribPointer(slot, size, type, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
     };
     attribute(0, 3, offsetof(SceneVertex, position));
     attribute(1, 3, offsetof(SceneVertex, normal));
     attribute(2, 2, offsetof(SceneVertex, uv));
     attribute(3, 3, offsetof(SceneVertex, local));
-    attribute(4, 4, offsetof(SceneVertex, color));
-    attribute(5, 4, offsetof(SceneVertex, params));
-    attribute(6, 2, offsetof(SceneVertex, surface));
+    attribute(4, 4, offsetof(SceneVertex, color), GL_HALF_FLOAT);
+    attribute(5, 4, offsetof(SceneVertex, params), GL_HALF_FLOAT);
+    attribute(6, 2, offsetof(SceneVertex, surface), GL_HALF_FLOAT);
     gl::api.BindVertexArray(0);
 }
 
@@ -123,23 +132,37 @@ const MeshData& DrawListCache::meshOf(const Pick& p, const MeshSet& meshes) cons
 }
 
 bool DrawListCache::replaceMoved(const MeshSet& meshes) {
-    // The pieces keep their places in the buffers; one upload covers the
-    // span from the first moved piece to the last (a driving car's pieces
-    // lie side by side, as the scene lists them).
-    std::size_t low = vertices_.size(), high = 0;
+    // The pieces keep their places in the buffer; pieces that moved and lie
+    // side by side (a driving car's, as the scene lists them) go up in one
+    // upload.
+    gl::api.BindBuffer(GL_ARRAY_BUFFER, vertexBuffer_.id());
+    bool moved = false;
     for (std::size_t i = 0; i < picks_.size(); ++i) {
         if (std::memcmp(&instances_[i], &drawnInstances_[i], sizeof(Instance)) == 0) continue;
-        const MeshData& mesh = meshOf(picks_[i], meshes);
-        place(instances_[i], mesh, vertices_.data() + firstVertex_[i]);
-        low = std::min<std::size_t>(low, firstVertex_[i]);
-        high = std::max<std::size_t>(high, firstVertex_[i] + mesh.vertices.size());
+        stage(instances_[i], meshOf(picks_[i], meshes), firstVertex_[i]);
+        moved = true;
     }
+    flushStaged();
     drawnInstances_.swap(instances_);
-    if (low >= high) return false;
-    gl::api.BindBuffer(GL_ARRAY_BUFFER, vertexBuffer_.id());
-    gl::api.BufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(low * sizeof(SceneVertex)),
-                          static_cast<GLsizeiptr>((high - low) * sizeof(SceneVertex)), vertices_.data() + low);
-    return true;
+    return moved;
+}
+
+void DrawListCache::stage(const Instance& inst, const MeshData& mesh, std::size_t at) {
+    if (!staged_.empty() && (at != stagedFirst_ + staged_.size() || staged_.size() >= kStagedVertices)) flushStaged();
+    if (staged_.empty()) {
+        stagedFirst_ = at;
+        staged_.reserve(kStagedVertices);
+    }
+    const std::size_t end = staged_.size();
+    staged_.resize(end + mesh.vertices.size());
+    place(inst, mesh, staged_.data() + end);
+}
+
+void DrawListCache::flushStaged() {
+    if (staged_.empty()) return;
+    gl::api.BufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(stagedFirst_ * sizeof(SceneVertex)),
+                          static_cast<GLsizeiptr>(staged_.size() * sizeof(SceneVertex)), staged_.data());
+    staged_.clear();
 }
 
 bool DrawListCache::rebuild(const std::vector<Item>& items, const View& v, bool shadowCasters, const MeshSet& meshes) {
@@ -152,7 +175,6 @@ bool DrawListCache::rebuild(const std::vector<Item>& items, const View& v, bool 
         for (const Batch& b : pending_) drawnKeys_.push_back(b.key);
         batches_.swap(pending_);
         fill(meshes);
-        uploadVertices();
         drawnInstances_.swap(instances_);
         drawnOrder_.clear();
         valid_ = true;
@@ -195,14 +217,17 @@ void DrawListCache::place(const Instance& inst, const MeshData& mesh, SceneVerte
     const Vec3 inverseSquared = 1.0f / glm::max(squared, Vec3(1e-8f));
     const Vec3 sized = glm::sqrt(squared);
     const Vec3 origin(m[3]);
+    const auto color = halves(inst.color);
+    const auto params = halves(inst.params);
+    const auto surface = halves(inst.surface);
     for (const Vertex& v : mesh.vertices) {
         out->position = turn * v.position + origin;
         out->normal = turn * (v.normal * inverseSquared);
         out->uv = v.uv;
         out->local = v.position * sized;
-        out->color = inst.color;
-        out->params = inst.params;
-        out->surface = inst.surface;
+        out->color = color;
+        out->params = params;
+        out->surface = surface;
         ++out;
     }
 }
@@ -234,16 +259,22 @@ void DrawListCache::fill(const MeshSet& meshes) {
     }
     batchStart_.resize(batches_.size());
     for (std::size_t b = 0; b < batches_.size(); ++b) batchStart_[b] = batches_[b].firstIndex;
-    vertices_.resize(vertexCount);
     indices_.resize(first);
     firstVertex_.resize(picks_.size());
+    // New storage each time, so the driver need not wait for the last draw;
+    // the vertices are placed a slice at a time into it, with no whole copy
+    // kept here.
+    gl::api.BindBuffer(GL_ARRAY_BUFFER, vertexBuffer_.id());
+    gl::api.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCount * sizeof(SceneVertex)), nullptr,
+                       GL_STREAM_DRAW);
     std::uint32_t base = 0;
     for (std::size_t n = 0; n < picks_.size(); ++n) {
         const MeshData& mesh = meshOf(picks_[n], meshes);
-        place(instances_[n], mesh, vertices_.data() + base);
+        stage(instances_[n], mesh, base);
         firstVertex_[n] = base;
         base += static_cast<std::uint32_t>(mesh.vertices.size());
     }
+    flushStaged();
     // Drop batches with nothing in them and put the rest in drawing order.
     std::vector<Batch> sorted;
     sorted.reserve(byRank.size());
@@ -252,18 +283,10 @@ void DrawListCache::fill(const MeshSet& meshes) {
     batches_.swap(sorted);
 }
 
-void DrawListCache::uploadVertices() {
-    // New storage each time, so the driver need not wait for the last draw.
-    gl::api.BindBuffer(GL_ARRAY_BUFFER, vertexBuffer_.id());
-    gl::api.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(SceneVertex)),
-                       vertices_.empty() ? nullptr : vertices_.data(), GL_STREAM_DRAW);
-}
-
-void DrawListCache::draw(bool transparent, const std::function<void(const BatchKey&)>& begin) const {
+void DrawListCache::draw(bool transparent, const std::function<bool(const BatchKey&)>& begin) const {
     gl::api.BindVertexArray(vao_.id());
     for (const Batch& b : batches_) {
-        if (b.key.transparent != transparent) continue;
-        begin(b.key);
+        if (b.key.transparent != transparent || !begin(b.key)) continue;
         gl::api.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
                              reinterpret_cast<const void*>(b.firstIndex * sizeof(std::uint32_t)));
     }

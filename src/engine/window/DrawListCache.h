@@ -30,8 +30,9 @@ public:
     // placed and uploaded again; otherwise the whole list is rebuilt.
     bool rebuild(const std::vector<Item>& items, const View& view, bool shadowCasters, const MeshSet& meshes);
     // Draws the opaque or the see-through batches; begin readies the program
-    // and texture for each batch's key.
-    void draw(bool transparent, const std::function<void(const BatchKey&)>& begin) const;
+    // and texture for each batch's key, and skips the batch when it returns
+    // false.
+    void draw(bool transparent, const std::function<bool(const BatchKey&)>& begin) const;
 
     // Items in the list now.
     std::size_t size() const { return drawnPicks_.size(); }
@@ -53,15 +54,17 @@ private:
         std::size_t indexCount = 0;
     };
     // Vertices as the scene and shadow shaders read them: in world space,
-    // with their shape's material.
+    // with their shape's material. The material is the same on every vertex
+    // of a piece and needs no more than half-precision floats (a glowing
+    // colour may go past 1), which keeps the buffer a sixth smaller.
     struct SceneVertex {
         Vec3 position;
         Vec3 normal;
         Vec2 uv;
         Vec3 local;  // position on the unscaled-but-sized shape, for the dissolve grain
-        Vec4 color;
-        Vec4 params;
-        Vec2 surface;
+        std::array<std::uint16_t, 4> color;
+        std::array<std::uint16_t, 4> params;
+        std::array<std::uint16_t, 2> surface;
     };
 
     void pick(const std::vector<Item>& items, const View& view, bool shadowCasters);
@@ -73,7 +76,14 @@ private:
     static void place(const Instance& inst, const MeshData& mesh, SceneVertex* out);
     const MeshData& meshOf(const Pick& p, const MeshSet& meshes) const;
     void fill(const MeshSet& meshes);
-    void uploadVertices();
+    // Places a piece's vertices for the buffer's place at; pieces staged
+    // side by side go up together at the next flush.
+    void stage(const Instance& inst, const MeshData& mesh, std::size_t at);
+    void flushStaged();
+
+    // Vertices staged at most before an upload: the slice stays small
+    // whatever the list's size.
+    static constexpr std::size_t kStagedVertices = 2048;
 
     struct Ranked {
         std::uint16_t batch;
@@ -86,8 +96,9 @@ private:
     std::vector<BatchKey> drawnKeys_;
     std::vector<Pick> picks_, drawnPicks_;
     std::vector<Instance> instances_, drawnInstances_;
-    std::vector<SceneVertex> vertices_;
-    std::vector<std::uint32_t> firstVertex_;  // of each drawn pick in vertices_
+    std::vector<SceneVertex> staged_;  // vertices on their way to the buffer, from stagedFirst_ on
+    std::size_t stagedFirst_ = 0;
+    std::vector<std::uint32_t> firstVertex_;  // of each drawn pick in the vertex buffer
     std::vector<std::uint32_t> indices_;
     std::vector<std::size_t> cursor_;
     std::vector<std::size_t> batchStart_;  // first index of each of this layout's batches

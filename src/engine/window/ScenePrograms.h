@@ -3,10 +3,12 @@
 // the full profile, lit and fogged per vertex on the software one (with
 // variants that fog per pixel for wide and for textured surfaces, so that
 // the others skip that work and the lookup), and the dissolve variant on
-// both for surfaces that may discard.
-#include <string>
+// both for surfaces that may discard. Each is built the first time a batch
+// needs it, and is given the view's settings only when it is used.
+#include <array>
+#include <cstdint>
 
-#include "engine/window/GlObjects.h"
+#include "engine/window/OnDemandProgram.h"
 #include "engine/window/RenderItems.h"
 #include "engine/window/Shaders.h"
 
@@ -14,20 +16,37 @@ namespace cs {
 
 class ScenePrograms {
 public:
-    ScenePrograms(ShaderDialect dialect, bool software, std::string& error);
-    // Sets the view and its light on every program in use.
-    void setView(const View& view, const Lighting& lighting, const Mat4& lightViewProj, bool shadowMap) const;
-    // Uses the program for a batch and binds its texture.
-    void begin(const BatchKey& key) const;
+    ScenePrograms(ShaderDialect dialect, bool software);
+    // The view and its light, for every program used until the next view.
+    void setView(const View& view, const Lighting& lighting, const Mat4& lightViewProj, bool shadowMap);
+    // Uses the program for a batch and binds its texture; false when that
+    // program cannot be built and the batch is to be skipped.
+    bool begin(const BatchKey& key);
+    // How many programs have been built so far.
+    int builtCount() const;
 
 private:
-    void setUniforms(const gl::Program& program, const View& view, const Lighting& lighting, const Mat4& lightViewProj,
-                     bool shadowMap) const;
+    enum Variant { Lit, Dissolve, VertexLit, VertexLitWide, VertexLitTextured, kVariantCount };
 
-    const gl::Program& softwareProgram(const BatchKey& key) const;
+    struct ViewSettings {
+        View view;
+        Lighting lighting;
+        Mat4 lightViewProj{1.0f};
+        bool shadowMap = false;
+    };
+
+    struct Slot {
+        OnDemandProgram program;
+        std::uint64_t viewSet = 0;  // the setView call its uniforms come from
+    };
+
+    Variant variantFor(const BatchKey& key) const;
+    void setUniforms(const gl::Program& program) const;
 
     bool software_;
-    gl::Program scene_, sceneDissolve_, sceneVertexLit_, sceneVertexLitWide_, sceneVertexLitTextured_;
+    std::array<Slot, kVariantCount> slots_;
+    ViewSettings settings_;
+    std::uint64_t viewSet_ = 0;
 };
 
 }  // namespace cs

@@ -61,7 +61,7 @@ SceneRenderer::SceneRenderer(ShaderDialect dialect, WindowBuffer window, Texture
     backBufferKept_ = software_ && window.kept;
     if (const auto forced = settings::softwareProfile.given()) software_ = *forced;
     textures_.setMipBlending(!software_);
-    programs_ = std::make_unique<ScenePrograms>(dialect, software_, error_);
+    programs_ = std::make_unique<ScenePrograms>(dialect, software_);
     shadow_ = std::make_unique<ShadowPass>(dialect, !software_, error_);
     sky_ = std::make_unique<SkyPass>(dialect, software_, error_);
     target_ = std::make_unique<ViewTarget>(dialect, error_);
@@ -252,7 +252,7 @@ void SceneRenderer::drawView(const View& v, int width, int height, const DrawLis
     programs_->setView(v, lighting_, shadow_->lightViewProj(), shadowMapOn());
     gl::bindTexture(0, shadow_->map());
     gl::bindTexture(1, textures_.noise().id);
-    const auto begin = [this](const BatchKey& key) { programs_->begin(key); };
+    const auto begin = [this](const BatchKey& key) { return programs_->begin(key); };
     list.draw(false, begin);
     sky_->draw(v, lighting_, textures_.noise().id);
     gl::api.Enable(GL_BLEND);

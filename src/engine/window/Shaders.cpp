@@ -337,58 +337,9 @@ void main() {
 const char* kUpscaleFragment = R"(
 in vec2 vUv;
 uniform sampler2D uTexture;
-#ifdef OVERLAY
-// The UI drawn beforehand, pixel for pixel, with premultiplied alpha.
-uniform sampler2D uOverlay;
-#endif
 out vec4 fragColor;
 void main() {
-    vec4 view = texture(uTexture, vUv);
-#ifdef OVERLAY
-    vec4 ui = texelFetch(uOverlay, ivec2(gl_FragCoord.xy), 0);
-    fragColor = vec4(ui.rgb + view.rgb * (1.0 - ui.a), 1.0);
-#else
-    fragColor = view;
-#endif
-}
-)";
-
-const char* kUiVertex = R"(
-layout(location = 0) in vec2 aCorner;   // 0..1, y down
-uniform vec4 uRect;                     // pixels: x, y, width, height (y down)
-uniform vec2 uScreen;
-uniform vec4 uUvRect;                   // u0, v0, u1, v1
-uniform vec2 uTurn;                     // cosine and sine of a turn about the centre, clockwise on screen
-out vec2 vUv;
-out vec2 vLocal;
-void main() {
-    vec2 d = (aCorner - 0.5) * uRect.zw;
-    vec2 p = uRect.xy + 0.5 * uRect.zw + vec2(d.x * uTurn.x - d.y * uTurn.y, d.x * uTurn.y + d.y * uTurn.x);
-    vLocal = aCorner * uRect.zw;
-    vUv = mix(uUvRect.xy, uUvRect.zw, aCorner);
-    gl_Position = vec4(p.x / uScreen.x * 2.0 - 1.0, 1.0 - p.y / uScreen.y * 2.0, 0.0, 1.0);
-}
-)";
-
-const char* kUiFragment = R"(
-in vec2 vUv;
-in vec2 vLocal;
-uniform vec4 uRect;
-uniform vec4 uColor;       // top
-uniform vec4 uColorBottom; // bottom (the same for a flat fill)
-uniform float uRadius;
-uniform float uTextured;
-uniform sampler2D uTexture;
-out vec4 fragColor;
-void main() {
-    vec2 halfSize = uRect.zw * 0.5;
-    float r = min(uRadius, min(halfSize.x, halfSize.y));
-    vec2 q = abs(vLocal - halfSize) - (halfSize - vec2(r));
-    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
-    float coverage = clamp(0.5 - d, 0.0, 1.0);
-    vec4 color = mix(uColor, uColorBottom, clamp(vLocal.y / max(uRect.w, 1.0), 0.0, 1.0));
-    if (uTextured > 0.5) color *= texture(uTexture, vUv);
-    fragColor = vec4(color.rgb, color.a * coverage);
+    fragColor = texture(uTexture, vUv);
 }
 )";
 
@@ -412,7 +363,6 @@ bool compile(GLuint shader, const std::string& source, std::string& log) {
 const ProgramSource kSceneProgram{"scene", kSceneVertex, kSceneFragment};
 const ProgramSource kShadowProgram{"shadow", kShadowVertex, kShadowFragment};
 const ProgramSource kSkyProgram{"sky", kSkyVertex, kSkyFragment};
-const ProgramSource kUiProgram{"ui", kUiVertex, kUiFragment};
 const ProgramSource kUpscaleProgram{"upscale", kUpscaleVertex, kUpscaleFragment};
 
 gl::Program buildProgram(const ProgramSource& source, ShaderDialect dialect, std::string& error,

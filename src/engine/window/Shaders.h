@@ -19,7 +19,6 @@ struct ProgramSource {
 extern const ProgramSource kSceneProgram;   // lit, unlit, snow and dissolve surfaces
 extern const ProgramSource kShadowProgram;  // depth from the light
 extern const ProgramSource kSkyProgram;
-extern const ProgramSource kUiProgram;
 extern const ProgramSource kUpscaleProgram;  // a reduced-size view stretched over the screen
 
 // Compiles and links; on failure returns an empty program and sets error to

@@ -90,7 +90,10 @@ void ShadowPass::render(const std::vector<Item>& items, const View& focus, const
         gl::setSampler(*p, "uNoise", 1);
     }
     gl::bindTexture(1, noise);
-    casters_.draw(false, [&](const BatchKey& key) { gl::api.UseProgram(key.dissolve ? shadowDissolve_.id() : shadow_.id()); });
+    casters_.draw(false, [&](const BatchKey& key) {
+        gl::api.UseProgram(key.dissolve ? shadowDissolve_.id() : shadow_.id());
+        return true;
+    });
     gl::api.Disable(GL_POLYGON_OFFSET_FILL);
     gl::api.BindFramebuffer(GL_FRAMEBUFFER, 0);
 }

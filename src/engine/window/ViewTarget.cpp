@@ -25,8 +25,7 @@ bool hasExtension(const char* name) {
 
 }  // namespace
 
-ViewTarget::ViewTarget(ShaderDialect dialect, std::string& error) {
-    if (error.empty()) copy_ = buildProgram(kUpscaleProgram, dialect, error);
+ViewTarget::ViewTarget(ShaderDialect dialect, std::string& error) : copy_(kUpscaleProgram, dialect, "upscale") {
     if (!error.empty()) return;
     screen_ = ClipSpaceMesh::fullScreen();
     bgraTargets_ = dialect == ShaderDialect::Es300 && hasExtension("GL_EXT_texture_format_BGRA8888");
@@ -57,15 +56,17 @@ bool ViewTarget::prepare(int width, int height) {
     return complete;
 }
 
-void ViewTarget::present(int width, int height, const EdgeSmoothing* smoothing) const {
+void ViewTarget::present(int width, int height, const EdgeSmoothing* smoothing) {
     // It covers the whole window: nothing underneath needs clearing.
     gl::api.BindFramebuffer(GL_FRAMEBUFFER, 0);
     gl::api.Viewport(0, 0, width, height);
     gl::api.Disable(GL_DEPTH_TEST);
     gl::api.Disable(GL_BLEND);
     if (smoothing && smoothing->draw(target_.color.id(), target_.width, target_.height, screen_)) return;
-    gl::api.UseProgram(copy_.id());
-    gl::setSampler(copy_, "uTexture", 0);
+    const gl::Program* copy = copy_.get();
+    if (!copy) return;
+    gl::api.UseProgram(copy->id());
+    gl::setSampler(*copy, "uTexture", 0);
     gl::bindTexture(0, target_.color.id());
     screen_.draw();
 }

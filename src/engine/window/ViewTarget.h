@@ -12,6 +12,7 @@
 #include "engine/window/ClipSpaceMesh.h"
 #include "engine/window/EdgeSmoothing.h"
 #include "engine/window/GlObjects.h"
+#include "engine/window/OnDemandProgram.h"
 #include "engine/window/RenderItems.h"
 #include "engine/window/Shaders.h"
 #include "engine/window/Textures.h"
@@ -51,10 +52,12 @@ public:
     void setShown(std::optional<ShownView> view) { shown_ = std::move(view); }
     // Puts the target over the whole window (width x height), through the
     // edge smoothing when one is given.
-    void present(int width, int height, const EdgeSmoothing* smoothing) const;
+    void present(int width, int height, const EdgeSmoothing* smoothing);
 
 private:
-    gl::Program copy_;
+    // Built only once the view is first drawn into its own target: a
+    // software rasteriser draws straight into the window.
+    OnDemandProgram copy_;
     ClipSpaceMesh screen_;
     RenderTarget target_;
     std::optional<ShownView> shown_;
