@@ -2,11 +2,10 @@
 
 #include "engine/window/GlUniforms.h"
 #include "engine/window/SkyGrid.h"
-#include "platform/Log.h"
 
 namespace cs {
 
-SkyPass::SkyPass(ShaderDialect dialect, bool software, std::string& error) : dialect_(dialect), software_(software) {
+SkyPass::SkyPass(ShaderDialect dialect, bool software, std::string& error) : software_(software), sky_(kSkyProgram, dialect, "sky") {
     if (!error.empty()) return;
     if (software_) {
         skyVertex_ = buildProgram(kSkyProgram, dialect, error, "#define VERTEX_SKY\n");
@@ -18,22 +17,8 @@ SkyPass::SkyPass(ShaderDialect dialect, bool software, std::string& error) : dia
         gl::api.EnableVertexAttribArray(0);
         gl::api.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
         gl::api.BindVertexArray(0);
-    } else {
-        sky_ = buildProgram(kSkyProgram, dialect, error);
-        if (!error.empty()) return;
     }
     screen_ = ClipSpaceMesh::fullScreen();
-}
-
-const gl::Program* SkyPass::perPixel() {
-    if (sky_.id() != 0) return &sky_;
-    if (perPixelFailed_) return nullptr;
-    std::string error;
-    sky_ = buildProgram(kSkyProgram, dialect_, error);
-    if (error.empty()) return &sky_;
-    perPixelFailed_ = true;
-    logError("the textured sky is not drawn: " + error);
-    return nullptr;
 }
 
 void SkyPass::drawGrid(const Mat4& inverseViewProj, const View& v, const Lighting& lighting) {
@@ -53,7 +38,7 @@ void SkyPass::draw(const View& v, const Lighting& lighting, GLuint noise) {
     // A textured sky keeps its per-pixel lookup (its seam would smear
     // across a coarse grid).
     const bool coarse = software_ && !lighting.skyTexture;
-    const gl::Program* chosen = coarse ? &skyVertex_ : perPixel();
+    const gl::Program* chosen = coarse ? &skyVertex_ : sky_.get();
     if (!chosen) return;
     const gl::Program& sky = *chosen;
     const Mat4 inverseViewProj = glm::inverse(v.projection * v.view);

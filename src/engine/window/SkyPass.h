@@ -9,6 +9,7 @@
 
 #include "engine/window/ClipSpaceMesh.h"
 #include "engine/window/GlObjects.h"
+#include "engine/window/OnDemandProgram.h"
 #include "engine/window/RenderItems.h"
 #include "engine/window/Shaders.h"
 
@@ -20,15 +21,13 @@ public:
     void draw(const View& view, const Lighting& lighting, GLuint noise);
 
 private:
-    // The per-pixel program, built when first needed: the software profile
-    // needs it only for a textured sky.
-    const gl::Program* perPixel();
     void drawGrid(const Mat4& inverseViewProj, const View& view, const Lighting& lighting);
 
-    ShaderDialect dialect_;
     bool software_;
-    bool perPixelFailed_ = false;
-    gl::Program sky_, skyVertex_;
+    // Per pixel, built when first drawn: the software profile needs it
+    // only for a textured sky.
+    OnDemandProgram sky_;
+    gl::Program skyVertex_;
     ClipSpaceMesh screen_;
     gl::VertexArray gridVao_;
     gl::Buffer gridBuffer_;
