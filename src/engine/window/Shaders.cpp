@@ -169,9 +169,9 @@ vec3 highlight(vec3 base, vec3 n, float lit) {
     float rough = clamp(vSurface.y, 0.08, 1.0);
     float shininess = min(2.0 / (rough * rough * rough * rough) - 2.0, 1024.0);
     vec3 h = normalize(uToLight + normalize(uCameraPos - vWorld));
-    float spec = pow(max(dot(n, h), 0.0), max(shininess, 1.0)) * min((shininess + 8.0) / 8.0, 8.0);
+    float glint = pow(max(dot(n, h), 0.0), max(shininess, 1.0)) * min((shininess + 8.0) / 8.0, 8.0);
     vec3 tint = mix(vec3(0.04), base, vSurface.x);
-    return tint * uLightColor * (spec * lit * (1.0 - rough));
+    return tint * uLightColor * (glint * lit * (1.0 - rough));
 }
 
 void main() {
