@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/window/GlUniforms.h"
+#include "engine/window/Textures.h"
 #include "platform/Log.h"
 
 namespace cs {
@@ -21,10 +22,7 @@ ShadowPass::ShadowPass(ShaderDialect dialect, bool drawing, std::string& error) 
     map_ = gl::Texture::create();
     gl::api.BindTexture(GL_TEXTURE_2D, map_.id());
     gl::api.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size_, size_, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-    gl::api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    gl::api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    gl::api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    gl::api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    setSampling(false, GL_CLAMP_TO_EDGE);
     gl::api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     gl::api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     fbo_ = gl::Framebuffer::create();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "engine/window/Textures.h"
 #include "platform/Log.h"
 
 namespace cs {
@@ -132,10 +133,7 @@ TextureRef TextCache::get(const std::string& text, int pixelSize, bool bold, int
     gl::api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
     gl::api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
     gl::api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
-    gl::api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    gl::api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    gl::api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    gl::api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    setSampling(false, GL_CLAMP_TO_EDGE);
     e.ref = {e.texture.id(), width, height, false};
     e.lastUsed = frame_;
     const TextureRef ref = e.ref;

@@ -30,15 +30,15 @@ struct RenderTarget {
     int height = 0;
 };
 
+// Linear filtering (mipmapped when asked, blending two mip sizes unless told
+// not to) and the given wrap, for the texture bound to GL_TEXTURE_2D.
+void setSampling(bool mipmaps, GLint wrap, bool blendMips = true);
+
 // Makes a colour texture (linearly filtered, clamped at its edges) and a depth
 // texture of this size and a framebuffer drawing into both. The colour is in
 // the given layout (GL_RGBA, or the BGRA of an extension). Returns whether the
-// framebuffer is complete; the target is left empty when it is not. A target
-// only drawn flat (the UI's overlay) goes without the depth texture, which is
-// as large as its colour.
-enum class TargetDepth { With, Without };
-bool makeRenderTarget(RenderTarget& target, int width, int height, GLenum colorInternal, GLenum colorFormat,
-                      TargetDepth depth = TargetDepth::With);
+// framebuffer is complete; the target is left empty when it is not.
+bool makeRenderTarget(RenderTarget& target, int width, int height, GLenum colorInternal, GLenum colorFormat);
 
 class TextureLibrary {
 public:
