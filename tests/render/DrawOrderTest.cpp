@@ -8,22 +8,13 @@
 #include <vector>
 
 #include "engine/window/DrawOrder.h"
+#include "render/ShapeItem.h"
 
 namespace {
 
 using cs::MeshShape;
 using cs::Vec3;
-
-// A unit shape scaled to size and standing with its centre at the point.
-cs::Item shapeAt(MeshShape shape, const Vec3& centre, const Vec3& size, bool transparent = false) {
-    cs::Item item{};
-    item.instance.model = glm::scale(glm::translate(cs::Mat4(1.0f), centre), size);
-    item.shape = shape;
-    item.key = {0, transparent, false, false};
-    item.centre = centre;
-    item.bound = 0.5f * glm::length(size);
-    return item;
-}
+using cs::test::shapeAt;
 
 // From 2 m up, 10 m behind the origin, looking along +Z.
 cs::View eyeView() {

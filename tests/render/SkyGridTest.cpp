@@ -1,13 +1,15 @@
 // The software sky's cells: whatever the view, they cover the screen once
 // with no gap; cells that join into larger ones show only the plain ground
 // colour; a view up into the sky or one that sees the sun's glow low over
-// the ground keeps every small cell.
+// the ground keeps every small cell; cells the ground fills are left out,
+// and no others.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
 #include "engine/window/SkyGrid.h"
+#include "render/ShapeItem.h"
 
 namespace {
 
@@ -92,6 +94,68 @@ TEST_P(SkyGrid, CoversTheScreenOnceAndJoinsOnlyPlainGround) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, SkyGrid, testing::ValuesIn(kCases), [](const auto& info) {
+    std::string name;
+    for (const char* p = info.param.name; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    return name;
+});
+
+// A ground plane, as the sky's cover: the cells it fills are left out, and
+// every point of the screen that no cell covers sees the ground.
+struct CoverCase {
+    const char* name;
+    float pitchDegrees;
+    float groundEnds;  // the ground's far edge along +Z; it reaches as far back and to each side
+    bool none;         // no cell is left
+};
+
+const CoverCase kCoverCases[] = {
+    {"looking down at a wide ground", 70.0f, 500.0f, true},
+    {"looking level at a ground ending ahead", 0.0f, 30.0f, false},
+    {"looking level at a ground past the far plane", 5.0f, 5000.0f, false},
+};
+
+class SkyGridCover : public testing::TestWithParam<CoverCase> {};
+
+TEST_P(SkyGridCover, LeavesOutOnlyWhatTheGroundFills) {
+    const CoverCase& c = GetParam();
+    const cs::Vec3 eye{0.0f, 2.0f, 0.0f};
+    const cs::Vec3 toSun = glm::normalize(cs::Vec3(0.0f, 0.9f, 0.43589f));
+    const float pitch = glm::radians(c.pitchDegrees);
+    const float farPlane = 1000.0f;
+    cs::View v;
+    v.position = eye;
+    v.view = glm::lookAt(eye, eye + cs::Vec3(0.0f, -std::sin(pitch), std::cos(pitch)), cs::Vec3(0, 1, 0));
+    v.projection = glm::perspective(glm::radians(60.0f), 16.0f / 9.0f, 0.3f, farPlane);
+    v.pixelsPerUnit = v.projection[1][1] * 0.5f * 720.0f;
+    const float half = c.groundEnds;
+    const cs::Item ground = cs::test::shapeAt(cs::MeshShape::Plane, {0, 0, 0}, {2 * half, 1, 2 * half});
+    const cs::Mat4 inverse = glm::inverse(v.projection * v.view);
+    const std::vector<float> corners = cs::skyGridCorners(inverse, eye, toSun, cs::SkyCover({ground}, v, 1280, 720));
+    ASSERT_EQ(corners.size() % 6, 0u);
+    EXPECT_EQ(corners.empty(), c.none);
+    const std::vector<float> whole = cs::skyGridCorners(inverse, eye, toSun);
+    EXPECT_LT(corners.size(), whole.size()) << "the ground fills some cells";
+
+    const std::vector<Triangle> triangles = trianglesOf(corners);
+    for (int sy = 0; sy < kRows * 3; ++sy)
+        for (int sx = 0; sx < kColumns * 3; ++sx) {
+            const float px = -1.0f + (static_cast<float>(sx) + 0.37f) * 2.0f / (kColumns * 3);
+            const float py = -1.0f + (static_cast<float>(sy) + 0.61f) * 2.0f / (kRows * 3);
+            int hits = 0;
+            for (const Triangle& t : triangles) hits += inside(t, px, py) ? 1 : 0;
+            ASSERT_LE(hits, 1) << "at " << px << ", " << py;
+            if (hits == 1) continue;
+            // Left out: the ray meets the ground, nearer than the far plane.
+            const cs::Vec4 far = inverse * cs::Vec4(px, py, 1.0f, 1.0f);
+            const cs::Vec3 ray = cs::Vec3(far) / far.w - eye;
+            ASSERT_LT(ray.y, 0.0f) << "at " << px << ", " << py;
+            const cs::Vec3 met = eye + ray * (-eye.y / ray.y);
+            EXPECT_LT(std::max(std::abs(met.x), std::abs(met.z)), half) << "at " << px << ", " << py;
+            EXPECT_LT(glm::length(met - eye), glm::length(ray)) << "at " << px << ", " << py;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, SkyGridCover, testing::ValuesIn(kCoverCases), [](const auto& info) {
     std::string name;
     for (const char* p = info.param.name; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
     return name;

@@ -6,6 +6,7 @@
 #include <glm/gtc/packing.hpp>
 
 #include "engine/window/DrawOrder.h"
+#include "engine/window/Frustum.h"
 
 namespace cs {
 
@@ -15,23 +16,6 @@ namespace {
 // finest mesh, then the next one; smaller ones the coarsest.
 constexpr float kFinestPixels = 48.0f;
 constexpr float kMiddlePixels = 18.0f;
-
-// The six planes of a view-projection (a, b, c, d with inside >= 0).
-std::array<Vec4, 6> frustumPlanes(const Mat4& m) {
-    const Vec4 row0(m[0][0], m[1][0], m[2][0], m[3][0]);
-    const Vec4 row1(m[0][1], m[1][1], m[2][1], m[3][1]);
-    const Vec4 row2(m[0][2], m[1][2], m[2][2], m[3][2]);
-    const Vec4 row3(m[0][3], m[1][3], m[2][3], m[3][3]);
-    std::array<Vec4, 6> planes{row3 + row0, row3 - row0, row3 + row1, row3 - row1, row3 + row2, row3 - row2};
-    for (Vec4& p : planes) p /= std::max(glm::length(Vec3(p)), 1e-12f);
-    return planes;
-}
-
-bool outside(const std::array<Vec4, 6>& planes, const Vec3& centre, float radius) {
-    for (const Vec4& p : planes)
-        if (glm::dot(Vec3(p), centre) + p.w < -radius) return true;
-    return false;
-}
 
 // Model pieces whose outline is under this many pixels across its radius
 // (a distant car's lamps, its steering wheel) are not drawn; models under
@@ -100,7 +84,7 @@ void DrawListCache::pick(const std::vector<Item>& items, const View& v, bool sha
     for (std::size_t i = 0; i < items.size(); ++i) {
         const Item& item = items[i];
         if (shadowCasters && !item.castsShadow) continue;
-        if (outside(planes, item.centre, item.bound)) continue;
+        if (outsideFrustum(planes, item.centre, item.bound)) continue;
         const MeshData* piece = item.mesh ? pieceFor(item, v) : nullptr;
         if (item.mesh && !piece) continue;
         BatchKey key = item.key;

@@ -254,7 +254,9 @@ void SceneRenderer::drawView(const View& v, int width, int height, const DrawLis
     gl::bindTexture(1, textures_.noise().id);
     const auto begin = [this](const BatchKey& key) { return programs_->begin(key); };
     list.draw(false, begin);
-    sky_->draw(v, lighting_, textures_.noise().id);
+    // On the software profile the sky is left out where the ground or
+    // another large face fills the screen.
+    sky_->draw(v, lighting_, textures_.noise().id, software_ ? SkyCover(items_, v, width, height) : SkyCover{});
     gl::api.Enable(GL_BLEND);
     gl::api.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl::api.DepthMask(GL_FALSE);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 namespace cs {
 
@@ -42,14 +43,22 @@ void addRect(std::vector<float>& out, const Rect& rect) {
 
 }  // namespace
 
-std::vector<float> skyGridCorners(const Mat4& inverseViewProj, const Vec3& eye, const Vec3& toSun) {
+std::vector<float> skyGridCorners(const Mat4& inverseViewProj, const Vec3& eye, const Vec3& toSun, const SkyCover& cover) {
     std::array<std::array<bool, kColumns + 1>, kRows + 1> plain{};
+    std::array<std::array<std::uint32_t, kColumns + 1>, kRows + 1> met{};
     for (int r = 0; r <= kRows; ++r)
-        for (int c = 0; c <= kColumns; ++c) plain[r][c] = plainGround(inverseViewProj, eye, toSun, columnX(c), rowY(r));
+        for (int c = 0; c <= kColumns; ++c) {
+            plain[r][c] = plainGround(inverseViewProj, eye, toSun, columnX(c), rowY(r));
+            met[r][c] = cover.empty() ? 0u : cover.facesMet(columnX(c), rowY(r));
+        }
+    // A cell that one face fills is left out.
+    const auto hidden = [&](int c, int r) { return (met[r][c] & met[r][c + 1] & met[r + 1][c] & met[r + 1][c + 1]) != 0; };
     // A cell is plain when its four corners are: the rays below the ground
     // line form a convex cone, so a rectangle of plain corners is plain
     // throughout, and so is a run of such cells or a stack of equal runs.
-    const auto plainCell = [&](int c, int r) { return plain[r][c] && plain[r][c + 1] && plain[r + 1][c] && plain[r + 1][c + 1]; };
+    const auto plainCell = [&](int c, int r) {
+        return plain[r][c] && plain[r][c + 1] && plain[r + 1][c] && plain[r + 1][c + 1] && !hidden(c, r);
+    };
     std::vector<float> out;
     out.reserve(kColumns * kRows * 12);
     std::vector<Rect> open, next;
@@ -57,7 +66,7 @@ std::vector<float> skyGridCorners(const Mat4& inverseViewProj, const Vec3& eye, 
         next.clear();
         for (int c = 0; c < kColumns;) {
             if (!plainCell(c, r)) {
-                addRect(out, {c, c + 1, r, r + 1});
+                if (!hidden(c, r)) addRect(out, {c, c + 1, r, r + 1});
                 ++c;
                 continue;
             }

@@ -4,16 +4,19 @@
 // the sun's glow need that many corners to stay soft. Looking down, most of
 // the screen shows the plain ground colour, whose cells are joined into a
 // few large rectangles: each triangle costs the rasteriser its setup and
-// binning, whatever it covers.
+// binning, whatever it covers. Cells that a face of the scene fills are
+// left out.
 #include <vector>
 
+#include "engine/window/SkyCover.h"
 #include "platform/Math.h"
 
 namespace cs {
 
 // Clip-space x, y pairs, three corners a triangle, for a view whose
 // inverse view-projection and eye position are given, with the sun in
-// direction toSun.
-std::vector<float> skyGridCorners(const Mat4& inverseViewProj, const Vec3& eye, const Vec3& toSun);
+// direction toSun; none in the cells that the cover fills.
+std::vector<float> skyGridCorners(const Mat4& inverseViewProj, const Vec3& eye, const Vec3& toSun,
+                                  const SkyCover& cover = {});
 
 }  // namespace cs

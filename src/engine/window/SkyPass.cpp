@@ -21,8 +21,9 @@ SkyPass::SkyPass(ShaderDialect dialect, bool software, std::string& error) : sof
     screen_ = ClipSpaceMesh::fullScreen();
 }
 
-void SkyPass::drawGrid(const Mat4& inverseViewProj, const View& v, const Lighting& lighting) {
-    const std::vector<float> corners = skyGridCorners(inverseViewProj, v.position, lighting.toLight);
+void SkyPass::drawGrid(const Mat4& inverseViewProj, const View& v, const Lighting& lighting, const SkyCover& cover) {
+    const std::vector<float> corners = skyGridCorners(inverseViewProj, v.position, lighting.toLight, cover);
+    if (corners.empty()) return;
     gl::api.BindVertexArray(gridVao_.id());
     gl::api.BindBuffer(GL_ARRAY_BUFFER, gridBuffer_.id());
     if (corners.size() > gridCapacity_) {
@@ -34,7 +35,7 @@ void SkyPass::drawGrid(const Mat4& inverseViewProj, const View& v, const Lightin
     gl::api.BindVertexArray(0);
 }
 
-void SkyPass::draw(const View& v, const Lighting& lighting, GLuint noise) {
+void SkyPass::draw(const View& v, const Lighting& lighting, GLuint noise, const SkyCover& cover) {
     // A textured sky keeps its per-pixel lookup (its seam would smear
     // across a coarse grid).
     const bool coarse = software_ && !lighting.skyTexture;
@@ -57,7 +58,10 @@ void SkyPass::draw(const View& v, const Lighting& lighting, GLuint noise) {
     gl::bindTexture(2, lighting.skyTexture);
     gl::api.DepthFunc(GL_LEQUAL);
     gl::api.DepthMask(GL_FALSE);
-    if (coarse) drawGrid(inverseViewProj, v, lighting);
+    // The grid's cells serve a textured sky too: its rays interpolate
+    // across them as across the whole screen, and the filled ones are left
+    // out.
+    if (software_) drawGrid(inverseViewProj, v, lighting, cover);
     else screen_.draw();
     gl::api.DepthMask(GL_TRUE);
     gl::api.DepthFunc(GL_LESS);

@@ -3,7 +3,9 @@
 // the horizon and the ground, the sun, and a texture turned about the
 // vertical when the sky material has one. Drawn after the opaque surfaces,
 // only where nothing is. On the software profile an untextured sky is
-// coloured on a coarse grid of vertices, so that each pixel costs little.
+// coloured on a coarse grid of vertices, so that each pixel costs little,
+// and cells of the grid that the ground or another large face fills are
+// not drawn at all.
 #include <string>
 #include <vector>
 
@@ -12,16 +14,18 @@
 #include "engine/window/OnDemandProgram.h"
 #include "engine/window/RenderItems.h"
 #include "engine/window/Shaders.h"
+#include "engine/window/SkyCover.h"
 
 namespace cs {
 
 class SkyPass {
 public:
     SkyPass(ShaderDialect dialect, bool software, std::string& error);
-    void draw(const View& view, const Lighting& lighting, GLuint noise);
+    // On the software profile, not where the cover fills the screen.
+    void draw(const View& view, const Lighting& lighting, GLuint noise, const SkyCover& cover);
 
 private:
-    void drawGrid(const Mat4& inverseViewProj, const View& view, const Lighting& lighting);
+    void drawGrid(const Mat4& inverseViewProj, const View& view, const Lighting& lighting, const SkyCover& cover);
 
     bool software_;
     // Per pixel, built when first drawn: the software profile needs it
