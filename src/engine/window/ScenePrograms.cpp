@@ -12,7 +12,9 @@ ScenePrograms::ScenePrograms(ShaderDialect dialect, bool software)
              Slot{OnDemandProgram(kSceneProgram, dialect, "scene, lit per vertex, wide",
                                   "#define VERTEX_LIGHTING\n#define PIXEL_FOG\n")},
              Slot{OnDemandProgram(kSceneProgram, dialect, "scene, lit per vertex, textured",
-                                  "#define VERTEX_LIGHTING\n#define PIXEL_FOG\n#define TEXTURED\n")}} {}
+                                  "#define VERTEX_LIGHTING\n#define PIXEL_FOG\n#define TEXTURED\n")},
+             Slot{OnDemandProgram(kSceneProgram, dialect, "scene, lit per vertex, dissolve",
+                                  "#define VERTEX_LIGHTING\n#define PIXEL_FOG\n#define DISSOLVE\n")}} {}
 
 void ScenePrograms::setUniforms(const gl::Program& p) const {
     const ViewSettings& s = settings_;
@@ -36,7 +38,9 @@ void ScenePrograms::setView(const View& v, const Lighting& lighting, const Mat4&
 }
 
 ScenePrograms::Variant ScenePrograms::variantFor(const BatchKey& key) const {
-    if (key.dissolve) return Dissolve;
+    // A textured dissolving surface keeps the per-pixel program, which
+    // reads its texture.
+    if (key.dissolve) return software_ && !key.texture ? VertexLitDissolve : Dissolve;
     if (!software_) return Lit;
     if (key.texture) return VertexLitTextured;
     return key.wide ? VertexLitWide : VertexLit;

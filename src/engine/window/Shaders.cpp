@@ -58,6 +58,10 @@ out float vFog;
 #ifdef TEXTURED
 out vec2 vUv;
 #endif
+#ifdef DISSOLVE
+out vec3 vLocal;
+flat out float vCutoff;
+#endif
 void main() {
     vec3 n = normalize(aNormal);
     vec3 color = aColor.rgb;
@@ -81,6 +85,10 @@ void main() {
     vAlpha = aColor.a;
 #ifdef TEXTURED
     vUv = GROUND_UV;
+#endif
+#ifdef DISSOLVE
+    vLocal = aLocal;
+    vCutoff = aParams.y;
 #endif
 }
 #else
@@ -123,9 +131,20 @@ uniform vec4 uFog;
 in vec2 vUv;
 uniform sampler2D uTexture;
 #endif
+#ifdef DISSOLVE
+// Lit per vertex like the rest; the grain and its glowing edge per pixel.
+in vec3 vLocal;
+flat in float vCutoff;
+uniform sampler2D uNoise;
+#endif
 out vec4 fragColor;
 void main() {
     fragColor = vec4(vShade, vAlpha);
+#ifdef DISSOLVE
+    float grain = texture(uNoise, vLocal.xz * 0.35 + vLocal.y * vec2(0.23, 0.41)).r;
+    if (grain < vCutoff) discard;
+    fragColor.rgb = mix(fragColor.rgb, vec3(1.0, 0.55, 0.1), 1.0 - smoothstep(0.0, 0.06, grain - vCutoff));
+#endif
 #ifdef TEXTURED
     fragColor *= texture(uTexture, vUv);
 #endif
