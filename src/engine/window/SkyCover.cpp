@@ -98,6 +98,7 @@ std::uint32_t SkyCover::facesMet(float x, float y) const {
         const float along = (f.level - start.y) / span.y;
         if (!(along > kNearest && along < kFarthest)) continue;
         const Vec3 hit = start + along * span;
+        if (!(std::abs(hit.x) <= 0.5f && std::abs(hit.z) <= 0.5f)) continue;
         // How far the meeting point moves for a step of the screen point:
         // the margin in the face's own units.
         const float alongX = -(f.nearX.y + along * f.spanX.y) / span.y;
