@@ -13,15 +13,19 @@ const char* header(ShaderDialect d) {
 }
 
 // Vertices in world space with their shape's material, shared by the scene
-// and shadow passes.
+// and shadow passes. The material arrives packed (SceneVertex.h); aColor and
+// aParams put it back together as the shader bodies read it.
 #define CS_SCENE_INPUTS                                                         \
     "layout(location = 0) in vec3 aPosition;\n"                                 \
     "layout(location = 1) in vec3 aNormal;\n"                                   \
     "layout(location = 2) in vec2 aUv;\n"                                       \
     "layout(location = 3) in vec3 aLocal;\n"                                    \
-    "layout(location = 4) in vec4 aColor;\n"                                    \
-    "layout(location = 5) in vec4 aParams;\n"                                 \
-    "layout(location = 6) in vec2 aSurface;\n" /* metallic, roughness */      \
+    "layout(location = 4) in vec3 aTint;\n"      /* may glow past 1 */          \
+    "layout(location = 5) in vec4 aFlags;\n"     /* snow, cutoff, alpha, unlit */ \
+    "layout(location = 6) in vec2 aSurface;\n"   /* metallic, roughness */      \
+    "layout(location = 7) in float aTexture;\n"  /* 0, 1, or minus the tile */  \
+    "#define aColor vec4(aTint, aFlags.z)\n"                                    \
+    "#define aParams vec4(aFlags.xyw, aTexture)\n"                              \
     /* A negative texture flag lays the texture on the ground plane, one */   \
     /* repeat every -w metres, so that pieces of road side by side join. */   \
     "#define GROUND_UV (aParams.w < 0.0 ? aPosition.xz / -aParams.w : aUv)\n"
