@@ -62,6 +62,10 @@ out float vFog;
 #ifdef TEXTURED
 out vec2 vUv;
 #endif
+#ifdef DISSOLVE
+out vec3 vLocal;
+flat out float vCutoff;
+#endif
 void main() {
     vec3 n = normalize(aNormal);
     vec3 color = aColor.rgb;
@@ -85,6 +89,10 @@ void main() {
     vAlpha = aColor.a;
 #ifdef TEXTURED
     vUv = GROUND_UV;
+#endif
+#ifdef DISSOLVE
+    vLocal = aLocal;
+    vCutoff = aParams.y;
 #endif
 }
 #else
@@ -127,11 +135,22 @@ uniform vec4 uFog;
 in vec2 vUv;
 uniform sampler2D uTexture;
 #endif
+#ifdef DISSOLVE
+in vec3 vLocal;
+flat in float vCutoff;
+uniform sampler2D uNoise;
+#endif
 out vec4 fragColor;
 void main() {
     fragColor = vec4(vShade, vAlpha);
 #ifdef TEXTURED
     fragColor *= texture(uTexture, vUv);
+#endif
+#ifdef DISSOLVE
+    // The grain and its glowing edge as lit per pixel, before the fog.
+    float grain = texture(uNoise, vLocal.xz * 0.35 + vLocal.y * vec2(0.23, 0.41)).r;
+    if (grain < vCutoff) discard;
+    fragColor.rgb = mix(fragColor.rgb, vec3(1.0, 0.55, 0.1), 1.0 - smoothstep(0.0, 0.06, grain - vCutoff));
 #endif
 #ifdef PIXEL_FOG
     fragColor.rgb = mix(fragColor.rgb, uFog.rgb, clamp(vFog, 0.0, 0.85));
