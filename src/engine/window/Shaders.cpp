@@ -151,16 +151,41 @@ uniform float uHemisphere;   // 0: flat ambient, 1: sky above and ground below
 uniform vec3 uCameraPos;
 uniform vec4 uFog;           // colour, density
 uniform float uShadows;
+uniform mat4 uLightViewProj;
 uniform sampler2DShadow uShadowMap;
 uniform sampler2D uNoise;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 
-float shadowFactor() {
-    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
-    if (uShadows < 0.5 || p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    // One linear-filtered comparison: the sampler blends four texels.
-    return texture(uShadowMap, vec3(p.xy, p.z - 0.0015));
+// How much of the light reaches a point with normal n. The point is looked
+// up a little way out along its normal, further the more the surface turns
+// from the light: neighbouring taps of a sloping receiver then do not
+// compare against the receiver itself (acne) and the depth bias can stay
+// small enough that shadows keep touching their casters.
+float shadowFactor(vec3 n) {
+    if (uShadows < 0.5) return 1.0;
+    vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
+    // The light's view is orthographic: its rows' lengths are its scale,
+    // two over the window's width and over its depth range.
+    float perMetre = length(vec3(uLightViewProj[0][0], uLightViewProj[1][0], uLightViewProj[2][0]));
+    float depthPerMetre = 0.5 * length(vec3(uLightViewProj[0][2], uLightViewProj[1][2], uLightViewProj[2][2]));
+    float texelMetres = 2.0 * texel.x / perMetre;
+    float facing = clamp(dot(n, uToLight), 0.0, 1.0);
+    vec3 pushed = n * texelMetres * (0.6 + 1.6 * (1.0 - facing));
+    vec3 p = (vShadow.xyz + (uLightViewProj * vec4(pushed, 0.0)).xyz) / vShadow.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float reference = p.z - 0.04 * depthPerMetre;
+    // Nine linear-filtered comparisons a texel apart: each blends four
+    // texels, together a soft edge some three texels wide instead of steps.
+    float lit = 0.0;
+    for (int y = -1; y <= 1; ++y)
+        for (int x = -1; x <= 1; ++x)
+            lit += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * texel, reference));
+    lit /= 9.0;
+    // Fade out towards the window's rim, so that where the map ends shows
+    // no line.
+    float rim = min(min(p.x, 1.0 - p.x), min(p.y, 1.0 - p.y));
+    return mix(1.0, lit, smoothstep(0.0, 0.06, rim));
 }
 
 // A Blinn-Phong highlight sized by the roughness (none on fully rough
@@ -193,7 +218,7 @@ void main() {
         color = mix(color, vec3(0.94, 0.96, 1.0), clamp(vParams.x, 0.0, 1.0) * upward);
     }
     if (vParams.z < 0.5) {
-        float lit = shadowFactor();
+        float lit = shadowFactor(n);
         float diffuse = max(dot(n, uToLight), 0.0) * lit;
         vec3 ambient = uAmbient * mix(1.0, mix(0.7, 1.15, n.y * 0.5 + 0.5), uHemisphere);
         color = eased(color * (ambient + uLightColor * diffuse) + highlight(color, n, diffuse > 0.0 ? lit : 0.0));
