@@ -22,9 +22,21 @@ const char* header(ShaderDialect d) {
     "layout(location = 4) in vec4 aColor;\n"                                    \
     "layout(location = 5) in vec4 aParams;\n"                                 \
     "layout(location = 6) in vec2 aSurface;\n" /* metallic, roughness */      \
-    /* A negative texture flag lays the texture on the ground plane, one */   \
+    /* A negative texture flag lays the texture on the world's planes, one */ \
     /* repeat every -w metres, so that pieces of road side by side join. */   \
-    "#define GROUND_UV (aParams.w < 0.0 ? aPosition.xz / -aParams.w : aUv)\n"
+    "#define GROUND_UV (aParams.w < 0.0 ? laidUv(aPosition, aNormal) / -aParams.w : aUv)\n" \
+    CS_LAID_UV
+
+// Faces that look up take the texture from above; the side of a deck or a
+// ramp takes it along its own upright plane, which from above would smear
+// into streaks. A box's faces are flat, so each picks one plane for all its
+// corners and the pixels only interpolate.
+#define CS_LAID_UV                                                              \
+    "vec2 laidUv(vec3 p, vec3 n) {\n"                                          \
+    "    vec3 a = abs(n);\n"                                                   \
+    "    if (a.y >= max(a.x, a.z)) return p.xz;\n"                             \
+    "    return a.x > a.z ? vec2(p.z, -p.y) : vec2(p.x, -p.y);\n"              \
+    "}\n"
 
 // Light past this level is eased toward white instead of clipped: a white
 // car in full sun keeps the difference between its lit faces.
