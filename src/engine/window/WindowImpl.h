@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/window/ProgramBinaryCache.h"
 #include "engine/window/Shaders.h"
 #include "engine/window/WindowSystem.h"
 #include "platform/Math.h"
@@ -59,6 +60,7 @@ struct WindowSystem::Impl {
     ContextHandle context;
     ShaderDialect dialect = ShaderDialect::Es300;
     bool windowDepth = false;  // the window's framebuffer has a depth buffer
+    std::unique_ptr<ProgramBinaryCache> programs;
     std::unique_ptr<TextureLibrary> textures;
     std::unique_ptr<TextCache> text;
     std::unique_ptr<SceneRenderer> scene;
