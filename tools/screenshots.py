@@ -15,7 +15,8 @@ import sys
 import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-SHAPES = {"16x9": (1280, 720), "4x3": (1024, 768), "20x9": (1600, 720), "9x16": (720, 1280)}
+SHAPES = {"16x9": (1280, 720), "4x3": (1024, 768), "20x9": (1600, 720), "9x16": (720, 1280),
+          "16x9-1080": (1920, 1080), "20x9-1080": (2400, 1080)}
 
 
 class Game:
