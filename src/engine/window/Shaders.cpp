@@ -13,15 +13,19 @@ const char* header(ShaderDialect d) {
 }
 
 // Vertices in world space with their shape's material, shared by the scene
-// and shadow passes.
+// and shadow passes. The material arrives packed (SceneVertex.h); aColor and
+// aParams put it back together as the shader bodies read it.
 #define CS_SCENE_INPUTS                                                         \
     "layout(location = 0) in vec3 aPosition;\n"                                 \
     "layout(location = 1) in vec3 aNormal;\n"                                   \
     "layout(location = 2) in vec2 aUv;\n"                                       \
     "layout(location = 3) in vec3 aLocal;\n"                                    \
-    "layout(location = 4) in vec4 aColor;\n"                                    \
-    "layout(location = 5) in vec4 aParams;\n"                                 \
-    "layout(location = 6) in vec2 aSurface;\n" /* metallic, roughness */      \
+    "layout(location = 4) in vec3 aTint;\n"      /* may glow past 1 */          \
+    "layout(location = 5) in vec4 aFlags;\n"     /* snow, cutoff, alpha, unlit */ \
+    "layout(location = 6) in vec2 aSurface;\n"   /* metallic, roughness */      \
+    "layout(location = 7) in float aTexture;\n"  /* 0, 1, or minus the tile */  \
+    "#define aColor vec4(aTint, aFlags.z)\n"                                    \
+    "#define aParams vec4(aFlags.xyw, aTexture)\n"                              \
     /* A negative texture flag lays the texture on the world's planes, one */ \
     /* repeat every -w metres, so that pieces of road side by side join. */   \
     "#define GROUND_UV (aParams.w < 0.0 ? laidUv(aPosition, aNormal) / -aParams.w : aUv)\n" \
@@ -70,6 +74,10 @@ out float vFog;
 #ifdef TEXTURED
 out vec2 vUv;
 #endif
+#ifdef DISSOLVE
+out vec3 vLocal;
+flat out float vCutoff;
+#endif
 void main() {
     vec3 n = normalize(aNormal);
     vec3 color = aColor.rgb;
@@ -93,6 +101,10 @@ void main() {
     vAlpha = aColor.a;
 #ifdef TEXTURED
     vUv = GROUND_UV;
+#endif
+#ifdef DISSOLVE
+    vLocal = aLocal;
+    vCutoff = aParams.y;
 #endif
 }
 #else
@@ -135,11 +147,22 @@ uniform vec4 uFog;
 in vec2 vUv;
 uniform sampler2D uTexture;
 #endif
+#ifdef DISSOLVE
+in vec3 vLocal;
+flat in float vCutoff;
+uniform sampler2D uNoise;
+#endif
 out vec4 fragColor;
 void main() {
     fragColor = vec4(vShade, vAlpha);
 #ifdef TEXTURED
     fragColor *= texture(uTexture, vUv);
+#endif
+#ifdef DISSOLVE
+    // The grain and its glowing edge as lit per pixel, before the fog.
+    float grain = texture(uNoise, vLocal.xz * 0.35 + vLocal.y * vec2(0.23, 0.41)).r;
+    if (grain < vCutoff) discard;
+    fragColor.rgb = mix(fragColor.rgb, vec3(1.0, 0.55, 0.1), 1.0 - smoothstep(0.0, 0.06, grain - vCutoff));
 #endif
 #ifdef PIXEL_FOG
     fragColor.rgb = mix(fragColor.rgb, uFog.rgb, clamp(vFog, 0.0, 0.85));
