@@ -5,16 +5,20 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include "engine/window/ImageFiles.h"
 
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"
@@ -47,6 +51,7 @@ public:
         pixels_.assign(bytes.begin() + static_cast<std::ptrdiff_t>(start), bytes.end());
     }
     bool loaded() const { return !pixels_.empty(); }
+    bool same(const Screen& other) const { return pixels_ == other.pixels_; }
     Rgb at(int x, int y) const {
         const unsigned char* p = &pixels_[static_cast<std::size_t>(y) * stride_ + static_cast<std::size_t>(x) * 4];
         return {p[2], p[1], p[0]};
@@ -93,10 +98,24 @@ protected:
                                             {"offsetMin", {-240, -60}}, {"offsetMax", {-180, -20}}},
                                            {{"type", "Image"}, {"color", {0, 1, 1, 1}}}}}});
         std::ofstream(temp_.path() / "scenes" / "Still.json") << scene.dump();
-        game_ = std::make_unique<cs::test::ChildProcess>(std::vector<std::string>{
-            "/usr/bin/env", "LIBGL_ALWAYS_SOFTWARE=1", "xvfb-run", "-a", "-s",
-            "-screen 0 1280x720x24 -fbdir " + (temp_.path() / "display").string(), CURBSIDE_BINARY, "--automate",
-            "--prefs", (temp_.path() / "prefs.db").string(), "--assets", temp_.path().string(), "--scene", "Still"});
+    }
+    // The game in a window on a display of its own, on the given scene of
+    // this test's assets or of the game's.
+    void start(const std::string& scene, bool testAssets = true) {
+        std::vector<std::string> argv{"/usr/bin/env",
+                                      "LIBGL_ALWAYS_SOFTWARE=1",
+                                      "xvfb-run",
+                                      "-a",
+                                      "-s",
+                                      "-screen 0 1280x720x24 -fbdir " + (temp_.path() / "display").string(),
+                                      CURBSIDE_BINARY,
+                                      "--automate",
+                                      "--prefs",
+                                      (temp_.path() / "prefs.db").string(),
+                                      "--scene",
+                                      scene};
+        if (testAssets) argv.insert(argv.end(), {"--assets", temp_.path().string()});
+        game_ = std::make_unique<cs::test::ChildProcess>(argv);
     }
     void TearDown() override {
         if (!game_) return;
@@ -120,6 +139,7 @@ protected:
 };
 
 TEST_F(RestingWindowTest, WhatTheWindowShowsFollowsChangesAfterRest) {
+    start("Still");
     ASSERT_TRUE(game_->running());
     auto boxShown = [](const Screen& s) { return s.count(600, 400, 680, 460, red) > 1000; };
     ASSERT_TRUE(framesUntil(boxShown)) << "the red box in front of the camera";
@@ -141,6 +161,7 @@ TEST_F(RestingWindowTest, WhatTheWindowShowsFollowsChangesAfterRest) {
 // the thing must leave its old place, show at its new one, under the UI
 // that lies over it, and the rest must stay as it was.
 TEST_F(RestingWindowTest, AMoveInAStillViewRedrawsItsPartWithTheUiOverIt) {
+    start("Still");
     ASSERT_TRUE(game_->running());
     auto atStart = [](const Screen& s) { return s.count(600, 400, 680, 460, red) > 1000; };
     ASSERT_TRUE(framesUntil(atStart)) << "the red box in front of the camera";
@@ -154,6 +175,52 @@ TEST_F(RestingWindowTest, AMoveInAStillViewRedrawsItsPartWithTheUiOverIt) {
     EXPECT_EQ(screen.count(405, 385, 455, 415, cyan), 50 * 30) << "the UI over the box is drawn over it";
     EXPECT_GT(screen.count(410, 70, 870, 150, yellow), 800) << "the title away from the box";
     EXPECT_LT(screen.count(600, 400, 680, 460, red), 50) << "no trace of the box where it was";
+}
+
+// The main menu and the garage redraw and put on screen only the parts
+// round their turning car and, as the sky turns, the sky's rows. Stopped
+// after a while of that, the screen must hold exactly what a frame drawn
+// whole shows (a screenshot, read back from the drawing itself): no trail
+// of the car, no seam at a part's edge, no part put in the wrong place.
+TEST_F(RestingWindowTest, AMenuPutOnScreenInPartsShowsWhatAWholeFrameDraws) {
+    for (const std::string scene : {"MainMenu", "carselection"}) {
+        SCOPED_TRACE(scene);
+        start(scene, false);
+        ASSERT_TRUE(game_->running());
+        ASSERT_EQ(game_->command({{"cmd", "frames"}, {"n", 90}})["ok"], true);  // a second and a half of turning
+        ASSERT_EQ(game_->command({{"cmd", "timescale"}, {"value", 0}})["ok"], true);
+        // The frames after the stop change nothing, so the window is left as
+        // the parts made it. The display is read once it has taken in the
+        // last of them (two reads alike).
+        ASSERT_EQ(game_->command({{"cmd", "frames"}, {"n", 3}})["ok"], true);
+        const fs::path file = temp_.path() / "display" / "Xvfb_screen0";
+        std::unique_ptr<Screen> shown;
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            auto now = std::make_unique<Screen>(file);
+            const bool settled = shown && now->loaded() && now->same(*shown);
+            shown = std::move(now);
+            if (settled) break;
+        }
+        ASSERT_TRUE(shown && shown->loaded());
+        // The screenshot's frame is drawn whole.
+        const fs::path shot = temp_.path() / (scene + ".png");
+        ASSERT_EQ(game_->command({{"cmd", "screenshot"}, {"path", shot.string()}})["ok"], true);
+        cs::ImagePixels whole;
+        std::string error;
+        ASSERT_TRUE(cs::readImageFile(shot, 3, whole, error)) << error;
+        int differing = 0;
+        for (int y = 0; y < whole.height; ++y)
+            for (int x = 0; x < whole.width; ++x) {
+                const unsigned char* p = &whole.data[(static_cast<std::size_t>(y) * whole.width + x) * 3];
+                const Rgb c = shown->at(x, y);
+                differing += std::abs(c.r - p[0]) + std::abs(c.g - p[1]) + std::abs(c.b - p[2]) > 3 ? 1 : 0;
+            }
+        EXPECT_EQ(differing, 0) << "pixels on screen unlike the whole frame's";
+        game_->command({{"cmd", "quit"}});
+        EXPECT_EQ(game_->wait(), 0);
+        game_.reset();
+    }
 }
 
 }  // namespace
