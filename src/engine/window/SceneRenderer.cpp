@@ -214,6 +214,8 @@ void SceneRenderer::collect(Engine& engine) {
     world.surfaces().forEach([&](const SurfaceProxy& s) {
         if (shown(*s.owner)) addSurface(s);
     });
+    // What is shown has its pieces now; the files they came from can go.
+    models_.forgetFiles();
     world.particleEmitters().forEach([&](const ParticleProxy& p) {
         if (shown(*p.owner)) addParticles(p);
     });

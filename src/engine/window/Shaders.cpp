@@ -66,8 +66,9 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform float uHemisphere;
 uniform vec4 uFog;           // colour, density
-out vec3 vShade;
-flat out float vAlpha;
+// Colour and alpha in one: every corner of a piece carries the same alpha,
+// so it interpolates to itself, and one input fewer is set up per triangle.
+out vec4 vShade;
 #ifdef PIXEL_FOG
 out float vFog;
 #endif
@@ -94,11 +95,10 @@ void main() {
     float fog = (gl_Position.w - 40.0) * uFog.a;
 #ifdef PIXEL_FOG
     vFog = fog;
-    vShade = color;
+    vShade = vec4(color, aColor.a);
 #else
-    vShade = mix(color, uFog.rgb, clamp(fog, 0.0, 0.85));
+    vShade = vec4(mix(color, uFog.rgb, clamp(fog, 0.0, 0.85)), aColor.a);
 #endif
-    vAlpha = aColor.a;
 #ifdef TEXTURED
     vUv = GROUND_UV;
 #endif
@@ -137,8 +137,7 @@ void main() {
 
 const char* kSceneFragment = CS_TONE_CURVE R"(
 #ifdef VERTEX_LIGHTING
-in vec3 vShade;
-flat in float vAlpha;
+in vec4 vShade;
 #ifdef PIXEL_FOG
 in float vFog;
 uniform vec4 uFog;
@@ -154,7 +153,7 @@ uniform sampler2D uNoise;
 #endif
 out vec4 fragColor;
 void main() {
-    fragColor = vec4(vShade, vAlpha);
+    fragColor = vShade;
 #ifdef TEXTURED
     fragColor *= texture(uTexture, vUv);
 #endif
