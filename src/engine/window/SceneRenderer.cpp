@@ -332,6 +332,7 @@ void SceneRenderer::drawScreen(Engine&, int width, int height, Keep keep) {
     }
     presented_ = now;
     if (straight) {
+        target_->release();
         if (drawChangedPart(v, now.view, width, height, keep)) return;
         gl::api.BindFramebuffer(GL_FRAMEBUFFER, 0);
         drawView(v, width, height, *screenList_);
