@@ -79,7 +79,6 @@ protected:
     void SetUp() override {
         if (access("/usr/bin/xvfb-run", X_OK) != 0) GTEST_SKIP() << "xvfb-run is not installed: no display to draw on";
         fs::create_directories(temp_.path() / "scenes");
-        fs::create_directories(temp_.path() / "display");
         std::ifstream in(fs::path(CURBSIDE_TEST_DATA) / "render" / "scenes" / "RenderTest.json");
         json scene = json::parse(in);
         // Without what changes by itself from frame to frame, so that the
@@ -102,12 +101,16 @@ protected:
     // The game in a window on a display of its own, on the given scene of
     // this test's assets or of the game's.
     void start(const std::string& scene, bool testAssets = true) {
+        // A display folder of each run's own: a display that is closing
+        // removes its screen file, which must not be the next one's.
+        display_ = temp_.path() / ("display-" + scene);
+        fs::create_directories(display_);
         std::vector<std::string> argv{"/usr/bin/env",
                                       "LIBGL_ALWAYS_SOFTWARE=1",
                                       "xvfb-run",
                                       "-a",
                                       "-s",
-                                      "-screen 0 1280x720x24 -fbdir " + (temp_.path() / "display").string(),
+                                      "-screen 0 1280x720x24 -fbdir " + display_.string(),
                                       CURBSIDE_BINARY,
                                       "--automate",
                                       "--prefs",
@@ -127,7 +130,7 @@ protected:
     bool framesUntil(const std::function<bool(const Screen&)>& wanted) {
         for (int attempt = 0; attempt < 20; ++attempt) {
             if (game_->command({{"cmd", "frames"}, {"n", 3}})["ok"] != true) return false;
-            const Screen screen(temp_.path() / "display" / "Xvfb_screen0");
+            const Screen screen(display_ / "Xvfb_screen0");
             if (screen.loaded() && wanted(screen)) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
@@ -135,6 +138,7 @@ protected:
     }
 
     cs::test::TempDir temp_;
+    fs::path display_;
     std::unique_ptr<cs::test::ChildProcess> game_;
 };
 
@@ -170,7 +174,7 @@ TEST_F(RestingWindowTest, AMoveInAStillViewRedrawsItsPartWithTheUiOverIt) {
     ASSERT_EQ(game_->command({{"cmd", "move"}, {"path", "RedBox"}, {"position", {4, 1, 0}}})["ok"], true);
     auto moved = [&](const Screen& s) { return !atStart(s) && s.count(370, 345, 395, 455, red) > 1500; };
     ASSERT_TRUE(framesUntil(moved)) << "the box left its place and shows at the new one";
-    const Screen screen(temp_.path() / "display" / "Xvfb_screen0");
+    const Screen screen(display_ / "Xvfb_screen0");
     ASSERT_TRUE(screen.loaded());
     EXPECT_EQ(screen.count(405, 385, 455, 415, cyan), 50 * 30) << "the UI over the box is drawn over it";
     EXPECT_GT(screen.count(410, 70, 870, 150, yellow), 800) << "the title away from the box";
@@ -193,7 +197,7 @@ TEST_F(RestingWindowTest, AMenuPutOnScreenInPartsShowsWhatAWholeFrameDraws) {
         // the parts made it. The display is read once it has taken in the
         // last of them (two reads alike).
         ASSERT_EQ(game_->command({{"cmd", "frames"}, {"n", 3}})["ok"], true);
-        const fs::path file = temp_.path() / "display" / "Xvfb_screen0";
+        const fs::path file = display_ / "Xvfb_screen0";
         std::unique_ptr<Screen> shown;
         for (int attempt = 0; attempt < 20; ++attempt) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
