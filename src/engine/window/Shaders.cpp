@@ -1,5 +1,7 @@
 #include "engine/window/Shaders.h"
 
+#include "engine/window/ProgramBinaryCache.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -426,14 +428,20 @@ const ProgramSource kUpscaleProgram{"upscale", kUpscaleVertex, kUpscaleFragment}
 
 gl::Program buildProgram(const ProgramSource& source, ShaderDialect dialect, std::string& error,
                          const std::string& defines) {
+    const std::string vertex = header(dialect) + defines + source.vertex;
+    const std::string fragment = header(dialect) + defines + source.fragment;
+    ProgramBinaryCache* kept = ProgramBinaryCache::current();
+    const std::string whole = vertex + "\n// fragment\n" + fragment;
+    if (kept)
+        if (gl::Program program = kept->load(whole)) return program;
     gl::Shader vs(gl::api.CreateShader(GL_VERTEX_SHADER));
     gl::Shader fs(gl::api.CreateShader(GL_FRAGMENT_SHADER));
     std::string log;
-    if (!compile(vs.id(), header(dialect) + defines + source.vertex, log)) {
+    if (!compile(vs.id(), vertex, log)) {
         error = std::string("shader '") + source.name + "' (vertex): " + log;
         return {};
     }
-    if (!compile(fs.id(), header(dialect) + defines + source.fragment, log)) {
+    if (!compile(fs.id(), fragment, log)) {
         error = std::string("shader '") + source.name + "' (fragment): " + log;
         return {};
     }
@@ -451,6 +459,7 @@ gl::Program buildProgram(const ProgramSource& source, ShaderDialect dialect, std
         error = std::string("shader '") + source.name + "' (link): " + buffer.data();
         return {};
     }
+    if (kept) kept->save(whole, program);
     return program;
 }
 
