@@ -1,12 +1,27 @@
 #include "engine/loader/JsonSkim.h"
 
-#include <cstring>
+#include <array>
 
 #include "engine/loader/AssetJson.h"
 
 namespace cs {
 
 namespace {
+
+// What each character can be between values.
+enum CharClass : unsigned char { kOther = 0, kSpace = 1, kScalar = 2 };
+
+constexpr std::array<unsigned char, 256> makeClasses() {
+    std::array<unsigned char, 256> classes{};
+    for (const char c : {' ', '\n', '\r', '\t'}) classes[static_cast<unsigned char>(c)] = kSpace;
+    for (int c = '0'; c <= '9'; ++c) classes[static_cast<std::size_t>(c)] = kScalar;
+    for (int c = 'a'; c <= 'z'; ++c) classes[static_cast<std::size_t>(c)] = kScalar;
+    for (const char c : {'-', '+', '.', 'E'}) classes[static_cast<unsigned char>(c)] = kScalar;
+    return classes;
+}
+constexpr std::array<unsigned char, 256> kClasses = makeClasses();
+
+unsigned char classOf(char c) { return kClasses[static_cast<unsigned char>(c)]; }
 
 // A cursor over the text; every step fails (returns false) at anything that
 // is not JSON, so a damaged text is never half read.
@@ -16,8 +31,7 @@ public:
 
     std::size_t pos() const { return pos_; }
     void skipSpace() {
-        while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\n' || text_[pos_] == '\r' || text_[pos_] == '\t'))
-            ++pos_;
+        while (pos_ < text_.size() && classOf(text_[pos_]) == kSpace) ++pos_;
     }
     bool at(char c) {
         skipSpace();
@@ -34,19 +48,19 @@ public:
         if (!take('"')) return false;
         from = pos_;
         plain = true;
-        while (pos_ < text_.size()) {
-            const char* quote = static_cast<const char*>(std::memchr(text_.data() + pos_, '"', text_.size() - pos_));
-            if (!quote) return false;
-            const std::size_t close = static_cast<std::size_t>(quote - text_.data());
-            // The quote ends the string unless an odd run of backslashes escapes it.
-            std::size_t slashes = 0;
-            while (close - slashes > from && text_[close - slashes - 1] == '\\') ++slashes;
-            if (std::memchr(text_.data() + pos_, '\\', close - pos_)) plain = false;
-            pos_ = close + 1;
-            if (slashes % 2 == 0) {
-                to = close;
+        // Most strings are short keys and names: a plain walk beats a search.
+        const std::size_t size = text_.size();
+        while (pos_ < size) {
+            const char c = text_[pos_];
+            if (c == '"') {
+                to = pos_++;
                 return true;
             }
+            if (c == '\\') {
+                plain = false;
+                ++pos_;  // the escaped character, whatever it is
+            }
+            ++pos_;
         }
         return false;
     }
@@ -112,12 +126,9 @@ private:
         return take(']');
     }
     // A number, true, false or null: the characters they are made of.
-    static bool scalarChar(char c) {
-        return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || (c >= 'a' && c <= 'z') || c == 'E';
-    }
     bool scalar() {
         const std::size_t from = pos_;
-        while (pos_ < text_.size() && scalarChar(text_[pos_])) ++pos_;
+        while (pos_ < text_.size() && classOf(text_[pos_]) == kScalar) ++pos_;
         return pos_ > from;
     }
 
