@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/window/ChangedArea.h"
+#include "engine/window/ProgramBinaryCache.h"
 #include "engine/window/Shaders.h"
 #include "engine/window/WindowSystem.h"
 #include "platform/Math.h"
@@ -62,6 +63,7 @@ struct WindowSystem::Impl {
     ContextHandle context;
     ShaderDialect dialect = ShaderDialect::Es300;
     bool windowDepth = false;  // the window's framebuffer has a depth buffer
+    std::unique_ptr<ProgramBinaryCache> programs;
     std::unique_ptr<TextureLibrary> textures;
     std::unique_ptr<TextCache> text;
     std::unique_ptr<SceneRenderer> scene;

@@ -17,6 +17,7 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/window/GlApi.h"
 #include "engine/window/ImageFiles.h"
+#include "engine/window/ProgramBinaryCache.h"
 #include "engine/window/SceneRenderer.h"
 #include "engine/window/TextCache.h"
 #include "engine/window/Textures.h"
@@ -110,6 +111,7 @@ std::unique_ptr<WindowSystem> WindowSystem::open(Engine& engine, const WindowOpt
         return nullptr;
     }
     if (SDL_GL_SetSwapInterval(1) != 0) logInfo("no vsync here; frames are capped at 60 per second");
+    impl->programs = std::make_unique<ProgramBinaryCache>(options.programCache);
     impl->text = std::make_unique<TextCache>(std::vector<std::filesystem::path>{
         engine.assetDir() / "fonts", std::filesystem::path(CURBSIDE_ASSET_DIR) / "fonts"});
     // On X11, Mesa's software rasteriser puts a frame on screen by copying
