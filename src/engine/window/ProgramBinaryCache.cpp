@@ -1,6 +1,5 @@
 #include "engine/window/ProgramBinaryCache.h"
 
-#include <openssl/evp.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/loader/CheckRecord.h"
 #include "platform/Log.h"
 
 namespace cs {
@@ -20,19 +20,6 @@ namespace {
 ProgramBinaryCache* openCache = nullptr;
 
 constexpr const char* kMagic = "curbside program 1";
-
-std::string sha256Hex(const std::string& text) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int size = 0;
-    EVP_Digest(text.data(), text.size(), digest, &size, EVP_sha256(), nullptr);
-    static const char* hex = "0123456789abcdef";
-    std::string out;
-    for (unsigned int i = 0; i < size; ++i) {
-        out += hex[digest[i] >> 4];
-        out += hex[digest[i] & 15];
-    }
-    return out;
-}
 
 std::string glText(GLenum name) {
     const auto* text = reinterpret_cast<const char*>(gl::api.GetString(name));
@@ -78,7 +65,7 @@ ProgramBinaryCache::~ProgramBinaryCache() {
 ProgramBinaryCache* ProgramBinaryCache::current() { return openCache; }
 
 std::filesystem::path ProgramBinaryCache::fileFor(const std::string& source) const {
-    return folder_ / (sha256Hex(driver_ + "\n" + source).substr(0, 24) + ".bin");
+    return folder_ / (textDigest(driver_ + "\n" + source).substr(0, 24) + ".bin");
 }
 
 std::optional<std::string> ProgramBinaryCache::readFile(const std::filesystem::path& file, const std::string& digest) {
@@ -105,7 +92,7 @@ std::optional<std::string> ProgramBinaryCache::readFile(const std::filesystem::p
 
 gl::Program ProgramBinaryCache::load(const std::string& source) {
     if (!usable_) return {};
-    const std::string digest = sha256Hex(driver_ + "\n" + source);
+    const std::string digest = textDigest(driver_ + "\n" + source);
     const std::optional<std::string> bytes = readFile(fileFor(source), digest);
     if (!bytes) return {};
     GLenum format = 0;
@@ -138,7 +125,7 @@ void ProgramBinaryCache::save(const std::string& source, const gl::Program& prog
     std::filesystem::create_directories(folder_, ec);
     {
         std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out << kMagic << "\n" << sha256Hex(driver_ + "\n" + source) << "\n" << format << "\n" << bytes.size() << "\n";
+        out << kMagic << "\n" << textDigest(driver_ + "\n" + source) << "\n" << format << "\n" << bytes.size() << "\n";
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         out.close();
         if (out) std::filesystem::rename(partial, file, ec);
