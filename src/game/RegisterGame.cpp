@@ -40,6 +40,7 @@
 #include "game/props/Blinker.h"
 #include "game/props/DissolveOverTime.h"
 #include "game/props/EngineSoundscript.h"
+#include "game/props/GroundSurface.h"
 #include "game/props/OnpointerDown.h"
 #include "game/props/PediMove.h"
 #include "game/props/RotateAround.h"
@@ -139,6 +140,7 @@ void registerGameComponents(cs::ComponentRegistry& registry) {
     // Lights and effects
     registry.add<Blinker>("Blinker");
     registry.add<DissolveOverTime>("DissolveOverTime");
+    registry.add<GroundSurface>("GroundSurface");
     registry.add<SnowOverTime>("SnowOverTime");
     registry.add<WheelDust>("WheelDust");
     registry.add<dotscript>("dotscript");

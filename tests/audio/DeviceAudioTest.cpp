@@ -122,6 +122,13 @@ TEST(DeviceAudio, ALoopSoundsOnWithoutGapsPastItsFirstSecond) {
     }
 }
 
+// The music is the sound bank's first work as the device opens: a loop
+// started while it is being made waits in silence and is heard once made.
+TEST(DeviceAudio, ALoopWhoseSoundIsStillBeingMadeIsHeardOnceMade) {
+    const Samples out = recordDevice(1.5, [](cs::Engine& e) { addSource(e, "music", true).play(); });
+    EXPECT_GT(loudest(out), 10000);
+}
+
 // A clip made to loop can still be played once through, and then ends.
 TEST(DeviceAudio, ALoopingClipPlayedOnceIsHeardAndEnds) {
     cs::AudioSource* hum = nullptr;

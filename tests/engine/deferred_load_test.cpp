@@ -112,6 +112,10 @@ INSTANTIATE_TEST_SUITE_P(GameScenes, DeferredSceneTest,
                                            SceneCase{"GamePlayNewP", 3}),
                          [](const auto& info) { return std::string(info.param.scene); });
 
+// Poles in each level of the fixture: enough values for the level to wait,
+// and, with a check record, to be read in outline.
+constexpr int kPoles = 300;
+
 // A small scene of two hidden levels, each large enough to wait.
 class DeferredFixture : public ::testing::Test {
 protected:
@@ -126,7 +130,7 @@ protected:
     // extra: appended to the level's children.
     void writeLevel(const std::string& name, const std::string& extra) const {
         std::string children;
-        for (int i = 0; i < 200; ++i)
+        for (int i = 0; i < kPoles; ++i)
             children += R"({"name": "Pole)" + std::to_string(i) + R"(", "position": [1, 2, 3], "scale": 2},)";
         children += R"({"name": "Spot", "position": [5, 0, 7], "children": [{"name": "Mark"}]},)";
         children += R"({"name": "Crate", "components": [{"type": "Recorder", "target": "./Spot"}]},)";
@@ -157,8 +161,8 @@ TEST_F(DeferredFixture, AReferenceIntoAHiddenLevelReachesTheObjectItShowsLater) 
     cs::SceneObject* level = engine->find("GameData/Levels/L2");
     level->setActive(true);
     // Made in file order around the object made early, which keeps its identity.
-    ASSERT_EQ(level->childCount(), 203u);
-    EXPECT_EQ(level->child(200), spot);
+    ASSERT_EQ(level->childCount(), kPoles + 3u);
+    EXPECT_EQ(level->child(kPoles), spot);
     EXPECT_EQ(level->child(0)->name(), "Pole0");
     EXPECT_EQ(spot->childCount(), 1u);
     // The prefab inside the level resolves "./Spot" against the level.
@@ -176,7 +180,7 @@ TEST_F(DeferredFixture, LookingInsideAHiddenLevelMakesItWithoutWakingIt) {
     ASSERT_NE(boxed, nullptr);
     EXPECT_FALSE(boxed->get<Recorder>()->awoken());
     EXPECT_EQ(boxed->get<Recorder>()->number, 1);
-    EXPECT_EQ(engine->find("GameData/Levels/L1")->childCount(), 203u);
+    EXPECT_EQ(engine->find("GameData/Levels/L1")->childCount(), kPoles + 3u);
 }
 
 struct BrokenCase {
@@ -255,6 +259,27 @@ TEST_F(CheckRecordTest, ALaterRunSkipsTheCheckAndBuildsTheSameLevels) {
     EXPECT_EQ(checked - trusted, kMadeByCheck);
     EXPECT_EQ(shownLevels(*second), shownLevels(*first));
     EXPECT_EQ(holder(*second)->target, second->find("GameData/Levels/L2/Spot"));
+}
+
+// With a record the levels wait as text; a prefab inside one that is gone
+// by the time the level is shown is named in the log, and the rest is made.
+TEST_F(CheckRecordTest, APrefabGoneBeforeTheFirstShowIsLoggedAndTheRestMade) {
+    int made = 0;
+    ASSERT_EQ(firstLoad(made), "");
+    std::unique_ptr<cs::Engine> engine;
+    ASSERT_EQ(firstLoad(made, &engine), "");
+    fs::remove(folder.path() / "prefabs" / "box.json");
+    cs::takeLogLines();
+    cs::SceneObject* level = engine->find("GameData/Levels/L1");
+    level->setActive(true);
+    engine->runFrame();
+    bool named = false;
+    for (const auto& line : cs::takeLogLines())
+        named |= line.find("building 'GameData/Levels/L1' failed") != std::string::npos &&
+                 line.find("prefabs/box") != std::string::npos;
+    EXPECT_TRUE(named);
+    EXPECT_NE(level->findChild("Pole0"), nullptr);
+    EXPECT_EQ(level->findChild("Boxed"), nullptr);
 }
 
 struct RecordChange {

@@ -4,7 +4,7 @@ import math
 
 from .kit import comp, r3
 from .props import ASPHALT, CONCRETE, WHITE, failzone
-from .scenery import ASPHALT as ASPHALT_MATERIAL, dress, theme_of
+from .scenery import ASPHALT as ASPHALT_MATERIAL, CONCRETE as CONCRETE_MATERIAL, dress, theme_of, track_of
 from .vehicles import VEHICLES
 
 CELL = 0.5
@@ -98,10 +98,12 @@ class Level:
         run["children"].append(failzone([1.0, 1.4, length + 0.5], [0, 0.7, 0]))
         self.add(run)
 
-    def slab(self, x0, z0, x1, z1, y, color, thick=0.4, name="Slab"):
+    def slab(self, x0, z0, x1, z1, y, color, thick=0.4, name="Slab", material=None):
+        look = {"material": material} if material else {}
         self.add({"prefab": "prefabs/mission/slab", "name": self.uid(name),
                   "position": r3([(x0 + x1) / 2, y, (z0 + z1) / 2]),
-                  "components": [comp("MeshRenderer", size=r3([x1 - x0, thick, z1 - z0]), offset=r3([0, -thick / 2, 0]), color=color),
+                  "components": [comp("MeshRenderer", size=r3([x1 - x0, thick, z1 - z0]), offset=r3([0, -thick / 2, 0]), color=color,
+                                      **look),
                                  comp("BoxCollider", size=r3([x1 - x0, thick, z1 - z0]), center=r3([0, -thick / 2, 0]))]})
 
     def ramp(self, x0, x1, z0, z1, y0, y1):
@@ -114,7 +116,8 @@ class Level:
         cx, cy, cz = (x0 + x1) / 2, (y0 + y1) / 2, (z0 + z1) / 2
         self.add({"prefab": "prefabs/mission/slab", "name": self.uid("Ramp"),
                   "position": r3([cx, cy, cz]), "rotation": r3([pitch, 0, 0]),
-                  "components": [comp("MeshRenderer", size=r3([x1 - x0, t, slope + 0.3]), offset=[0, -t / 2, 0], color=[0.45, 0.45, 0.47, 1]),
+                  "components": [comp("MeshRenderer", size=r3([x1 - x0, t, slope + 0.3]), offset=[0, -t / 2, 0], color=[0.45, 0.45, 0.47, 1],
+                                      material=CONCRETE_MATERIAL),
                                  comp("BoxCollider", size=r3([x1 - x0, t, slope + 0.3]), center=[0, -t / 2, 0])]})
         for k in range(5):   # painted chevrons up the ramp
             f = (k + 0.5) / 5
@@ -217,16 +220,16 @@ class Level:
                             self.barrier_run(off, s0 - 0.26, off, s1 + 0.26, y)
                         seg = []
 
-    def surfaces(self):
+    def surfaces(self, track_color=ASPHALT, track_material=ASPHALT_MATERIAL):
         for y, rects in self.roads.items():
             for (x0, z0, x1, z1) in rects:
                 if y == 0.0:
                     self.add({"prefab": "prefabs/mission/paint", "name": self.uid("Road"),
                               "position": r3([(x0 + x1) / 2, 0.0, (z0 + z1) / 2]),
-                              "components": [comp("MeshRenderer", size=r3([x1 - x0, 0.01, z1 - z0]), color=ASPHALT,
-                                                  material=ASPHALT_MATERIAL)]})
+                              "components": [comp("MeshRenderer", size=r3([x1 - x0, 0.01, z1 - z0]), color=track_color,
+                                                  material=track_material)]})
                 else:
-                    self.slab(x0, z0, x1, z1, y, [0.5, 0.5, 0.52, 1], name="Deck")
+                    self.slab(x0, z0, x1, z1, y, [0.5, 0.5, 0.52, 1], name="Deck", material=CONCRETE_MATERIAL)
                     # columns under the deck corners
                     for (px, pz) in ((x0 + 0.6, z0 + 0.6), (x1 - 0.6, z0 + 0.6), (x0 + 0.6, z1 - 0.6), (x1 - 0.6, z1 - 0.6)):
                         self.add({"name": self.uid("Column"), "position": r3([px, 0, pz]), "components": [
@@ -237,9 +240,13 @@ class Level:
         xs = [c for rects in self.roads.values() for r in rects for c in (r[0], r[2])]
         zs = [c for rects in self.roads.values() for r in rects for c in (r[1], r[3])]
         gx0, gx1, gz0, gz1 = min(xs) - 30, max(xs) + 30, min(zs) - 30, max(zs) + 30
-        scenery, ground_look = dress(self, theme_of(self, self.theme))
+        theme = theme_of(self, self.theme)
+        scenery, ground_look = dress(self, theme)
+        track_color, track_material, loose = track_of(theme)
         ground = ground_slab(gx0, gz0, gx1, gz1, ground_look)
-        self.surfaces()
+        if loose:   # the roads are painted on the ground, which carries their collider
+            ground["components"].append(comp("GroundSurface", loose=True))
+        self.surfaces(track_color or ASPHALT, track_material)
         self.edges()
         sx, sz, syaw = self.start
         restart = []

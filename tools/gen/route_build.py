@@ -10,7 +10,7 @@ import random
 from .kit import comp, r3
 from .props import confetti_emitter
 from .route_path import Centreline, CleanLine
-from .scenery import ASPHALT as ASPHALT_MATERIAL, PAVING
+from .scenery import ASPHALT as ASPHALT_MATERIAL, CONCRETE as CONCRETE_MATERIAL, PAVING
 
 ASPHALT = [0.20, 0.21, 0.23, 1]
 PAVEMENT = [0.58, 0.58, 0.56, 1]
@@ -206,7 +206,8 @@ class RouteLevel:
             return [x0 + fx * t, y, z0 + fz * t]
 
         def slab(name, t, y, length, p):
-            o = piece(self.uid(name), at(t, y), yaw, [w, 0.4, length], surface, solid=True, pitch=p)
+            o = piece(self.uid(name), at(t, y), yaw, [w, 0.4, length], surface, solid=True, pitch=p,
+                      material=CONCRETE_MATERIAL)
             o["components"][0]["offset"] = [0, -0.2, 0]
             o["components"][1]["center"] = [0, -0.2, 0]
             return self.add(o)

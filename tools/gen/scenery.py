@@ -27,8 +27,9 @@ FOOTPRINT = {"flats": (14, 10), "office": (16, 12), "shop": (12, 8), "warehouse"
 ASPHALT = "Asphalt"
 PAVING = "Paving"
 CONCRETE = "Concrete"
+GRAVEL = "Gravel"
 SURFACES = {ASPHALT: ("textures/asphalt.png", 4.0), PAVING: ("textures/pavement.png", 2.4),
-            CONCRETE: ("textures/concrete.png", 6.0)}
+            CONCRETE: ("textures/concrete.png", 6.0), GRAVEL: ("textures/gravel.png", 3.0)}
 
 
 def surface_materials():
@@ -42,8 +43,9 @@ THEMES = {
                  trees="tree", lamps=True),
     "shopping": dict(ground=[0.36, 0.37, 0.39, 1], surface=ASPHALT, buildings=["shop", "shop", "flats"],
                      trees="tree", lamps=True),
-    "industrial": dict(ground=[0.48, 0.45, 0.40, 1], surface=CONCRETE, buildings=["warehouse", "office"],
-                       trees=None, lamps=True, fence=True),
+    # A gravel yard: its tracks are gravel too, and loose (GroundSurface).
+    "industrial": dict(ground=[0.56, 0.52, 0.46, 1], surface=GRAVEL, buildings=["warehouse", "office"],
+                       trees=None, lamps=True, fence=True, track=([0.42, 0.40, 0.37, 1], GRAVEL)),
     "multistorey": dict(ground=[0.44, 0.44, 0.46, 1], surface=CONCRETE, buildings=["deck", "office", "deck"],
                         trees="tree", lamps=True, stack=3),
     "winter": dict(ground=[0.86, 0.88, 0.92, 1], surface=None, buildings=["flats", "shop"],
@@ -187,6 +189,13 @@ class Setting:
         # far ground plane would cost more pixels than everything else here.
         return {"name": "Scenery", "comment": "drawn only: buildings, trees and lamps around the roads",
                 "children": self.kids}
+
+
+def track_of(theme):
+    """The colour and material of a parking level's road surface in this
+    theme, and whether it is loose ground."""
+    track = THEMES[theme].get("track")
+    return (track[0], track[1], True) if track else (None, ASPHALT, False)
 
 
 def dress(lv, theme):

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the small tileable ground textures under assets/textures/: asphalt
-for roads and car-park surfaces, paving slabs for pavements and concrete for
-yards and decks. Each is a pale detail pattern (a shade near white) that the
+for roads and car-park surfaces, paving slabs for pavements, concrete for
+decks and gravel for the loose ground of yards. Each is a pale detail pattern (a shade near white) that the
 surface's own colour tints, so one asphalt serves every road colour.
 
     python3 tools/textures/make_textures.py            (rewrites assets/textures/)
@@ -124,7 +124,32 @@ def concrete(size):
     return image(size, shade)
 
 
-TEXTURES = {"asphalt": asphalt, "pavement": pavement, "concrete": concrete}
+def gravel(size):
+    """Loose stones of every shade, packed close, over a darker bed: busier
+    and coarser than asphalt, so that it reads as loose ground at a glance."""
+    noise, rng = Noise(53), random.Random(53)
+    stones = {}
+    for _ in range(size * size // 5):
+        cx, cy = rng.randrange(size), rng.randrange(size)
+        radius = rng.choice((0.8, 1.2, 1.6, 2.2))
+        tone = rng.uniform(-0.09, 0.07)
+        warmth = rng.uniform(0.0, 0.05)
+        r = int(math.ceil(radius))
+        for dy in range(-r, r + 1):
+            for dx in range(-r, r + 1):
+                if dx * dx + dy * dy <= radius * radius:
+                    # lit from the top left: each stone's upper side is paler
+                    lit = 0.03 if dx + dy < 0 else -0.02
+                    stones[((cx + dx) % size, (cy + dy) % size)] = (tone + lit, warmth)
+
+    def shade(x, y, u, v):
+        patch = noise.octaves(u, v, 4, 2)
+        tone, warmth = stones.get((x, y), (-0.12, 0.02))
+        return grey(0.86 + tone + (patch - 0.5) * 0.08, warmth)
+    return image(size, shade)
+
+
+TEXTURES = {"asphalt": asphalt, "pavement": pavement, "concrete": concrete, "gravel": gravel}
 
 
 def main(argv):

@@ -8,12 +8,12 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
-#include <future>
 #include <map>
 #include <utility>
 #include <vector>
 
 #include "engine/audio/Resample.h"
+#include "engine/audio/SoundBank.h"
 #include "engine/audio/Synth.h"
 #include "engine/headless/NullBackends.h"
 #include "platform/Log.h"
@@ -65,19 +65,24 @@ constexpr float kCarrierSeconds = 0.5f;
 
 // A mixer channel and the source it plays for. While a looping source plays,
 // the pitch effect replaces the channel's output with the clip read at the
-// source's pitch; the mixing thread reads clip, pitch and position.
+// source's pitch; the mixing thread reads clip, pitch and position. A loop
+// whose clip the sound bank is still making plays the carrier's silence
+// until the clip is handed over (clipPending, on the game's thread).
 struct Voice {
     AudioSource* owner = nullptr;
-    const Clip* clip = nullptr;
+    std::atomic<const Clip*> clip{nullptr};
     std::atomic<float> pitch{1.0f};
     double position = 0.0;  // mixing thread only once the effect is registered
     int channels = 2;
+    std::string clipPending;
 };
 
 void SDLCALL pitchEffect(int /*channel*/, void* stream, int len, void* udata) {
     auto& v = *static_cast<Voice*>(udata);
+    const Clip* clip = v.clip.load(std::memory_order_acquire);
+    if (!clip) return;
     const int frames = len / static_cast<int>(sizeof(std::int16_t) * static_cast<std::size_t>(v.channels));
-    v.position = readLooped(v.clip->mono, v.position, v.pitch.load(std::memory_order_relaxed),
+    v.position = readLooped(clip->mono, v.position, v.pitch.load(std::memory_order_relaxed),
                             static_cast<std::int16_t*>(stream), frames, v.channels);
 }
 
@@ -86,14 +91,11 @@ public:
     SdlMixerAudio(int rate, int channels)
         : rate_(rate),
           channels_(channels),
-          carrier_(makeClip(std::vector<float>(static_cast<std::size_t>(kCarrierSeconds * static_cast<float>(rate)), 0.0f))) {
+          carrier_(makeClip(std::vector<float>(static_cast<std::size_t>(kCarrierSeconds * static_cast<float>(rate)), 0.0f))),
+          bank_(rate) {
         for (auto& v : voices_) v.channels = channels;
-        // The sounds are made on a worker while the window comes up; the
-        // first call that needs them waits for the rest.
-        pending_ = std::async(std::launch::async, [rate] { return synthesiseAll(rate); });
     }
     ~SdlMixerAudio() override {
-        if (pending_.valid()) pending_.wait();
         Mix_HaltChannel(-1);
         for (auto& v : voices_) release(v);
         pitched_.clear();
@@ -118,15 +120,17 @@ public:
     void update(double unscaledDelta) override;
 
 private:
-    using Samples = std::map<std::string, std::vector<float>, std::less<>>;
-    static Samples synthesiseAll(int rate);
     // The chunk a source's channel plays and, for a loop, the clip the pitch
-    // effect reads over it.
+    // effect reads over it (or the one it waits for).
     struct Playback {
         Mix_Chunk* chunk = nullptr;
         const Clip* looped = nullptr;
+        bool loopWaits = false;
     };
-    void takeClips();
+    // The named clip, taken from the bank when first wanted.
+    Clip& clipNamed(const std::string& name);
+    // The same, or nullptr while the bank's worker is still making it.
+    Clip* clipIfReady(const std::string& name);
     Playback playbackFor(const AudioSource& source);
     void startSilently(AudioSource& source);
     void applyVolume(int channel, const AudioSource& source) const {
@@ -144,6 +148,7 @@ private:
             setVoice(*v.owner, -1);
         }
         v.owner = nullptr;
+        v.clipPending.clear();
     }
 
     int rate_;
@@ -159,43 +164,45 @@ private:
         std::uint64_t startFrame;  // a one-shot ends at the frame after this one
     };
     std::vector<SilentSource> silent_;
-    std::future<Samples> pending_;
+    SoundBank bank_;  // made while the window comes up
 };
 
-SdlMixerAudio::Samples SdlMixerAudio::synthesiseAll(int rate) {
-    Samples all;
-    for (const ClipInfo& info : clipCatalogue()) all.emplace(std::string(info.name), synthesiseClip(info.name, rate));
-    return all;
+Clip& SdlMixerAudio::clipNamed(const std::string& name) {
+    if (const auto it = clips_.find(name); it != clips_.end()) return *it->second;
+    return *clips_.emplace(name, makeClip(bank_.take(name))).first->second;
 }
 
-void SdlMixerAudio::takeClips() {
-    if (!pending_.valid()) return;
-    const auto began = std::chrono::steady_clock::now();
-    for (auto& [name, mono] : pending_.get()) clips_.emplace(name, makeClip(std::move(mono)));
-    const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
-    logDebug("sounds ready (waited " + std::to_string(std::lround(ms)) + " ms)");
+Clip* SdlMixerAudio::clipIfReady(const std::string& name) {
+    if (const auto it = clips_.find(name); it != clips_.end()) return it->second.get();
+    auto samples = bank_.takeUnlessBeingMade(name);
+    return samples ? clips_.emplace(name, makeClip(std::move(*samples))).first->second.get() : nullptr;
 }
 
 // One-shots play the clip, or a resampled copy at their pitch; looping
 // sources play the carrier and are pitched live by the effect instead, so the
 // engine hum can glide.
 SdlMixerAudio::Playback SdlMixerAudio::playbackFor(const AudioSource& source) {
-    takeClips();
-    const auto base = clips_.find(source.clip());
-    if (base == clips_.end() || base->second->mono.empty()) return {};
-    if (source.loop()) return {chunkOf(*carrier_, channels_), base->second.get()};
+    if (source.loop()) {
+        // The menu's music is wanted with the menu's first frame, while the
+        // bank may still be making it: the loop starts and waits in silence.
+        const Clip* looped = clipIfReady(source.clip());
+        if (looped && looped->mono.empty()) return {};
+        return {chunkOf(*carrier_, channels_), looped, !looped};
+    }
+    Clip& base = clipNamed(source.clip());
+    if (base.mono.empty()) return {};
     const int hundredths = static_cast<int>(std::lround(clampPitch(source.pitch()) * 100.0f));
     if (hundredths != 100) {
         auto& slot = pitched_[{source.clip(), hundredths}];
         if (!slot) {
-            slot = makeClip(resample(base->second->mono, hundredths / 100.0));
+            slot = makeClip(resample(base.mono, hundredths / 100.0));
             chunkOf(*slot, channels_);
             // A pitched copy is only ever played whole: its chunk is all it needs.
             slot->mono = {};
         }
         if (slot->chunk) return {slot->chunk.get(), nullptr};
     }
-    return {chunkOf(*base->second, channels_), nullptr};
+    return {chunkOf(base, channels_), nullptr};
 }
 
 void SdlMixerAudio::startSilently(AudioSource& source) {
@@ -219,8 +226,9 @@ void SdlMixerAudio::play(AudioSource& source) {
     setVoice(source, channel);
     setPlaying(source, true);
     applyVolume(channel, source);
-    if (playback.looped) {
-        v.clip = playback.looped;
+    if (playback.looped || playback.loopWaits) {
+        v.clip.store(playback.looped, std::memory_order_release);
+        if (playback.loopWaits) v.clipPending = source.clip();
         v.pitch.store(clampPitch(source.pitch()), std::memory_order_relaxed);
         v.position = 0.0;
         Mix_RegisterEffect(channel, pitchEffect, nullptr, &v);
@@ -247,6 +255,13 @@ void SdlMixerAudio::refresh(AudioSource& source) {
 void SdlMixerAudio::update(double /*unscaledDelta*/) {
     for (std::size_t ch = 0; ch < voices_.size(); ++ch)
         if (voices_[ch].owner && !Mix_Playing(static_cast<int>(ch))) release(voices_[ch]);
+    for (Voice& v : voices_) {
+        if (!v.owner || v.clipPending.empty()) continue;
+        if (const Clip* clip = clipIfReady(v.clipPending)) {
+            v.clip.store(clip, std::memory_order_release);
+            v.clipPending.clear();
+        }
+    }
     const std::uint64_t frame = currentFrame();
     std::erase_if(silent_, [frame](const SilentSource& s) {
         if (s.startFrame == frame || s.source->loop()) return false;

@@ -1,5 +1,6 @@
 #include "engine/loader/DeferredChildren.h"
 
+#include "engine/loader/OutlinedChildren.h"
 #include "engine/loader/SceneBuilder.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
@@ -17,10 +18,20 @@ DeferredChildren::DeferredChildren(std::shared_ptr<const BuildContext> context, 
     for (std::size_t i = 0; i + 1 < chain_.size(); ++i) chain_[i].up = &chain_[i + 1];
     const auto own = raw.find("children");
     for (const json* list : expanded.children) {
+        if (!list) {
+            outline_ = expanded.outlined;
+            for (std::size_t i = 0; i < outline_->size(); ++i)
+                entries_.push_back({nullptr, outline_->label(), outline_->statedName(i), nullptr, i});
+            continue;
+        }
         const json* from = list;
         if (own != raw.end() && list == &*own) from = &copies_.emplace_back(*list);
         for (const auto& child : *from) entries_.push_back({&child, originOf(child, expanded.childrenFile), {}, nullptr});
     }
+}
+
+const json& DeferredChildren::rawOf(const Entry& entry) const {
+    return entry.raw ? *entry.raw : outline_->at(entry.outlineIndex);
 }
 
 void DeferredChildren::build(SceneObject& object) {

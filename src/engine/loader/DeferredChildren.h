@@ -18,14 +18,16 @@
 namespace cs {
 
 struct BuildContext;
+class OutlinedChildren;
 
 class DeferredChildren final : public DeferredBuild {
 public:
     struct Entry {
-        const nlohmann::json* raw;  // the child as written
+        const nlohmann::json* raw;  // the child as written; null for one of a file read in outline
         std::string file;           // the file it was written in
         std::optional<std::string> name;  // once known (a prefab's name needs merging)
         SceneObject* made = nullptr;      // made early, for a reference
+        std::size_t outlineIndex = 0;     // its place among the outlined children
     };
 
     // expanded: the hidden object's; raw: it as written; path and depth:
@@ -36,6 +38,8 @@ public:
     void build(SceneObject& object) override;
 
     std::vector<Entry>& entries() { return entries_; }
+    // The entry's data as written (parsed now for one read in outline).
+    const nlohmann::json& rawOf(const Entry& entry) const;
     const std::vector<Entry>& entries() const { return entries_; }
     const IncludeLink* chain() const { return chain_.empty() ? nullptr : &chain_.front(); }
     const std::string& path() const { return path_; }
@@ -46,6 +50,7 @@ private:
     std::vector<std::shared_ptr<const PrefabLibrary::Prefab>> files_;
     std::deque<nlohmann::json> copies_;  // arrays that lay in the scene file
     std::deque<IncludeLink> chain_;      // innermost first, each pointing at the next
+    const OutlinedChildren* outline_ = nullptr;  // held by files_
     std::vector<Entry> entries_;
     std::string path_;
     int depth_;

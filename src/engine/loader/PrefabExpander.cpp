@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/loader/OutlinedChildren.h"
+
 namespace cs {
 
 using nlohmann::json;
@@ -99,6 +101,7 @@ void PrefabExpander::expand(const json& raw, const IncludeLink* parentChain, con
     out.links.clear();
     out.childrenInPlace = false;
     out.children.clear();
+    out.outlined = nullptr;
     out.componentsInPlace = false;
     out.components.clear();
     out.componentsValue = nullptr;
@@ -111,6 +114,7 @@ void PrefabExpander::expand(const json& raw, const IncludeLink* parentChain, con
     // prefab's own base...
     const IncludeLink* const base = out.chain;
     std::vector<const json*> levels{&raw};
+    std::vector<const OutlinedChildren*> outlines{nullptr};
     std::vector<std::string> names;
     for (const json* level = &raw; level->contains("prefab");) {
         const std::string& file = originOfKey(*level, "prefab", sceneFile_);
@@ -130,6 +134,7 @@ void PrefabExpander::expand(const json& raw, const IncludeLink* parentChain, con
         charge(prefab->values, file, where);
         names.push_back(name);
         levels.push_back(&prefab->data);
+        outlines.push_back(prefab->outline.get());
         level = &prefab->data;
         out.prefabs.push_back(std::move(prefab));
     }
@@ -142,12 +147,19 @@ void PrefabExpander::expand(const json& raw, const IncludeLink* parentChain, con
     const bool patched = std::any_of(levels.begin(), levels.end(), [](const json* level) { return level->contains("patch"); });
     json data;
     if (patched) {
+        // A patch may reach into any child: files read in outline are made whole.
+        for (std::size_t i = 1; i < levels.size(); ++i) {
+            if (!outlines[i]) continue;
+            json& whole = merged_.emplace_back(*levels[i]);
+            whole["children"] = outlines[i]->all();
+            levels[i] = &whole;
+        }
         data = *levels.back();
     } else {
         data = json::object();
         for (auto it = levels.back()->begin(); it != levels.back()->end(); ++it)
             if (it.key() != "children" && it.key() != "components") data[it.key()] = it.value();
-        gatherChildren(levels, out);
+        gatherChildren(levels, outlines, out);
         gatherComponents(levels, out);
     }
     for (std::size_t i = levels.size() - 1; i-- > 0;) mergeObject(data, *levels[i], !patched);
@@ -159,18 +171,29 @@ void PrefabExpander::expand(const json& raw, const IncludeLink* parentChain, con
 
 // The children a merge would have made, as the arrays that hold them: an
 // array over an array is appended, anything else replaces what was there.
-void PrefabExpander::gatherChildren(const std::vector<const json*>& levels, Expanded& out) const {
+void PrefabExpander::gatherChildren(const std::vector<const json*>& levels, const std::vector<const OutlinedChildren*>& outlines,
+                                    Expanded& out) const {
     out.childrenInPlace = true;
+    const auto isArray = [](const json* list) { return !list || list->is_array(); };
     for (std::size_t i = levels.size(); i-- > 0;) {
         const json& level = *levels[i];
+        const OutlinedChildren* outline = outlines[i];
         const auto it = level.find("children");
-        if (it == level.end()) continue;
-        const bool appends = !out.children.empty() && out.children.front()->is_array() && it->is_array();
+        if (!outline && it == level.end()) continue;
+        const bool appends = !out.children.empty() && isArray(out.children.front()) && (outline || it->is_array());
         if (!appends) {
             out.children.clear();
+            out.outlined = nullptr;
             out.childrenFile = originOf(level, sceneFile_);
         }
-        out.children.push_back(&*it);
+        if (!outline) {
+            out.children.push_back(&*it);
+        } else if (!out.outlined) {
+            out.outlined = outline;
+            out.children.push_back(nullptr);
+        } else {
+            out.children.push_back(&outline->all());  // a second outlined list is read whole
+        }
     }
 }
 

@@ -16,6 +16,8 @@
 
 namespace cs {
 
+class OutlinedChildren;
+
 // A failure while loading: the complete message, carried up to the caller.
 struct LoadError {
     std::string message;
@@ -51,7 +53,10 @@ public:
         // When childrenInPlace, the arrays are read in turn (the prefab's,
         // then each instance's additions) and data holds no "children".
         bool childrenInPlace = false;
+        // A null entry stands for the children of a file read in outline
+        // (outlined), parsed one by one when wanted.
         std::vector<const nlohmann::json*> children;
+        const OutlinedChildren* outlined = nullptr;
         std::string childrenFile;  // the file that set the first array
         // Components likewise: each one's layers, its first entry then the
         // entries merged over it in turn, read where they lie (a field's
@@ -85,7 +90,8 @@ private:
     void charge(std::size_t values, const std::string& file, const std::string& where);
     static void mergeComponents(nlohmann::json& base, const nlohmann::json& extra, const std::string& overFile);
     static void mergeObject(nlohmann::json& base, const nlohmann::json& over, bool inPlace = false);
-    void gatherChildren(const std::vector<const nlohmann::json*>& levels, Expanded& out) const;
+    void gatherChildren(const std::vector<const nlohmann::json*>& levels,
+                        const std::vector<const OutlinedChildren*>& outlines, Expanded& out) const;
     void gatherComponents(const std::vector<const nlohmann::json*>& levels, Expanded& out) const;
     static void applyPatches(nlohmann::json& object, const std::string& where);
 

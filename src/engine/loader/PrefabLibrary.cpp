@@ -5,6 +5,8 @@
 
 #include "engine/loader/AssetJson.h"
 #include "engine/loader/CheckRecord.h"
+#include "engine/loader/JsonSkim.h"
+#include "engine/loader/OutlinedChildren.h"
 
 namespace cs {
 
@@ -116,7 +118,7 @@ std::shared_ptr<const PrefabLibrary::Prefab> PrefabLibrary::find(const std::stri
         it->second.checked = true;
         return it->second.prefab;
     }
-    return parse(name, read->text, std::move(read->digest), error, inFile);
+    return parse(name, std::move(read->text), std::move(read->digest), error, inFile);
 }
 
 std::string PrefabLibrary::digestOf(const std::string& name) {
@@ -135,29 +137,65 @@ std::string PrefabLibrary::digestOf(const std::string& name) {
     return digest;
 }
 
-std::shared_ptr<const PrefabLibrary::Prefab> PrefabLibrary::parse(const std::string& name, const std::string& text,
+namespace {
+// Smaller files cannot hold a large file's values.
+constexpr std::size_t kOutlineFromBytes = 2 * kLargeFileValues;
+}  // namespace
+
+std::shared_ptr<PrefabLibrary::Prefab> PrefabLibrary::outline(const std::string& name, std::string& text) const {
+    if (!outlineLarge_ || text.size() < kOutlineFromBytes) return nullptr;
+    const auto members = skimObject(text, "children");
+    if (!members) return nullptr;
+    std::size_t values = 1;
+    const SkimmedMember* children = nullptr;
+    for (const SkimmedMember& m : *members) {
+        values += m.value.values;
+        if (m.key == "children") children = &m;  // the last one, as a parse keeps
+    }
+    if (values < kLargeFileValues || !children || !children->elements) return nullptr;
+    auto prefab = std::make_shared<Prefab>();
+    prefab->data = json::object();
+    for (const SkimmedMember& m : *members) {
+        // A generator's note describes the file, as in a whole parse.
+        if (m.key == "children" || m.key == "generated") continue;
+        std::string error;
+        auto value = parseAssetJson(std::string_view(text).substr(m.value.begin, m.value.end - m.value.begin), error);
+        if (!value) return nullptr;
+        prefab->data[m.key] = std::move(*value);
+    }
+    prefab->label = labelOf(name);
+    markOrigin(prefab->data, prefab->label, /*isScene=*/false);
+    prefab->values = values;
+    prefab->outline = std::make_shared<OutlinedChildren>(prefab->label, std::move(text), *children->elements);
+    return prefab;
+}
+
+std::shared_ptr<const PrefabLibrary::Prefab> PrefabLibrary::parse(const std::string& name, std::string text,
                                                                   std::string digest, std::string& error, bool& inFile) {
     cache_.erase(name);
-    std::string parseError;
-    auto data = parseAssetJson(text, parseError);
-    if (!data) {
-        inFile = true;  // a broken file is its own fault
-        error = parseError;
-        return nullptr;
+    std::shared_ptr<Prefab> prefab = outline(name, text);
+    if (!prefab) {
+        std::string parseError;
+        auto data = parseAssetJson(text, parseError);
+        if (!data) {
+            inFile = true;  // a broken file is its own fault
+            error = parseError;
+            return nullptr;
+        }
+        if (!data->is_object()) {
+            inFile = true;
+            error = "a prefab must be one object";
+            return nullptr;
+        }
+        // A generator's note describes the file, not the object: it must not
+        // merge into every instance.
+        data->erase("generated");
+        prefab = std::make_shared<Prefab>();
+        prefab->label = labelOf(name);
+        markOrigin(*data, prefab->label, /*isScene=*/false);
+        prefab->values = countValues(*data);
+        prefab->data = std::move(*data);
     }
-    if (!data->is_object()) {
-        inFile = true;
-        error = "a prefab must be one object";
-        return nullptr;
-    }
-    // A generator's note describes the file, not the object: it must not
-    // merge into every instance.
-    data->erase("generated");
-    auto prefab = std::make_shared<Prefab>();
-    prefab->label = labelOf(name);
-    markOrigin(*data, prefab->label, /*isScene=*/false);
-    prefab->values = countValues(*data);
-    prefab->data = std::move(*data);
     prefab->digest = std::move(digest);
     Kept kept;
     kept.prefab = std::move(prefab);

@@ -14,6 +14,12 @@
 
 namespace cs {
 
+class OutlinedChildren;
+
+// A file of at least this many values is large: a level holds thousands, a
+// panel a few hundred.
+inline constexpr std::size_t kLargeFileValues = 1500;
+
 // Tags every object, component and patch entry in a file's data with the
 // file's label ("$file"), so that a fault found after prefabs are merged is
 // reported against the file that holds it. Keys starting with '$' belong to
@@ -31,12 +37,20 @@ public:
         std::string label;       // "assets/prefabs/cone.json"
         std::size_t values = 0;  // countValues(data)
         std::string digest;      // textDigest of the file's text
+        // Set for a large file read in outline: data then holds every key
+        // but "children", whose entries wait here as text, and values counts
+        // the file as written (without the tags).
+        std::shared_ptr<const OutlinedChildren> outline;
     };
 
     explicit PrefabLibrary(std::filesystem::path assetDir);
     // A load starts: each file is read again the first time the load asks
     // for it, and its kept parsed form is used only if the text is the same.
     void beginLoad();
+    // Whether large files this load reads are read in outline: only when a
+    // check record vouches for them, since a fault deep inside one would
+    // otherwise be found later than at load.
+    void setOutlineLarge(bool outline) { outlineLarge_ = outline; }
     // A load succeeded: the files it did not ask for are forgotten, so what
     // is kept is what the scene on show was built from.
     void endLoad();
@@ -61,8 +75,11 @@ private:
         std::shared_ptr<const Prefab> prefab;
         bool checked = false;  // read in this load
     };
-    std::shared_ptr<const Prefab> parse(const std::string& name, const std::string& text, std::string digest,
+    std::shared_ptr<const Prefab> parse(const std::string& name, std::string text, std::string digest,
                                         std::string& error, bool& inFile);
+    // The file read in outline, or nullptr when it is small or its text
+    // cannot be followed (it is then parsed whole).
+    std::shared_ptr<Prefab> outline(const std::string& name, std::string& text) const;
 
     struct Read {
         std::string text;
@@ -73,6 +90,7 @@ private:
     std::filesystem::path assetDir_;
     std::map<std::string, Kept> cache_;
     std::map<std::string, Read> digested_;  // read by digestOf in this load, not parsed yet
+    bool outlineLarge_ = false;
 };
 
 }  // namespace cs

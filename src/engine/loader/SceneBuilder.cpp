@@ -6,6 +6,7 @@
 
 #include "engine/loader/AssetJson.h"
 #include "engine/loader/DeferredChildren.h"
+#include "engine/loader/OutlinedChildren.h"
 #include "engine/scene/SceneGraph.h"
 #include "platform/Component.h"
 #include "platform/ComponentRegistry.h"
@@ -30,7 +31,7 @@ constexpr std::size_t kMaxObjects = 100'000;
 // A hidden prefab instance whose file holds at least this many values waits
 // to be made: a level holds thousands, a hidden panel a few hundred, and
 // those are cheaper made than remembered.
-constexpr std::size_t kDeferFromValues = 1500;
+constexpr std::size_t kDeferFromValues = kLargeFileValues;
 
 std::string nameOf(const json& raw) {
     const auto it = raw.is_object() ? raw.find("name") : raw.end();
@@ -119,7 +120,8 @@ void SceneBuilder::build(SceneObject& o, const json& data, const PrefabExpander:
     }
     if (!withChildren) return;
     if (expanded.childrenInPlace) {
-        for (const json* list : expanded.children) buildChildren(o, *list, expanded.childrenFile, path, chain, depth);
+        for (const json* list : expanded.children)
+            buildChildren(o, list ? *list : expanded.outlined->all(), expanded.childrenFile, path, chain, depth);
     } else if (data.contains("children")) {
         buildChildren(o, data["children"], originOfKey(data, "children", sceneFile), path, chain, depth);
     }
@@ -214,7 +216,7 @@ bool SceneBuilder::shouldDefer(const json& raw, const json& data, const PrefabEx
     const auto active = data.find("active");
     if (active == data.end() || !active->is_boolean() || active->get<bool>()) return false;
     // Anything odd about the children is reported by building them now.
-    return std::all_of(expanded.children.begin(), expanded.children.end(), [](const json* list) { return list->is_array(); });
+    return std::all_of(expanded.children.begin(), expanded.children.end(), [](const json* list) { return !list || list->is_array(); });
 }
 
 void SceneBuilder::buildDeferring(SceneObject& o, const json& raw, const json& data,
@@ -244,7 +246,7 @@ void SceneBuilder::check(const SceneObject& o) {
     const std::size_t from = pending_.size();
     ++checking_;
     for (const auto& entry : record.entries())
-        buildChild(*copy, *entry.raw, entry.file, record.path(), record.chain(), record.depth() + 1);
+        buildChild(*copy, record.rawOf(entry), entry.file, record.path(), record.chain(), record.depth() + 1);
     --checking_;
     currentPrefabRoot_ = savedRoot;
     expander_ = savedExpander;
@@ -264,7 +266,7 @@ SceneObject& SceneBuilder::buildEntry(SceneObject& object, DeferredChildren& rec
     SceneObject* saved = currentPrefabRoot_;
     currentPrefabRoot_ = &object;
     ++makingWaiting_;
-    SceneObject& made = buildChild(object, *entry.raw, entry.file, record.path(), record.chain(), record.depth() + 1);
+    SceneObject& made = buildChild(object, record.rawOf(entry), entry.file, record.path(), record.chain(), record.depth() + 1);
     --makingWaiting_;
     currentPrefabRoot_ = saved;
     entry.made = &made;
@@ -276,7 +278,7 @@ std::string SceneBuilder::entryName(DeferredChildren& record, std::size_t index)
     DeferredChildren::Entry& entry = record.entries()[index];
     if (!entry.name) {
         PrefabExpander::Expanded expanded;
-        expander_->expand(*entry.raw, record.chain(), "object '" + record.path() + "'", expanded);
+        expander_->expand(record.rawOf(entry), record.chain(), "object '" + record.path() + "'", expanded);
         entry.name = nameOf(*expanded.data);
     }
     return *entry.name;

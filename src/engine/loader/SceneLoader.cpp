@@ -184,6 +184,12 @@ std::optional<LoadedScene> SceneLoader::build(nlohmann::json data, const std::st
     library_->beginLoad();
     if (!record_) record_ = std::make_unique<CheckRecord>(checkRecordFile_, buildIdentity(ComponentRegistry::process()));
     const bool checkedBefore = deferHidden_ && passedBefore(fileLabel, textDigest);
+    // Files the record vouches for need no full parse at load.
+    library_->setOutlineLarge(checkedBefore);
+    struct OutlineOnlyInThisLoad {
+        PrefabLibrary& library;
+        ~OutlineOnlyInThisLoad() { library.setOutlineLarge(false); }
+    } outlineEnds{*library_};
     try {
         bool checkSetShared = false;
         auto loaded = impl.run(data, {library_, &graph_, fileLabel, {}, deferHidden_, checkedBefore}, checkSetShared);

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include <glm/gtc/packing.hpp>
-
 #include "engine/window/DrawOrder.h"
 #include "engine/window/Frustum.h"
 
@@ -44,13 +42,6 @@ int detailFor(const Item& item, const View& v) {
     return pixels >= kFinestPixels ? 0 : pixels >= kMiddlePixels ? 1 : 2;
 }
 
-template <glm::length_t N>
-std::array<std::uint16_t, N> halves(const glm::vec<N, float>& values) {
-    std::array<std::uint16_t, N> out{};
-    for (glm::length_t i = 0; i < N; ++i) out[static_cast<std::size_t>(i)] = glm::packHalf1x16(values[i]);
-    return out;
-}
-
 }  // namespace
 
 DrawListCache::DrawListCache()
@@ -58,19 +49,7 @@ DrawListCache::DrawListCache()
     gl::api.BindVertexArray(vao_.id());
     gl::api.BindBuffer(GL_ARRAY_BUFFER, vertexBuffer_.id());
     gl::api.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_.id());
-    // Attribute slots, as the scene and shadow shaders declare them.
-    const auto stride = static_cast<GLsizei>(sizeof(SceneVertex));
-    auto attribute = [&](GLuint slot, GLint size, std::size_t offset, GLenum type = GL_FLOAT) {
-        gl::api.EnableVertexAttribArray(slot);
-        gl::api.VertexAttribPointer(slot, size, type, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
-    };
-    attribute(0, 3, offsetof(SceneVertex, position));
-    attribute(1, 3, offsetof(SceneVertex, normal));
-    attribute(2, 2, offsetof(SceneVertex, uv));
-    attribute(3, 3, offsetof(SceneVertex, local));
-    attribute(4, 4, offsetof(SceneVertex, color), GL_HALF_FLOAT);
-    attribute(5, 4, offsetof(SceneVertex, params), GL_HALF_FLOAT);
-    attribute(6, 2, offsetof(SceneVertex, surface), GL_HALF_FLOAT);
+    SceneVertex::describeAttributes();
     gl::api.BindVertexArray(0);
 }
 
@@ -201,17 +180,13 @@ void DrawListCache::place(const Instance& inst, const MeshData& mesh, SceneVerte
     const Vec3 inverseSquared = 1.0f / glm::max(squared, Vec3(1e-8f));
     const Vec3 sized = glm::sqrt(squared);
     const Vec3 origin(m[3]);
-    const auto color = halves(inst.color);
-    const auto params = halves(inst.params);
-    const auto surface = halves(inst.surface);
+    const SceneVertex::Material material = SceneVertex::pack(inst);
     for (const Vertex& v : mesh.vertices) {
         out->position = turn * v.position + origin;
         out->normal = turn * (v.normal * inverseSquared);
-        out->uv = v.uv;
-        out->local = v.position * sized;
-        out->color = color;
-        out->params = params;
-        out->surface = surface;
+        out->setUv(v.uv);
+        out->setLocal(v.position * sized);
+        out->setMaterial(material);
         ++out;
     }
 }

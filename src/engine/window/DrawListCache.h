@@ -14,6 +14,7 @@
 #include "engine/window/GlObjects.h"
 #include "engine/window/MeshData.h"
 #include "engine/window/RenderItems.h"
+#include "engine/window/SceneVertex.h"
 
 namespace cs {
 
@@ -53,20 +54,6 @@ private:
         std::size_t firstIndex = 0;
         std::size_t indexCount = 0;
     };
-    // Vertices as the scene and shadow shaders read them: in world space,
-    // with their shape's material. The material is the same on every vertex
-    // of a piece and needs no more than half-precision floats (a glowing
-    // colour may go past 1), which keeps the buffer a sixth smaller.
-    struct SceneVertex {
-        Vec3 position;
-        Vec3 normal;
-        Vec2 uv;
-        Vec3 local;  // position on the unscaled-but-sized shape, for the dissolve grain
-        std::array<std::uint16_t, 4> color;
-        std::array<std::uint16_t, 4> params;
-        std::array<std::uint16_t, 2> surface;
-    };
-
     void pick(const std::vector<Item>& items, const View& view, bool shadowCasters);
     bool sameLayout() const;
     bool replaceMoved(const MeshSet& meshes);

@@ -13,8 +13,12 @@ ScenePrograms::ScenePrograms(ShaderDialect dialect, bool software)
                                   "#define VERTEX_LIGHTING\n#define PIXEL_FOG\n")},
              Slot{OnDemandProgram(kSceneProgram, dialect, "scene, lit per vertex, textured",
                                   "#define VERTEX_LIGHTING\n#define PIXEL_FOG\n#define TEXTURED\n")},
+             // Fogged per pixel, so that the glowing edge is fogged as on
+             // the full profile.
              Slot{OnDemandProgram(kSceneProgram, dialect, "scene, lit per vertex, dissolve",
-                                  "#define VERTEX_LIGHTING\n#define PIXEL_FOG\n#define DISSOLVE\n")}} {}
+                                  "#define VERTEX_LIGHTING\n#define PIXEL_FOG\n#define DISSOLVE\n")},
+             Slot{OnDemandProgram(kSceneProgram, dialect, "scene, lit per vertex, dissolve, textured",
+                                  "#define VERTEX_LIGHTING\n#define PIXEL_FOG\n#define DISSOLVE\n#define TEXTURED\n")}} {}
 
 void ScenePrograms::setUniforms(const gl::Program& p) const {
     const ViewSettings& s = settings_;
@@ -38,10 +42,8 @@ void ScenePrograms::setView(const View& v, const Lighting& lighting, const Mat4&
 }
 
 ScenePrograms::Variant ScenePrograms::variantFor(const BatchKey& key) const {
-    // A textured dissolving surface keeps the per-pixel program, which
-    // reads its texture.
-    if (key.dissolve) return software_ && !key.texture ? VertexLitDissolve : Dissolve;
-    if (!software_) return Lit;
+    if (!software_) return key.dissolve ? Dissolve : Lit;
+    if (key.dissolve) return key.texture ? VertexLitDissolveTextured : VertexLitDissolve;
     if (key.texture) return VertexLitTextured;
     return key.wide ? VertexLitWide : VertexLit;
 }

@@ -2,9 +2,10 @@
 // The programs surfaces are drawn with: lit per pixel with the shadow map on
 // the full profile, lit and fogged per vertex on the software one (with
 // variants that fog per pixel for wide and for textured surfaces, so that
-// the others skip that work and the lookup), and a dissolve variant on
-// each for surfaces that may discard. Each is built the first time a batch
-// needs it, and is given the view's settings only when it is used.
+// the others skip that work and the lookup), and a dissolve variant of
+// each profile's lighting for surfaces that may discard. Each is built the
+// first time a batch needs it, and is given the view's settings only when
+// it is used.
 #include <array>
 #include <cstdint>
 
@@ -26,7 +27,16 @@ public:
     int builtCount() const;
 
 private:
-    enum Variant { Lit, Dissolve, VertexLit, VertexLitWide, VertexLitTextured, VertexLitDissolve, kVariantCount };
+    enum Variant {
+        Lit,
+        Dissolve,
+        VertexLit,
+        VertexLitWide,
+        VertexLitTextured,
+        VertexLitDissolve,
+        VertexLitDissolveTextured,
+        kVariantCount
+    };
 
     struct ViewSettings {
         View view;

@@ -9,6 +9,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/ViewChoice.h"
+#include "engine/window/FieldOfView.h"
 #include "engine/window/GlUniforms.h"
 #include "engine/window/SceneLighting.h"
 #include "platform/Log.h"
@@ -213,6 +214,8 @@ void SceneRenderer::collect(Engine& engine) {
     world.surfaces().forEach([&](const SurfaceProxy& s) {
         if (shown(*s.owner)) addSurface(s);
     });
+    // What is shown has its pieces now; the files they came from can go.
+    models_.forgetFiles();
     world.particleEmitters().forEach([&](const ParticleProxy& p) {
         if (shown(*p.owner)) addParticles(p);
     });
@@ -232,17 +235,17 @@ View SceneRenderer::viewOf(const Camera& camera, float aspect, int heightPixels)
     const Vec3 forward = glm::normalize(Vec3(world[2]));
     const Vec3 up = glm::normalize(Vec3(world[1]));
     v.view = glm::lookAt(v.position, v.position + forward, up);
-    v.projection = glm::perspective(glm::radians(std::clamp(camera.fieldOfView, 1.0f, 170.0f)), aspect,
+    v.projection = glm::perspective(glm::radians(verticalFieldOfView(camera.fieldOfView, aspect)), aspect,
                                     std::max(camera.nearPlane, 0.01f), std::max(camera.farPlane, camera.nearPlane + 0.1f));
     v.pixelsPerUnit = v.projection[1][1] * 0.5f * static_cast<float>(heightPixels);
     return v;
 }
 
-void SceneRenderer::drawView(const View& v, int width, int height, const DrawListCache& list) {
+void SceneRenderer::drawView(const View& v, int width, int height, const DrawListCache& list, bool clearColour) {
     gl::api.Viewport(0, 0, width, height);
     gl::api.ClearColor(lighting_.horizon.r, lighting_.horizon.g, lighting_.horizon.b, 1.0f);
     gl::api.DepthMask(GL_TRUE);
-    gl::api.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    gl::api.Clear(clearColour ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_DEPTH_BUFFER_BIT);
     gl::api.Enable(GL_DEPTH_TEST);
     gl::api.DepthFunc(GL_LESS);
     gl::api.Enable(GL_CULL_FACE);
@@ -256,7 +259,7 @@ void SceneRenderer::drawView(const View& v, int width, int height, const DrawLis
     list.draw(false, begin);
     // On the software profile the sky is left out where the ground or
     // another large face fills the screen.
-    sky_->draw(v, lighting_, textures_.noise().id, software_ ? SkyCover(items_, v, width, height) : SkyCover{});
+    skyDrawn_ = sky_->draw(v, lighting_, textures_.noise().id, software_ ? SkyCover(items_, v, width, height) : SkyCover{});
     gl::api.Enable(GL_BLEND);
     gl::api.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl::api.DepthMask(GL_FALSE);
@@ -334,6 +337,7 @@ void SceneRenderer::drawScreen(Engine&, int width, int height, Keep keep) {
     }
     presented_ = now;
     if (straight) {
+        target_->release();
         if (drawChangedPart(v, now.view, width, height, keep)) return;
         gl::api.BindFramebuffer(GL_FRAMEBUFFER, 0);
         drawView(v, width, height, *screenList_);
@@ -384,9 +388,12 @@ bool SceneRenderer::drawChangedPart(const View& v, const ShownView& shown, int w
         if (!part.empty()) parts.push_back(part);
     gl::api.BindFramebuffer(GL_FRAMEBUFFER, 0);
     gl::api.Enable(GL_SCISSOR_TEST);
+    // The sky covers whatever nothing else does, as it did in the frames
+    // before: a part need not be cleared to a colour first, which in
+    // software costs about as much per pixel as drawing the sky.
     for (const PixelRect& part : parts) {
         gl::api.Scissor(part.x, part.y, part.width, part.height);
-        drawView(v, width, height, *screenList_);
+        drawView(v, width, height, *screenList_, !skyDrawn_);
     }
     gl::api.Disable(GL_SCISSOR_TEST);
     if (!parts.empty()) ++viewRenders_;

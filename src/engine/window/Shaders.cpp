@@ -1,5 +1,7 @@
 #include "engine/window/Shaders.h"
 
+#include "engine/window/ProgramBinaryCache.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -13,18 +15,34 @@ const char* header(ShaderDialect d) {
 }
 
 // Vertices in world space with their shape's material, shared by the scene
-// and shadow passes.
+// and shadow passes. The material arrives packed (SceneVertex.h); aColor and
+// aParams put it back together as the shader bodies read it.
 #define CS_SCENE_INPUTS                                                         \
     "layout(location = 0) in vec3 aPosition;\n"                                 \
     "layout(location = 1) in vec3 aNormal;\n"                                   \
     "layout(location = 2) in vec2 aUv;\n"                                       \
     "layout(location = 3) in vec3 aLocal;\n"                                    \
-    "layout(location = 4) in vec4 aColor;\n"                                    \
-    "layout(location = 5) in vec4 aParams;\n"                                 \
-    "layout(location = 6) in vec2 aSurface;\n" /* metallic, roughness */      \
-    /* A negative texture flag lays the texture on the ground plane, one */   \
+    "layout(location = 4) in vec3 aTint;\n"      /* may glow past 1 */          \
+    "layout(location = 5) in vec4 aFlags;\n"     /* snow, cutoff, alpha, unlit */ \
+    "layout(location = 6) in vec2 aSurface;\n"   /* metallic, roughness */      \
+    "layout(location = 7) in float aTexture;\n"  /* 0, 1, or minus the tile */  \
+    "#define aColor vec4(aTint, aFlags.z)\n"                                    \
+    "#define aParams vec4(aFlags.xyw, aTexture)\n"                              \
+    /* A negative texture flag lays the texture on the world's planes, one */ \
     /* repeat every -w metres, so that pieces of road side by side join. */   \
-    "#define GROUND_UV (aParams.w < 0.0 ? aPosition.xz / -aParams.w : aUv)\n"
+    "#define GROUND_UV (aParams.w < 0.0 ? laidUv(aPosition, aNormal) / -aParams.w : aUv)\n" \
+    CS_LAID_UV
+
+// Faces that look up take the texture from above; the side of a deck or a
+// ramp takes it along its own upright plane, which from above would smear
+// into streaks. A box's faces are flat, so each picks one plane for all its
+// corners and the pixels only interpolate.
+#define CS_LAID_UV                                                              \
+    "vec2 laidUv(vec3 p, vec3 n) {\n"                                          \
+    "    vec3 a = abs(n);\n"                                                   \
+    "    if (a.y >= max(a.x, a.z)) return p.xz;\n"                             \
+    "    return a.x > a.z ? vec2(p.z, -p.y) : vec2(p.x, -p.y);\n"              \
+    "}\n"
 
 // Light past this level is eased toward white instead of clipped: a white
 // car in full sun keeps the difference between its lit faces.
@@ -50,8 +68,9 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform float uHemisphere;
 uniform vec4 uFog;           // colour, density
-out vec3 vShade;
-flat out float vAlpha;
+// Colour and alpha in one: every corner of a piece carries the same alpha,
+// so it interpolates to itself, and one input fewer is set up per triangle.
+out vec4 vShade;
 #ifdef PIXEL_FOG
 out float vFog;
 #endif
@@ -78,11 +97,10 @@ void main() {
     float fog = (gl_Position.w - 40.0) * uFog.a;
 #ifdef PIXEL_FOG
     vFog = fog;
-    vShade = color;
+    vShade = vec4(color, aColor.a);
 #else
-    vShade = mix(color, uFog.rgb, clamp(fog, 0.0, 0.85));
+    vShade = vec4(mix(color, uFog.rgb, clamp(fog, 0.0, 0.85)), aColor.a);
 #endif
-    vAlpha = aColor.a;
 #ifdef TEXTURED
     vUv = GROUND_UV;
 #endif
@@ -121,8 +139,7 @@ void main() {
 
 const char* kSceneFragment = CS_TONE_CURVE R"(
 #ifdef VERTEX_LIGHTING
-in vec3 vShade;
-flat in float vAlpha;
+in vec4 vShade;
 #ifdef PIXEL_FOG
 in float vFog;
 uniform vec4 uFog;
@@ -132,21 +149,21 @@ in vec2 vUv;
 uniform sampler2D uTexture;
 #endif
 #ifdef DISSOLVE
-// Lit per vertex like the rest; the grain and its glowing edge per pixel.
 in vec3 vLocal;
 flat in float vCutoff;
 uniform sampler2D uNoise;
 #endif
 out vec4 fragColor;
 void main() {
-    fragColor = vec4(vShade, vAlpha);
+    fragColor = vShade;
+#ifdef TEXTURED
+    fragColor *= texture(uTexture, vUv);
+#endif
 #ifdef DISSOLVE
+    // The grain and its glowing edge as lit per pixel, before the fog.
     float grain = texture(uNoise, vLocal.xz * 0.35 + vLocal.y * vec2(0.23, 0.41)).r;
     if (grain < vCutoff) discard;
     fragColor.rgb = mix(fragColor.rgb, vec3(1.0, 0.55, 0.1), 1.0 - smoothstep(0.0, 0.06, grain - vCutoff));
-#endif
-#ifdef TEXTURED
-    fragColor *= texture(uTexture, vUv);
 #endif
 #ifdef PIXEL_FOG
     fragColor.rgb = mix(fragColor.rgb, uFog.rgb, clamp(vFog, 0.0, 0.85));
@@ -170,16 +187,41 @@ uniform float uHemisphere;   // 0: flat ambient, 1: sky above and ground below
 uniform vec3 uCameraPos;
 uniform vec4 uFog;           // colour, density
 uniform float uShadows;
+uniform mat4 uLightViewProj;
 uniform sampler2DShadow uShadowMap;
 uniform sampler2D uNoise;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 
-float shadowFactor() {
-    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
-    if (uShadows < 0.5 || p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    // One linear-filtered comparison: the sampler blends four texels.
-    return texture(uShadowMap, vec3(p.xy, p.z - 0.0015));
+// How much of the light reaches a point with normal n. The point is looked
+// up a little way out along its normal, further the more the surface turns
+// from the light: neighbouring taps of a sloping receiver then do not
+// compare against the receiver itself (acne) and the depth bias can stay
+// small enough that shadows keep touching their casters.
+float shadowFactor(vec3 n) {
+    if (uShadows < 0.5) return 1.0;
+    vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
+    // The light's view is orthographic: its rows' lengths are its scale,
+    // two over the window's width and over its depth range.
+    float perMetre = length(vec3(uLightViewProj[0][0], uLightViewProj[1][0], uLightViewProj[2][0]));
+    float depthPerMetre = 0.5 * length(vec3(uLightViewProj[0][2], uLightViewProj[1][2], uLightViewProj[2][2]));
+    float texelMetres = 2.0 * texel.x / perMetre;
+    float facing = clamp(dot(n, uToLight), 0.0, 1.0);
+    vec3 pushed = n * texelMetres * (0.6 + 1.6 * (1.0 - facing));
+    vec3 p = (vShadow.xyz + (uLightViewProj * vec4(pushed, 0.0)).xyz) / vShadow.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float reference = p.z - 0.04 * depthPerMetre;
+    // Nine linear-filtered comparisons a texel apart: each blends four
+    // texels, together a soft edge some three texels wide instead of steps.
+    float lit = 0.0;
+    for (int y = -1; y <= 1; ++y)
+        for (int x = -1; x <= 1; ++x)
+            lit += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * texel, reference));
+    lit /= 9.0;
+    // Fade out towards the window's rim, so that where the map ends shows
+    // no line.
+    float rim = min(min(p.x, 1.0 - p.x), min(p.y, 1.0 - p.y));
+    return mix(1.0, lit, smoothstep(0.0, 0.06, rim));
 }
 
 // A Blinn-Phong highlight sized by the roughness (none on fully rough
@@ -212,7 +254,7 @@ void main() {
         color = mix(color, vec3(0.94, 0.96, 1.0), clamp(vParams.x, 0.0, 1.0) * upward);
     }
     if (vParams.z < 0.5) {
-        float lit = shadowFactor();
+        float lit = shadowFactor(n);
         float diffuse = max(dot(n, uToLight), 0.0) * lit;
         vec3 ambient = uAmbient * mix(1.0, mix(0.7, 1.15, n.y * 0.5 + 0.5), uHemisphere);
         color = eased(color * (ambient + uLightColor * diffuse) + highlight(color, n, diffuse > 0.0 ? lit : 0.0));
@@ -386,14 +428,20 @@ const ProgramSource kUpscaleProgram{"upscale", kUpscaleVertex, kUpscaleFragment}
 
 gl::Program buildProgram(const ProgramSource& source, ShaderDialect dialect, std::string& error,
                          const std::string& defines) {
+    const std::string vertex = header(dialect) + defines + source.vertex;
+    const std::string fragment = header(dialect) + defines + source.fragment;
+    ProgramBinaryCache* kept = ProgramBinaryCache::current();
+    const std::string whole = vertex + "\n// fragment\n" + fragment;
+    if (kept)
+        if (gl::Program program = kept->load(whole)) return program;
     gl::Shader vs(gl::api.CreateShader(GL_VERTEX_SHADER));
     gl::Shader fs(gl::api.CreateShader(GL_FRAGMENT_SHADER));
     std::string log;
-    if (!compile(vs.id(), header(dialect) + defines + source.vertex, log)) {
+    if (!compile(vs.id(), vertex, log)) {
         error = std::string("shader '") + source.name + "' (vertex): " + log;
         return {};
     }
-    if (!compile(fs.id(), header(dialect) + defines + source.fragment, log)) {
+    if (!compile(fs.id(), fragment, log)) {
         error = std::string("shader '") + source.name + "' (fragment): " + log;
         return {};
     }
@@ -411,6 +459,7 @@ gl::Program buildProgram(const ProgramSource& source, ShaderDialect dialect, std
         error = std::string("shader '") + source.name + "' (link): " + buffer.data();
         return {};
     }
+    if (kept) kept->save(whole, program);
     return program;
 }
 

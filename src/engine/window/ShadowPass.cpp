@@ -1,23 +1,18 @@
 #include "engine/window/ShadowPass.h"
 
-#include <cmath>
-
 #include "engine/window/GlUniforms.h"
+#include "engine/window/ShadowFit.h"
 #include "engine/window/Textures.h"
 #include "platform/Log.h"
 
 namespace cs {
-
-namespace {
-constexpr float kShadowHalfExtent = 45.0f;
-}  // namespace
 
 ShadowPass::ShadowPass(ShaderDialect dialect, bool drawing, std::string& error) : drawing_(drawing) {
     if (drawing_ && error.empty()) shadow_ = buildProgram(kShadowProgram, dialect, error);
     if (drawing_ && error.empty()) shadowDissolve_ = buildProgram(kShadowProgram, dialect, error, "#define DISSOLVE\n");
     if (!error.empty()) return;
     // Without drawing, a single texel is all a sampling program needs, and
-    // spares the four megabytes of a full map.
+    // spares the sixteen megabytes of a full map.
     if (!drawing_) size_ = 1;
     map_ = gl::Texture::create();
     gl::api.BindTexture(GL_TEXTURE_2D, map_.id());
@@ -38,33 +33,10 @@ ShadowPass::ShadowPass(ShaderDialect dialect, bool drawing, std::string& error) 
     gl::api.BindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-View ShadowPass::lightView(const View& focus, const Vec3& toLight) const {
-    const Mat4 toWorld = glm::inverse(focus.view);
-    const Vec3 forward = -Vec3(toWorld[2]);
-    Vec3 centre = focus.position + forward * (kShadowHalfExtent * 0.6f);
-    centre.y = std::min(centre.y, focus.position.y);
-    const Vec3 up = std::abs(toLight.y) > 0.95f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
-    // Move the light's window in whole steps of texels: shadow edges then
-    // stay put while the camera moves, and an unchanged map can be kept.
-    const Vec3 side = glm::normalize(glm::cross(up, toLight));
-    const Vec3 across = glm::cross(toLight, side);
-    const float step = 16.0f * 2.0f * kShadowHalfExtent / static_cast<float>(size_);
-    const float s = std::round(glm::dot(centre, side) / step) * step;
-    const float a = std::round(glm::dot(centre, across) / step) * step;
-    centre = side * s + across * a + toLight * std::round(glm::dot(centre, toLight));
-    View light;
-    light.view = glm::lookAt(centre + toLight * 120.0f, centre, up);
-    light.projection = glm::ortho(-kShadowHalfExtent, kShadowHalfExtent, -kShadowHalfExtent, kShadowHalfExtent, 1.0f, 260.0f);
-    light.position = centre + toLight * 120.0f;
-    light.pixelsPerUnit = static_cast<float>(size_) / (2.0f * kShadowHalfExtent);
-    light.orthographic = true;
-    return light;
-}
-
 void ShadowPass::render(const std::vector<Item>& items, const View& focus, const Vec3& toLight, const MeshSet& meshes,
                         GLuint noise) {
     if (!available()) return;
-    const View light = lightView(focus, toLight);
+    const View light = fittedLightView(focus, toLight, size_);
     lightViewProj_ = light.projection * light.view;
     const bool changed = casters_.rebuild(items, light, true, meshes);
     if (!changed && renders_ > 0 && drawnMatrix_ == lightViewProj_) return;

@@ -1,8 +1,8 @@
 #pragma once
 // The directional light's shadow map: the shadow casters near the camera
-// drawn from the light into a depth texture. The light's window moves in
-// whole steps of texels, so the map is kept while the light and every
-// caster stay where they were.
+// drawn from the light into a depth texture (its window: ShadowFit.h). The
+// map is kept while the light's window and every caster stay where they
+// were.
 #include <string>
 #include <vector>
 
@@ -33,13 +33,11 @@ public:
     std::size_t renders() const { return renders_; }
 
 private:
-    View lightView(const View& focus, const Vec3& toLight) const;
-
     bool drawing_;
     gl::Program shadow_, shadowDissolve_;
     gl::Framebuffer fbo_;
     gl::Texture map_;
-    int size_ = 1024;
+    int size_ = 2048;
     Mat4 lightViewProj_{1.0f};
     Mat4 drawnMatrix_{0.0f};  // the light's window the map was last drawn for
     std::size_t renders_ = 0;

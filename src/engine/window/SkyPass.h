@@ -21,8 +21,11 @@ namespace cs {
 class SkyPass {
 public:
     SkyPass(ShaderDialect dialect, bool software, std::string& error);
-    // On the software profile, not where the cover fills the screen.
-    void draw(const View& view, const Lighting& lighting, GLuint noise, const SkyCover& cover);
+    // False when there was no sky to draw (its program could not be built):
+    // then what lies behind everything is only what was there before. On
+    // the software profile, the sky is not drawn where the cover fills the
+    // screen.
+    bool draw(const View& view, const Lighting& lighting, GLuint noise, const SkyCover& cover);
 
 private:
     void drawGrid(const Mat4& inverseViewProj, const View& view, const Lighting& lighting, const SkyCover& cover);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/window/ImageFiles.h"
+#include "engine/window/MipChain.h"
 
 #include "platform/Log.h"
 
@@ -24,9 +25,10 @@ namespace {
 gl::Texture makeSquareTexture(int size, GLenum internal, GLenum format, const void* bytes, GLint wrap) {
     gl::Texture t = gl::Texture::create();
     gl::api.BindTexture(GL_TEXTURE_2D, t.id());
-    gl::api.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    gl::api.TexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internal), size, size, 0, format, GL_UNSIGNED_BYTE, bytes);
-    gl::api.GenerateMipmap(GL_TEXTURE_2D);
+    const auto* first = static_cast<const unsigned char*>(bytes);
+    const int channels = format == GL_RED ? 1 : 4;
+    uploadMipmapped(static_cast<GLint>(internal), format,
+                    {size, size, channels, {first, first + static_cast<std::size_t>(size) * size * channels}});
     setSampling(true, wrap);
     return t;
 }
@@ -146,9 +148,7 @@ TextureRef TextureLibrary::loadImage(const std::string& name) {
     const int w = image.width, h = image.height;
     gl::Texture texture = gl::Texture::create();
     gl::api.BindTexture(GL_TEXTURE_2D, texture.id());
-    gl::api.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    gl::api.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.data.data());
-    gl::api.GenerateMipmap(GL_TEXTURE_2D);
+    uploadMipmapped(GL_RGBA8, GL_RGBA, {w, h, 4, std::move(image.data)});
     setSampling(true, GL_REPEAT, blendMips_);
     const TextureRef ref{texture.id(), w, h, false};
     images_.emplace(name, std::make_pair(std::move(texture), ref));

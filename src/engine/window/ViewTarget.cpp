@@ -56,6 +56,11 @@ bool ViewTarget::prepare(int width, int height) {
     return complete;
 }
 
+void ViewTarget::release() {
+    target_ = RenderTarget{};
+    shown_.reset();
+}
+
 void ViewTarget::present(int width, int height, const EdgeSmoothing* smoothing) {
     // It covers the whole window: nothing underneath needs clearing.
     gl::api.BindFramebuffer(GL_FRAMEBUFFER, 0);

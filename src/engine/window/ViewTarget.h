@@ -46,6 +46,10 @@ public:
     // Makes the target width x height; false, with an error logged once,
     // when it cannot be made.
     bool prepare(int width, int height);
+    // Frees the target while the view goes straight into the window (back
+    // at full size after a slow spell): a software rasteriser's colour and
+    // depth at nearly the window's size are megabytes of heap.
+    void release();
     GLuint framebuffer() const { return target_.framebuffer.id(); }
     // Whether the target already shows this.
     bool shows(const ShownView& view) const { return shown_ && *shown_ == view; }

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "game/props/GroundSurface.h"
 #include "platform/Fields.h"
+#include "platform/Physics.h"
 #include "platform/Runtime.h"
 #include "platform/SceneObject.h"
 #include "platform/Vehicle.h"
@@ -18,6 +20,11 @@ bool WheelDust::skids(const Motion& m, const Limits& l) {
     return wheelspin || locked || sliding;
 }
 
+bool WheelDust::raisesDust(const Motion& m, const Limits& l) {
+    if (skids(m, l)) return true;
+    return m.onLooseGround && m.wheelsOnGround >= 2 && std::fabs(m.kmh) > l.looseKmh;
+}
+
 void WheelDust::declare(cs::Fields& f) {
     f.field("car", car);
     f.field("clouds", clouds);
@@ -25,6 +32,7 @@ void WheelDust::declare(cs::Fields& f) {
     f.field("launchKmh", limits.launchKmh);
     f.field("brakingKmhPerSecond", limits.brakingKmhPerSecond);
     f.field("cornerKmh", limits.cornerKmh);
+    f.field("looseKmh", limits.looseKmh);
 }
 
 void WheelDust::start() {
@@ -39,10 +47,12 @@ void WheelDust::update() {
     if (!car || dt <= 0.0f) return;
     const float kmh = car->speedKmh();
     const float lock = car->maxSteerAngle > 0.0f ? std::fabs(car->steerAngle()) / car->maxSteerAngle : 0.0f;
-    const Motion motion{kmh, (kmh - lastKmh_) / dt, car->input.gas, lock, car->wheelsOnGround()};
+    Motion motion{kmh, (kmh - lastKmh_) / dt, car->input.gas, lock, car->wheelsOnGround()};
+    // The ground is only looked at when its kind could matter.
+    motion.onLooseGround = std::fabs(kmh) > limits.looseKmh && overLooseGround();
     lastKmh_ = kmh;
-    sinceSkid_ = skids(motion, limits) ? 0.0f : sinceSkid_ + dt;
-    show(sinceSkid_ <= holdSeconds);
+    sinceDust_ = raisesDust(motion, limits) ? 0.0f : sinceDust_ + dt;
+    show(sinceDust_ <= holdSeconds);
 }
 
 void WheelDust::show(bool shown) {
@@ -51,4 +61,14 @@ void WheelDust::show(bool shown) {
     // Each showing starts the clouds' puffs afresh.
     for (cs::SceneObject* cloud : clouds)
         if (cloud) cloud->setActive(shown);
+}
+
+bool WheelDust::overLooseGround() const {
+    const cs::SceneObject& body = car->object();
+    const cs::Vec3 at = body.position();
+    const cs::Vec3 down = -body.up();
+    cs::RaycastHit hit;
+    if (!cs::raycast(at - down * 0.5f, at + down * 1.5f, hit, &body)) return false;
+    const GroundSurface* ground = hit.object ? hit.object->get<GroundSurface>() : nullptr;
+    return ground && ground->loose;
 }
