@@ -38,6 +38,26 @@ bool inside(const Triangle& t, float px, float py) {
     return true;
 }
 
+struct Sample {
+    float x, y;
+};
+
+// Three by three points in every cell, off its edges.
+std::vector<Sample> samples() {
+    std::vector<Sample> out;
+    for (int sy = 0; sy < kRows * 3; ++sy)
+        for (int sx = 0; sx < kColumns * 3; ++sx)
+            out.push_back({-1.0f + (static_cast<float>(sx) + 0.37f) * 2.0f / (kColumns * 3),
+                           -1.0f + (static_cast<float>(sy) + 0.61f) * 2.0f / (kRows * 3)});
+    return out;
+}
+
+int hitsAt(const std::vector<Triangle>& triangles, const Sample& p) {
+    int hits = 0;
+    for (const Triangle& t : triangles) hits += inside(t, p.x, p.y) ? 1 : 0;
+    return hits;
+}
+
 struct Case {
     const char* name;
     float pitchDegrees;  // down from level
@@ -69,14 +89,7 @@ TEST_P(SkyGrid, CoversTheScreenOnceAndJoinsOnlyPlainGround) {
 
     const std::vector<Triangle> triangles = trianglesOf(corners);
     // Sample points off every cell edge: each lies in exactly one triangle.
-    for (int sy = 0; sy < kRows * 3; ++sy)
-        for (int sx = 0; sx < kColumns * 3; ++sx) {
-            const float px = -1.0f + (static_cast<float>(sx) + 0.37f) * 2.0f / (kColumns * 3);
-            const float py = -1.0f + (static_cast<float>(sy) + 0.61f) * 2.0f / (kRows * 3);
-            int hits = 0;
-            for (const Triangle& t : triangles) hits += inside(t, px, py) ? 1 : 0;
-            ASSERT_EQ(hits, 1) << "at " << px << ", " << py;
-        }
+    for (const Sample& p : samples()) ASSERT_EQ(hitsAt(triangles, p), 1) << "at " << p.x << ", " << p.y;
 
     // A triangle larger than one cell is wholly plain ground: its corners'
     // rays lie below the ground line and away from the sun.
@@ -137,22 +150,18 @@ TEST_P(SkyGridCover, LeavesOutOnlyWhatTheGroundFills) {
     EXPECT_LT(corners.size(), whole.size()) << "the ground fills some cells";
 
     const std::vector<Triangle> triangles = trianglesOf(corners);
-    for (int sy = 0; sy < kRows * 3; ++sy)
-        for (int sx = 0; sx < kColumns * 3; ++sx) {
-            const float px = -1.0f + (static_cast<float>(sx) + 0.37f) * 2.0f / (kColumns * 3);
-            const float py = -1.0f + (static_cast<float>(sy) + 0.61f) * 2.0f / (kRows * 3);
-            int hits = 0;
-            for (const Triangle& t : triangles) hits += inside(t, px, py) ? 1 : 0;
-            ASSERT_LE(hits, 1) << "at " << px << ", " << py;
-            if (hits == 1) continue;
-            // Left out: the ray meets the ground, nearer than the far plane.
-            const cs::Vec4 far = inverse * cs::Vec4(px, py, 1.0f, 1.0f);
-            const cs::Vec3 ray = cs::Vec3(far) / far.w - eye;
-            ASSERT_LT(ray.y, 0.0f) << "at " << px << ", " << py;
-            const cs::Vec3 met = eye + ray * (-eye.y / ray.y);
-            EXPECT_LT(std::max(std::abs(met.x), std::abs(met.z)), half) << "at " << px << ", " << py;
-            EXPECT_LT(glm::length(met - eye), glm::length(ray)) << "at " << px << ", " << py;
-        }
+    for (const Sample& p : samples()) {
+        const int hits = hitsAt(triangles, p);
+        ASSERT_LE(hits, 1) << "at " << p.x << ", " << p.y;
+        if (hits == 1) continue;
+        // Left out: the ray meets the ground, nearer than the far plane.
+        const cs::Vec4 far = inverse * cs::Vec4(p.x, p.y, 1.0f, 1.0f);
+        const cs::Vec3 ray = cs::Vec3(far) / far.w - eye;
+        ASSERT_LT(ray.y, 0.0f) << "at " << p.x << ", " << p.y;
+        const cs::Vec3 met = eye + ray * (-eye.y / ray.y);
+        EXPECT_LT(std::max(std::abs(met.x), std::abs(met.z)), half) << "at " << p.x << ", " << p.y;
+        EXPECT_LT(glm::length(met - eye), glm::length(ray)) << "at " << p.x << ", " << p.y;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, SkyGridCover, testing::ValuesIn(kCoverCases), [](const auto& info) {
