@@ -230,6 +230,8 @@ int main(int argc, char** argv) {
         ~ProfileAtExit() { profiler.report(); }
     } profileAtExit{engine.profiler()};
     if (!args->headless) {
+        // Beside the saved progress too: programs linked by earlier runs.
+        args->window.programCache = preferencesPath(*args).parent_path() / "programs";
         auto window = cs::WindowSystem::open(engine, args->window);
         if (!window) {
             std::cerr << "curbside: cannot open a window (run with --headless for a run without one)\n";

@@ -15,7 +15,8 @@ import sys
 import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-SHAPES = {"16x9": (1280, 720), "4x3": (1024, 768), "20x9": (1600, 720), "9x16": (720, 1280)}
+SHAPES = {"16x9": (1280, 720), "4x3": (1024, 768), "20x9": (1600, 720), "9x16": (720, 1280),
+          "16x9-1080": (1920, 1080), "20x9-1080": (2400, 1080)}
 
 
 class Game:
@@ -76,6 +77,7 @@ SCREENS = {
                      lambda g: (step(g, 0.5), press(g, "Canvas/RouteTab", 0.5))),
     "driving": ("GamePlay", {"CurrentLevel": ("int", 8)}, lambda g: step(g, 6.0)),
     "parking-15": ("GamePlay", {"CurrentLevel": ("int", 15)}, lambda g: step(g, 6.0)),
+    "gravel-yard": ("GamePlay", {"CurrentLevel": ("int", 3)}, lambda g: (step(g, 4.5), drive_on(g, 0.7, 2.2))),
     "countdown": ("GamePlay", {"CurrentLevel": ("int", 2)}, lambda g: step(g, 0.5)),
     "pause": ("GamePlay", {"CurrentLevel": ("int", 3)}, lambda g: (step(g, 4.5), press(g, "DrivingUI/PauseButton", 2.0))),
     "complete": ("GamePlay", {"CurrentLevel": ("int", 5)}, lambda g: (step(g, 20.0), park_on(g, "complete"), step(g, 7.0))),
@@ -114,6 +116,12 @@ def close_in(g):
             break
     g.send(cmd="drive", gas=0, brake=1, steer=0)
     step(g, 0.3)
+
+
+def drive_on(g, gas, seconds):
+    """Drives straight on at that much gas for a while, and keeps going."""
+    g.send(cmd="drive", gas=gas, brake=0, steer=0)
+    step(g, seconds)
 
 
 def action_shot(g):

@@ -108,6 +108,24 @@ TEST(ModelLibrary, ReportsABadReferenceOnceAndKeepsGoing) {
     EXPECT_NE(library.problem("models/absent.glb").find("absent.glb: no such model file"), std::string::npos);
 }
 
+TEST(ModelLibrary, KeepsPiecesWhenItLetsGoOfTheirFile) {
+    test::QuietLog quiet;
+    ModelLibrary library(test::testData(""));
+    const std::vector<ModelPiece>* whole = library.pieces("models/pivot.gltf");
+    ASSERT_NE(whole, nullptr);
+    const std::size_t vertices = whole->front().mesh.vertices.size();
+    library.forgetFiles();
+    // Made before: the same pieces, still whole.
+    EXPECT_EQ(library.pieces("models/pivot.gltf"), whole);
+    EXPECT_EQ(whole->front().mesh.vertices.size(), vertices);
+    // A part not made before reads the file again; a missing one is still
+    // reported, once.
+    EXPECT_NE(library.pieces("models/pivot.gltf#Part"), nullptr);
+    library.forgetFiles();
+    EXPECT_EQ(library.pieces("models/pivot.gltf#Wheel"), nullptr);
+    EXPECT_TRUE(test::QuietLog::logged("has no node 'Wheel'"));
+}
+
 // Each garage car's model against its drivable prefab: the parts the game
 // looks up are there, and the wheel pivots sit where the physics puts the
 // wheels, with tyres of the physics' radius.

@@ -65,6 +65,41 @@ TEST(ChangedArea, BoundsWhatMovedBeforeAndAfter) {
     EXPECT_LT(moved->height, kHeight / 2);
 }
 
+// A model's piece: a long low slab (4 x 0.2 x 0.2) as its own vertices,
+// with the loose sphere round it that culling uses.
+struct Slab {
+    cs::MeshData mesh;
+    Slab() {
+        for (int corner = 0; corner < 8; ++corner)
+            mesh.vertices.push_back({{corner & 1 ? 2.0f : -2.0f, corner & 2 ? 0.1f : -0.1f, corner & 4 ? 0.1f : -0.1f},
+                                     {0, 1, 0},
+                                     {0, 0}});
+    }
+    cs::Item at(cs::Vec3 where) const {
+        cs::Item item = box(where);
+        item.instance.model = glm::translate(cs::Mat4(1.0f), where);
+        item.mesh = &mesh;
+        item.coarse = &mesh;
+        item.bound = 2.02f;
+        return item;
+    }
+};
+
+TEST(ChangedArea, AModelPieceIsBoundedByItsOwnCornersNotItsSphere) {
+    const Slab slab;
+    const cs::View v = camera();
+    const auto moved = cs::changedArea({slab.at({0, 0.5f, 0})}, {slab.at({0, 0.6f, 0})}, v, kWidth, kHeight);
+    ASSERT_TRUE(moved);
+    // 10 m away, a unit spans pixelsPerUnit / 10 pixels: the slab 4 across,
+    // 0.3 high over its two places, plus the margins. Its sphere would make
+    // the part as high as it is wide.
+    const float unit = v.pixelsPerUnit / 10.0f;
+    EXPECT_GT(moved->width, 3.6f * unit);
+    EXPECT_LT(moved->width, 4.6f * unit);
+    EXPECT_GT(moved->height, 0.2f * unit);
+    EXPECT_LT(moved->height, 0.5f * unit);
+}
+
 TEST(ChangedArea, TheWholeViewWhenAChangeCannotBeBounded) {
     const std::vector<cs::Item> before = {box({0, 0.5f, 0}), box({1, 0.5f, 5})};
     struct Case {
@@ -77,6 +112,12 @@ TEST(ChangedArea, TheWholeViewWhenAChangeCannotBeBounded) {
         {"moved behind the camera", {box({0, 0.5f, -12}), box({1, 0.5f, 5})}},
     };
     for (const Case& c : cases) EXPECT_FALSE(cs::changedArea(before, c.after, camera(), kWidth, kHeight)) << c.what;
+    // A model's piece whose end reaches behind the camera (its middle in
+    // front of it).
+    const Slab slab;
+    cs::Item across = slab.at({0, 0.5f, -9.5f});
+    across.instance.model = glm::rotate(across.instance.model, glm::radians(90.0f), cs::Vec3(0, 1, 0));
+    EXPECT_FALSE(cs::changedArea({slab.at({0, 0.5f, 0})}, {across}, camera(), kWidth, kHeight)) << "a piece behind";
     // Moved off the screen entirely: nothing on screen changes.
     const std::vector<cs::Item> aside = {box({0, 0.5f, 0}), box({400, 0.5f, 5})};
     const std::vector<cs::Item> further = {box({0, 0.5f, 0}), box({420, 0.5f, 5})};

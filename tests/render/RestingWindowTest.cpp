@@ -5,16 +5,20 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include "engine/window/ImageFiles.h"
 
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"
@@ -47,6 +51,7 @@ public:
         pixels_.assign(bytes.begin() + static_cast<std::ptrdiff_t>(start), bytes.end());
     }
     bool loaded() const { return !pixels_.empty(); }
+    bool same(const Screen& other) const { return pixels_ == other.pixels_; }
     Rgb at(int x, int y) const {
         const unsigned char* p = &pixels_[static_cast<std::size_t>(y) * stride_ + static_cast<std::size_t>(x) * 4];
         return {p[2], p[1], p[0]};
@@ -74,7 +79,6 @@ protected:
     void SetUp() override {
         if (access("/usr/bin/xvfb-run", X_OK) != 0) GTEST_SKIP() << "xvfb-run is not installed: no display to draw on";
         fs::create_directories(temp_.path() / "scenes");
-        fs::create_directories(temp_.path() / "display");
         std::ifstream in(fs::path(CURBSIDE_TEST_DATA) / "render" / "scenes" / "RenderTest.json");
         json scene = json::parse(in);
         // Without what changes by itself from frame to frame, so that the
@@ -93,10 +97,28 @@ protected:
                                             {"offsetMin", {-240, -60}}, {"offsetMax", {-180, -20}}},
                                            {{"type", "Image"}, {"color", {0, 1, 1, 1}}}}}});
         std::ofstream(temp_.path() / "scenes" / "Still.json") << scene.dump();
-        game_ = std::make_unique<cs::test::ChildProcess>(std::vector<std::string>{
-            "/usr/bin/env", "LIBGL_ALWAYS_SOFTWARE=1", "xvfb-run", "-a", "-s",
-            "-screen 0 1280x720x24 -fbdir " + (temp_.path() / "display").string(), CURBSIDE_BINARY, "--automate",
-            "--prefs", (temp_.path() / "prefs.db").string(), "--assets", temp_.path().string(), "--scene", "Still"});
+    }
+    // The game in a window on a display of its own, on the given scene of
+    // this test's assets or of the game's.
+    void start(const std::string& scene, bool testAssets = true) {
+        // A display folder of each run's own: a display that is closing
+        // removes its screen file, which must not be the next one's.
+        display_ = temp_.path() / ("display-" + scene);
+        fs::create_directories(display_);
+        std::vector<std::string> argv{"/usr/bin/env",
+                                      "LIBGL_ALWAYS_SOFTWARE=1",
+                                      "xvfb-run",
+                                      "-a",
+                                      "-s",
+                                      "-screen 0 1280x720x24 -fbdir " + display_.string(),
+                                      CURBSIDE_BINARY,
+                                      "--automate",
+                                      "--prefs",
+                                      (temp_.path() / "prefs.db").string(),
+                                      "--scene",
+                                      scene};
+        if (testAssets) argv.insert(argv.end(), {"--assets", temp_.path().string()});
+        game_ = std::make_unique<cs::test::ChildProcess>(argv);
     }
     void TearDown() override {
         if (!game_) return;
@@ -108,7 +130,7 @@ protected:
     bool framesUntil(const std::function<bool(const Screen&)>& wanted) {
         for (int attempt = 0; attempt < 20; ++attempt) {
             if (game_->command({{"cmd", "frames"}, {"n", 3}})["ok"] != true) return false;
-            const Screen screen(temp_.path() / "display" / "Xvfb_screen0");
+            const Screen screen(display_ / "Xvfb_screen0");
             if (screen.loaded() && wanted(screen)) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
@@ -116,10 +138,12 @@ protected:
     }
 
     cs::test::TempDir temp_;
+    fs::path display_;
     std::unique_ptr<cs::test::ChildProcess> game_;
 };
 
 TEST_F(RestingWindowTest, WhatTheWindowShowsFollowsChangesAfterRest) {
+    start("Still");
     ASSERT_TRUE(game_->running());
     auto boxShown = [](const Screen& s) { return s.count(600, 400, 680, 460, red) > 1000; };
     ASSERT_TRUE(framesUntil(boxShown)) << "the red box in front of the camera";
@@ -141,6 +165,7 @@ TEST_F(RestingWindowTest, WhatTheWindowShowsFollowsChangesAfterRest) {
 // the thing must leave its old place, show at its new one, under the UI
 // that lies over it, and the rest must stay as it was.
 TEST_F(RestingWindowTest, AMoveInAStillViewRedrawsItsPartWithTheUiOverIt) {
+    start("Still");
     ASSERT_TRUE(game_->running());
     auto atStart = [](const Screen& s) { return s.count(600, 400, 680, 460, red) > 1000; };
     ASSERT_TRUE(framesUntil(atStart)) << "the red box in front of the camera";
@@ -149,11 +174,57 @@ TEST_F(RestingWindowTest, AMoveInAStillViewRedrawsItsPartWithTheUiOverIt) {
     ASSERT_EQ(game_->command({{"cmd", "move"}, {"path", "RedBox"}, {"position", {4, 1, 0}}})["ok"], true);
     auto moved = [&](const Screen& s) { return !atStart(s) && s.count(370, 345, 395, 455, red) > 1500; };
     ASSERT_TRUE(framesUntil(moved)) << "the box left its place and shows at the new one";
-    const Screen screen(temp_.path() / "display" / "Xvfb_screen0");
+    const Screen screen(display_ / "Xvfb_screen0");
     ASSERT_TRUE(screen.loaded());
     EXPECT_EQ(screen.count(405, 385, 455, 415, cyan), 50 * 30) << "the UI over the box is drawn over it";
     EXPECT_GT(screen.count(410, 70, 870, 150, yellow), 800) << "the title away from the box";
     EXPECT_LT(screen.count(600, 400, 680, 460, red), 50) << "no trace of the box where it was";
+}
+
+// The main menu and the garage redraw and put on screen only the parts
+// round their turning car and, as the sky turns, the sky's rows. Stopped
+// after a while of that, the screen must hold exactly what a frame drawn
+// whole shows (a screenshot, read back from the drawing itself): no trail
+// of the car, no seam at a part's edge, no part put in the wrong place.
+TEST_F(RestingWindowTest, AMenuPutOnScreenInPartsShowsWhatAWholeFrameDraws) {
+    for (const std::string scene : {"MainMenu", "carselection"}) {
+        SCOPED_TRACE(scene);
+        start(scene, false);
+        ASSERT_TRUE(game_->running());
+        ASSERT_EQ(game_->command({{"cmd", "frames"}, {"n", 90}})["ok"], true);  // a second and a half of turning
+        ASSERT_EQ(game_->command({{"cmd", "timescale"}, {"value", 0}})["ok"], true);
+        // The frames after the stop change nothing, so the window is left as
+        // the parts made it. The display is read once it has taken in the
+        // last of them (two reads alike).
+        ASSERT_EQ(game_->command({{"cmd", "frames"}, {"n", 3}})["ok"], true);
+        const fs::path file = display_ / "Xvfb_screen0";
+        std::unique_ptr<Screen> shown;
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            auto now = std::make_unique<Screen>(file);
+            const bool settled = shown && now->loaded() && now->same(*shown);
+            shown = std::move(now);
+            if (settled) break;
+        }
+        ASSERT_TRUE(shown && shown->loaded());
+        // The screenshot's frame is drawn whole.
+        const fs::path shot = temp_.path() / (scene + ".png");
+        ASSERT_EQ(game_->command({{"cmd", "screenshot"}, {"path", shot.string()}})["ok"], true);
+        cs::ImagePixels whole;
+        std::string error;
+        ASSERT_TRUE(cs::readImageFile(shot, 3, whole, error)) << error;
+        int differing = 0;
+        for (int y = 0; y < whole.height; ++y)
+            for (int x = 0; x < whole.width; ++x) {
+                const unsigned char* p = &whole.data[(static_cast<std::size_t>(y) * whole.width + x) * 3];
+                const Rgb c = shown->at(x, y);
+                differing += std::abs(c.r - p[0]) + std::abs(c.g - p[1]) + std::abs(c.b - p[2]) > 3 ? 1 : 0;
+            }
+        EXPECT_EQ(differing, 0) << "pixels on screen unlike the whole frame's";
+        game_->command({{"cmd", "quit"}});
+        EXPECT_EQ(game_->wait(), 0);
+        game_.reset();
+    }
 }
 
 }  // namespace

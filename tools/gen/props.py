@@ -132,7 +132,9 @@ def write_props():
                 for k, (x, z) in enumerate(((1.4, 2.8), (-1.4, 2.8), (1.4, -2.8), (-1.4, -2.8)), start=1)]
     confetti.append({"name": "ConfettiSound", "components": [comp("AudioSource", clip="confetti")]})
     static_pos, static_look = [-4.5, 7.0, -12.0], [0, 0, 0.5]
-    lens_pos, lens_look = [0, 3.0, -8.0], [0, 0.7, 0]
+    # The orbit looks down over the neighbouring bays' cars, which from
+    # lower down fill the view as it passes behind them.
+    lens_pos, lens_look = [0, 7.5, -10.0], [0, 0.6, 0]
     write("prefabs/mission/finish.json", {
         "name": "Finish",
         "comment": "the target bay of a level (3 x 6.2 m, open towards -Z); place it at the bay centre",

@@ -72,10 +72,11 @@ def hold(name, symbol, amin, omin, omax, color, size=64):
 def promo_row(promos, press=click):
     """The five promotion buttons; press(method) makes a button's click (the
     parking controller's unless told otherwise)."""
-    names = ("City Bus", "Truck Cargo", "Police Chase", "Offroad Jeep", "Taxi Driver")
+    # One short word each, as on the route panels: "OFFROAD" filled its button edge to edge.
+    names = ("BUS", "TRUCK", "POLICE", "JEEP", "TAXI")
     kids = [label("Caption", "MORE GAMES", [0.5, 0], [0.5, 0], [-200, 118], [200, 150], size=24, color=(0.8, 0.85, 1, 1))]
     for k, slot in enumerate("ABCDE"):
-        kids.append(icon("Promo" + slot, names[k].split()[0].upper(), -250 + 125 * k, 66, [press("promoSlot" + slot)],
+        kids.append(icon("Promo" + slot, names[k], -250 + 125 * k, 66, [press("promoSlot" + slot)],
                          [0.5, 0], caption="", w=108, color=(0.30, 0.22, 0.60, 1), size=19))
     return ui("Promos", [0, 0], [1, 0], [0, 0], [0, 160], children=kids)
 

@@ -4,7 +4,7 @@
 Mesa's software renderer, measured with heaptrack.
 
     tools/measure/heap_peak.py [--runs 3] [--frames 300] [--only headless|windowed]
-                               [--sound] [--binary build/curbside] [--breakdown] [--keep DIR]
+                               [--sound] [--cores 0,1] [--binary build/curbside] [--breakdown] [--keep DIR]
 
 Each run starts the game on the level, lets it settle for 30 frames, holds
 the gas for --frames frames and quits. The figure printed is heaptrack's
@@ -12,7 +12,11 @@ peak heap (megabytes of 10^6 bytes), the median of --runs runs with the
 lowest and highest beside it. A machine under Xvfb usually has no sound
 device, so the windowed game runs silent; --sound gives it SDL's dummy
 device, so that the sounds are made and kept as on a player's machine.
---breakdown adds, for the last run of each
+--cores pins the game to those cores (as `taskset -c`): the software
+renderer starts as many workers as the game may use, and a loaded machine
+makes it draw the view smaller through a target of its own, which holds
+megabytes more; CURBSIDE_RENDER_SCALE=1 in the environment rules that out
+when comparing two builds. --breakdown adds, for the last run of each
 kind, what was alive at the peak, grouped by the part of the game that
 asked for it. Needs heaptrack, xvfb-run and a built game (`tools/setup.sh
 heap` installs heaptrack and runs this)."""
@@ -48,11 +52,13 @@ def game_command(binary, kind, prefs):
     return game
 
 
-def run_once(binary, kind, frames, work, index, sound):
+def run_once(binary, kind, frames, work, index, sound, cores):
     """One measured run; returns the heaptrack data file."""
     out = os.path.join(work, "%s-%d" % (kind, index))
     prefs = os.path.join(work, "prefs-%s-%d.sqlite" % (kind, index))
     cmd = ["heaptrack", "-o", out] + game_command(binary, kind, prefs)
+    if cores:
+        cmd = ["taskset", "-c", cores] + cmd
     env = dict(os.environ)
     if kind == "windowed":
         cmd = ["xvfb-run", "-a", "-s", "-screen 0 1280x720x24"] + cmd
@@ -106,10 +112,11 @@ def main():
     parser.add_argument("--frames", type=int, default=300)
     parser.add_argument("--only", choices=["headless", "windowed"])
     parser.add_argument("--sound", action="store_true", help="windowed runs open a (dummy) sound device")
+    parser.add_argument("--cores", help="pin the game to these cores, as taskset -c takes them (0,1)")
     parser.add_argument("--breakdown", action="store_true")
     parser.add_argument("--keep", help="keep heaptrack's data files in this folder")
     args = parser.parse_args()
-    for tool in ("heaptrack", "heaptrack_print", "xvfb-run"):
+    for tool in ("heaptrack", "heaptrack_print", "xvfb-run") + (("taskset",) if args.cores else ()):
         if not shutil.which(tool):
             sys.exit("%s is missing: apt-get install -y heaptrack xvfb xauth" % tool)
     if not os.access(args.binary, os.X_OK):
@@ -120,7 +127,7 @@ def main():
         for kind in [args.only] if args.only else ["headless", "windowed"]:
             peaks = []
             for i in range(max(1, args.runs)):
-                data = run_once(args.binary, kind, args.frames, work, i, args.sound)
+                data = run_once(args.binary, kind, args.frames, work, i, args.sound, args.cores)
                 peaks.append(peak_megabytes(data))
             label = kind + (" with sound" if kind == "windowed" and args.sound else "")
             print("%-20s peak heap %.2f MB (%d runs: %.2f to %.2f)" %

@@ -47,6 +47,11 @@ const std::vector<ModelPiece>* ModelLibrary::pieces(const std::string& reference
     return e.problem.empty() ? &e.pieces : nullptr;
 }
 
+void ModelLibrary::forgetFiles() {
+    // Unreadable files stay listed, so that they are not tried again.
+    std::erase_if(files_, [](const auto& file) { return file.second != nullptr; });
+}
+
 std::string ModelLibrary::problem(const std::string& reference) { return entry(reference).problem; }
 
 }  // namespace cs

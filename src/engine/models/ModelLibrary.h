@@ -27,6 +27,11 @@ public:
     const std::vector<ModelPiece>* pieces(const std::string& reference);
     // What went wrong with a reference, empty when it loaded.
     std::string problem(const std::string& reference);
+    // Lets go of the files read so far, keeping the pieces made from them
+    // (a file's nodes, materials and meshes are a second copy of its
+    // pieces); a reference named later to a part not yet made reads its
+    // file again.
+    void forgetFiles();
 
 private:
     struct Entry {

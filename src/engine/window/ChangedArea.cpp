@@ -17,10 +17,10 @@ bool sameItem(const Item& a, const Item& b) {
 class Bounds {
 public:
     Bounds(const View& view, int width, int height)
-        : view_(view), viewProj_(view.projection * view.view), width_(static_cast<float>(width)),
+        : viewProj_(view.projection * view.view), width_(static_cast<float>(width)),
           height_(static_cast<float>(height)) {}
     // False when part of the item lies behind the camera.
-    bool add(const Item& item) { return item.mesh ? addSphere(item.centre, item.bound) : addBox(item.instance.model); }
+    bool add(const Item& item) { return item.mesh ? addMesh(*item.mesh, item.instance.model) : addBox(item.instance.model); }
     float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
 
 private:
@@ -39,31 +39,19 @@ private:
         }
         return true;
     }
-    // A model's piece by its bounding sphere: on each screen axis, the two
-    // lines from the eye that touch it.
-    bool addSphere(const Vec3& centre, float radius) {
-        const Vec3 c = Vec3(view_.view * Vec4(centre, 1.0f));
-        const float depth = -c.z;
-        float lowX = 0, highX = 0, lowY = 0, highY = 0;
-        if (view_.orthographic || !touching(c.x, depth, radius, lowX, highX) || !touching(c.y, depth, radius, lowY, highY))
-            return false;
-        addPixel(view_.projection[0][0] * lowX, view_.projection[1][1] * lowY);
-        addPixel(view_.projection[0][0] * highX, view_.projection[1][1] * highY);
-        return true;
-    }
-    // The tangents of the two touching lines' angles, seen from the eye in
-    // the plane of one screen axis and the view direction.
-    static bool touching(float across, float depth, float radius, float& low, float& high) {
-        const float distance = std::sqrt(across * across + depth * depth);
-        if (depth <= radius || distance <= radius) return false;
-        const float middle = std::atan2(across, depth), half = std::asin(radius / distance);
-        if (middle - half <= -1.5f || middle + half >= 1.5f) return false;
-        low = std::tan(middle - half);
-        high = std::tan(middle + half);
+    // A model's piece by its own corners: its bounding sphere would span
+    // several times the pixels of a car seen from the side. Its coarse copy
+    // keeps a subset of these corners, so it lies within the same bounds.
+    bool addMesh(const MeshData& mesh, const Mat4& model) {
+        const Mat4 toClip = viewProj_ * model;
+        for (const Vertex& vertex : mesh.vertices) {
+            const Vec4 clip = toClip * Vec4(vertex.position, 1.0f);
+            if (clip.w <= 1e-4f) return false;
+            addPixel(clip.x / clip.w, clip.y / clip.w);
+        }
         return true;
     }
 
-    const View& view_;
     Mat4 viewProj_;
     float width_, height_;
 };

@@ -77,7 +77,9 @@ namespace cs::gl {
     X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer)                                 \
     X(PFNGLREADBUFFERPROC, ReadBuffer)                                           \
     X(PFNGLREADPIXELSPROC, ReadPixels)                                           \
-    X(PFNGLFINISHPROC, Finish)
+    X(PFNGLFINISHPROC, Finish)                                                   \
+    X(PFNGLGETPROGRAMBINARYPROC, GetProgramBinary)                               \
+    X(PFNGLPROGRAMBINARYPROC, ProgramBinary)
 
 struct Api {
 #define CS_GL_MEMBER(type, name) type name = nullptr;

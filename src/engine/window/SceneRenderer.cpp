@@ -9,6 +9,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/ViewChoice.h"
+#include "engine/window/FieldOfView.h"
 #include "engine/window/GlUniforms.h"
 #include "engine/window/SceneLighting.h"
 #include "platform/Log.h"
@@ -213,6 +214,8 @@ void SceneRenderer::collect(Engine& engine) {
     world.surfaces().forEach([&](const SurfaceProxy& s) {
         if (shown(*s.owner)) addSurface(s);
     });
+    // What is shown has its pieces now; the files they came from can go.
+    models_.forgetFiles();
     world.particleEmitters().forEach([&](const ParticleProxy& p) {
         if (shown(*p.owner)) addParticles(p);
     });
@@ -232,7 +235,7 @@ View SceneRenderer::viewOf(const Camera& camera, float aspect, int heightPixels)
     const Vec3 forward = glm::normalize(Vec3(world[2]));
     const Vec3 up = glm::normalize(Vec3(world[1]));
     v.view = glm::lookAt(v.position, v.position + forward, up);
-    v.projection = glm::perspective(glm::radians(std::clamp(camera.fieldOfView, 1.0f, 170.0f)), aspect,
+    v.projection = glm::perspective(glm::radians(verticalFieldOfView(camera.fieldOfView, aspect)), aspect,
                                     std::max(camera.nearPlane, 0.01f), std::max(camera.farPlane, camera.nearPlane + 0.1f));
     v.pixelsPerUnit = v.projection[1][1] * 0.5f * static_cast<float>(heightPixels);
     return v;

@@ -1,5 +1,7 @@
 #include "engine/window/Shaders.h"
 
+#include "engine/window/ProgramBinaryCache.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -66,8 +68,9 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform float uHemisphere;
 uniform vec4 uFog;           // colour, density
-out vec3 vShade;
-flat out float vAlpha;
+// Colour and alpha in one: every corner of a piece carries the same alpha,
+// so it interpolates to itself, and one input fewer is set up per triangle.
+out vec4 vShade;
 #ifdef PIXEL_FOG
 out float vFog;
 #endif
@@ -94,11 +97,10 @@ void main() {
     float fog = (gl_Position.w - 40.0) * uFog.a;
 #ifdef PIXEL_FOG
     vFog = fog;
-    vShade = color;
+    vShade = vec4(color, aColor.a);
 #else
-    vShade = mix(color, uFog.rgb, clamp(fog, 0.0, 0.85));
+    vShade = vec4(mix(color, uFog.rgb, clamp(fog, 0.0, 0.85)), aColor.a);
 #endif
-    vAlpha = aColor.a;
 #ifdef TEXTURED
     vUv = GROUND_UV;
 #endif
@@ -137,8 +139,7 @@ void main() {
 
 const char* kSceneFragment = CS_TONE_CURVE R"(
 #ifdef VERTEX_LIGHTING
-in vec3 vShade;
-flat in float vAlpha;
+in vec4 vShade;
 #ifdef PIXEL_FOG
 in float vFog;
 uniform vec4 uFog;
@@ -154,7 +155,7 @@ uniform sampler2D uNoise;
 #endif
 out vec4 fragColor;
 void main() {
-    fragColor = vec4(vShade, vAlpha);
+    fragColor = vShade;
 #ifdef TEXTURED
     fragColor *= texture(uTexture, vUv);
 #endif
@@ -427,14 +428,20 @@ const ProgramSource kUpscaleProgram{"upscale", kUpscaleVertex, kUpscaleFragment}
 
 gl::Program buildProgram(const ProgramSource& source, ShaderDialect dialect, std::string& error,
                          const std::string& defines) {
+    const std::string vertex = header(dialect) + defines + source.vertex;
+    const std::string fragment = header(dialect) + defines + source.fragment;
+    ProgramBinaryCache* kept = ProgramBinaryCache::current();
+    const std::string whole = vertex + "\n// fragment\n" + fragment;
+    if (kept)
+        if (gl::Program program = kept->load(whole)) return program;
     gl::Shader vs(gl::api.CreateShader(GL_VERTEX_SHADER));
     gl::Shader fs(gl::api.CreateShader(GL_FRAGMENT_SHADER));
     std::string log;
-    if (!compile(vs.id(), header(dialect) + defines + source.vertex, log)) {
+    if (!compile(vs.id(), vertex, log)) {
         error = std::string("shader '") + source.name + "' (vertex): " + log;
         return {};
     }
-    if (!compile(fs.id(), header(dialect) + defines + source.fragment, log)) {
+    if (!compile(fs.id(), fragment, log)) {
         error = std::string("shader '") + source.name + "' (fragment): " + log;
         return {};
     }
@@ -452,6 +459,7 @@ gl::Program buildProgram(const ProgramSource& source, ShaderDialect dialect, std
         error = std::string("shader '") + source.name + "' (link): " + buffer.data();
         return {};
     }
+    if (kept) kept->save(whole, program);
     return program;
 }
 

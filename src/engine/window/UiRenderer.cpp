@@ -42,6 +42,20 @@ float screenTurn(const SceneObject& object) {
     return -std::atan2(x.y, x.x);
 }
 
+bool quadMeets(const UiQuad& quad, const PixelRect& part, int framebufferHeight) {
+    // The box round the turned rectangle, with a pixel's margin for the
+    // antialiased edge.
+    const Vec2 size{quad.rect.z, quad.rect.w};
+    const Vec2 centre = Vec2(quad.rect.x, quad.rect.y) + 0.5f * size;
+    const float c = std::abs(std::cos(quad.turn)), s = std::abs(std::sin(quad.turn));
+    const Vec2 half = 0.5f * Vec2(c * size.x + s * size.y, s * size.x + c * size.y) + Vec2(1.0f);
+    // Quads count rows from the top, parts from the bottom.
+    const float bottom = static_cast<float>(framebufferHeight) - (centre.y + half.y);
+    const float top = static_cast<float>(framebufferHeight) - (centre.y - half.y);
+    return centre.x + half.x > static_cast<float>(part.x) && centre.x - half.x < static_cast<float>(part.x + part.width) &&
+           top > static_cast<float>(part.y) && bottom < static_cast<float>(part.y + part.height);
+}
+
 UiRenderer::UiRenderer(ShaderDialect dialect, TextureLibrary& textures, TextCache& text)
     : textures_(textures), text_(text), batch_(dialect, error_) {}
 
@@ -66,15 +80,25 @@ void UiRenderer::drawOverWindow(const std::optional<std::vector<PixelRect>>& par
         drawOverWindow();
         return;
     }
+    // Each part gets only the shapes that reach into it, in their order: on
+    // a software rasteriser every draw call costs as much as a small
+    // shape's pixels whether the scissor leaves it any or not.
+    const int height = static_cast<int>(drawable_.y);
     gl::api.Enable(GL_SCISSOR_TEST);
     for (const PixelRect& part : *parts) {
+        within_.clear();
+        for (const UiQuad& q : quads_)
+            if (quadMeets(q, part, height)) within_.push_back(q);
+        if (within_.empty()) continue;
         gl::api.Scissor(part.x, part.y, part.width, part.height);
-        drawOverWindow();
+        drawQuads(within_);
     }
     gl::api.Disable(GL_SCISSOR_TEST);
 }
 
-void UiRenderer::drawOverWindow() {
+void UiRenderer::drawOverWindow() { drawQuads(quads_); }
+
+void UiRenderer::drawQuads(const std::vector<UiQuad>& quads) {
     const int width = static_cast<int>(drawable_.x), height = static_cast<int>(drawable_.y);
     gl::api.BindFramebuffer(GL_FRAMEBUFFER, 0);
     gl::api.Viewport(0, 0, width, height);
@@ -83,7 +107,7 @@ void UiRenderer::drawOverWindow() {
     gl::api.Enable(GL_BLEND);
     // Colours blend over what is there; alpha adds up coverage.
     gl::api.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    batch_.draw(quads_, width, height);
+    batch_.draw(quads, width, height);
     gl::api.Disable(GL_BLEND);
 }
 

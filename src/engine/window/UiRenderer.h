@@ -26,6 +26,10 @@ enum class TextAlign { Left, Center, Right };
 // turn about Z (UI space has y up, so a positive roll turns it the other way).
 float screenTurn(const SceneObject& object);
 
+// Whether any pixel of the quad (turned, with its antialiased edge) may
+// fall within the part of a framebuffer this many pixels high.
+bool quadMeets(const UiQuad& quad, const PixelRect& part, int framebufferHeight);
+
 // A UI pass is recorded first (begin, the draw calls, end) and drawn after,
 // straight over the window: each shape costs only the pixels it covers.
 // The recording tells whether the pass is the same as the last one, so that
@@ -55,6 +59,7 @@ public:
     void text(const std::string& text, const Vec4& rect, float size, const Vec4& color, TextAlign align, bool bold);
 
 private:
+    void drawQuads(const std::vector<UiQuad>& quads);
     void quad(const Vec4& rect, const Vec4& top, const Vec4& bottom, float radius, const TextureRef& texture, const Vec4& uv);
     void drawNode(const UiNode& node);
     void drawBanner(const Vec4& rect, int corner, float scale);
@@ -67,6 +72,7 @@ private:
     float ratio_ = 1.0f;  // framebuffer pixels per window pixel
     Vec2 drawable_{1.0f}, lastDrawable_{0.0f};
     std::vector<UiQuad> quads_, lastQuads_;
+    std::vector<UiQuad> within_;  // of the quads, those that meet one part of the window
     bool live_ = false;  // this pass shows a texture that changes every frame
 };
 

@@ -10,7 +10,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "engine/window/ChangedArea.h"
+#include "engine/window/ProgramBinaryCache.h"
 #include "engine/window/Shaders.h"
 #include "engine/window/WindowSystem.h"
 #include "platform/Math.h"
@@ -23,6 +26,7 @@ class TextCache;
 class TextureLibrary;
 class UiRenderer;
 class UiSystem;
+class WindowRegionCopy;
 struct GlContextChoice;
 
 using WindowClock = std::chrono::steady_clock;
@@ -59,10 +63,12 @@ struct WindowSystem::Impl {
     ContextHandle context;
     ShaderDialect dialect = ShaderDialect::Es300;
     bool windowDepth = false;  // the window's framebuffer has a depth buffer
+    std::unique_ptr<ProgramBinaryCache> programs;
     std::unique_ptr<TextureLibrary> textures;
     std::unique_ptr<TextCache> text;
     std::unique_ptr<SceneRenderer> scene;
     std::unique_ptr<UiRenderer> ui;
+    std::unique_ptr<WindowRegionCopy> regionCopy;  // puts only the redrawn parts on screen
     RenderWorld* world = nullptr;  // told that it is drawn while the window is open
     std::map<SDL_JoystickID, ControllerHandle> controllers;
     bool paused = false;
@@ -87,6 +93,7 @@ struct WindowSystem::Impl {
     void handleKey(Engine& engine, UiSystem& ui, const SDL_KeyboardEvent& e);
     void handlePadButton(Engine& engine, UiSystem& ui, Uint8 button);
     void drawFocus(const UiSystem& ui);
+    void present(const std::optional<std::vector<PixelRect>>& parts);
     void setPaused(Engine& engine, bool paused);
     void readDrivingInput(Engine& engine);
     void drivingKey(Engine& engine, const SDL_KeyboardEvent& e);

@@ -17,11 +17,13 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/window/GlApi.h"
 #include "engine/window/ImageFiles.h"
+#include "engine/window/ProgramBinaryCache.h"
 #include "engine/window/SceneRenderer.h"
 #include "engine/window/TextCache.h"
 #include "engine/window/Textures.h"
 #include "engine/window/UiRenderer.h"
 #include "engine/window/WindowImpl.h"
+#include "engine/window/WindowRegionCopy.h"
 #include "platform/Log.h"
 
 namespace cs {
@@ -63,6 +65,13 @@ void WindowSystem::Impl::drawFocus(const UiSystem& uiSystem) {
     ring(3.0f, 5.0f, {1.0f, 0.84f, 0.15f, 1.0f});
 }
 
+void WindowSystem::Impl::present(const std::optional<std::vector<PixelRect>>& parts) {
+    // Only the parts drawn again, when the window system can copy them on
+    // their own; the back buffer still holds the whole frame either way.
+    if (parts && regionCopy->available()) regionCopy->present(*parts);
+    else SDL_GL_SwapWindow(window.get());
+}
+
 ScreenshotResult WindowSystem::Impl::writeScreenshot(const std::string& path) const {
     ScreenshotResult r;
     drawableSize(r.width, r.height);
@@ -102,6 +111,7 @@ std::unique_ptr<WindowSystem> WindowSystem::open(Engine& engine, const WindowOpt
         return nullptr;
     }
     if (SDL_GL_SetSwapInterval(1) != 0) logInfo("no vsync here; frames are capped at 60 per second");
+    impl->programs = std::make_unique<ProgramBinaryCache>(options.programCache);
     impl->text = std::make_unique<TextCache>(std::vector<std::filesystem::path>{
         engine.assetDir() / "fonts", std::filesystem::path(CURBSIDE_ASSET_DIR) / "fonts"});
     // On X11, Mesa's software rasteriser puts a frame on screen by copying
@@ -110,6 +120,7 @@ std::unique_ptr<WindowSystem> WindowSystem::open(Engine& engine, const WindowOpt
     const SceneRenderer::WindowBuffer buffer{impl->windowDepth, driver && std::string(driver) == "x11"};
     impl->scene = std::make_unique<SceneRenderer>(impl->dialect, buffer, *impl->textures, engine.assetDir());
     impl->ui = std::make_unique<UiRenderer>(impl->dialect, *impl->textures, *impl->text);
+    impl->regionCopy = std::make_unique<WindowRegionCopy>(impl->window.get());
     for (const std::string* error : {&impl->scene->error(), &impl->ui->error()})
         if (!error->empty()) {
             logError("the renderer cannot start: " + *error);
@@ -184,7 +195,7 @@ void WindowSystem::frameEnd(Engine& engine) {
     }
     if (presented) {
         const PhaseTimer timer(profiler, FramePhase::Present);
-        SDL_GL_SwapWindow(impl_->window.get());
+        impl_->present(impl_->scene->changedParts());
     }
     impl_->mustPresent = false;
     const auto now = Clock::now();

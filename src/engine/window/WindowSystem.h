@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 // The desktop window: an SDL2 window with an OpenGL ES 3.0 (or desktop GL
 // 3.3 core) context, its events and input, and the frame's drawing. It
 // registers itself as the engine's window backend.
@@ -16,6 +17,7 @@ class Engine;
 struct WindowOptions {
     int width = 1280;  // window pixels
     int height = 720;
+    std::filesystem::path programCache;  // where linked programs are kept between runs; empty: nowhere
 };
 
 struct ScreenshotResult {

@@ -1,0 +1,54 @@
+#pragma once
+// Linked programs kept on disk between runs, in the driver's own binary
+// form: a later run hands them back instead of compiling. Besides the
+// time, that spares the heap the compiler's state, which a driver sets up
+// on the first compile and keeps for as long as the context lives (about
+// 6 MB on a software rasteriser). Each file is named for a digest of the
+// driver and the program's whole source, so a changed shader or another
+// driver simply misses. A file that is damaged, or that the driver no
+// longer takes, means one build from source (a damaged one is named in a
+// warning) and the file written anew; one that cannot be written only
+// means building again next time.
+//
+// While one is open it is the cache of the current context, used by
+// buildProgram; with none open, programs are built from source.
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "engine/window/GlObjects.h"
+
+namespace cs {
+
+class ProgramBinaryCache {
+public:
+    // Keeps programs under folder (made when first written), for the
+    // current context's driver. Does nothing where the driver cannot hand
+    // programs out.
+    explicit ProgramBinaryCache(std::filesystem::path folder);
+    ~ProgramBinaryCache();
+    ProgramBinaryCache(const ProgramBinaryCache&) = delete;
+    ProgramBinaryCache& operator=(const ProgramBinaryCache&) = delete;
+
+    // The open cache, or null.
+    static ProgramBinaryCache* current();
+
+    // The program kept for this source, linked; empty when none is kept or
+    // the kept one cannot be used.
+    gl::Program load(const std::string& source);
+    // Keeps a linked program built from source.
+    void save(const std::string& source, const gl::Program& program);
+
+    // The file a program of this source is kept in.
+    std::filesystem::path fileFor(const std::string& source) const;
+
+private:
+    std::optional<std::string> readFile(const std::filesystem::path& file, const std::string& digest);
+
+    std::filesystem::path folder_;
+    std::string driver_;
+    bool usable_ = false;
+    bool warnedWrite_ = false;
+};
+
+}  // namespace cs
