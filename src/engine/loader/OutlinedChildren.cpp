@@ -6,20 +6,8 @@
 
 namespace cs {
 
-OutlinedChildren::OutlinedChildren(std::string label, std::string text, std::vector<SkimmedValue> children,
-                                   nlohmann::json parsed)
-    : label_(std::move(label)), text_(std::move(text)), children_(std::move(children)), parsed_(children_.size()) {
-    if (!parsed.is_array() || parsed.size() != children_.size()) return;
-    for (std::size_t i = 0; i < parsed.size(); ++i) parsed_[i] = std::make_unique<nlohmann::json>(std::move(parsed[i]));
-}
-
-std::vector<std::unique_ptr<nlohmann::json>> OutlinedChildren::takeParsed() const {
-    std::vector<std::unique_ptr<nlohmann::json>> parsed;
-    for (auto& slot : parsed_)
-        if (slot) parsed.push_back(std::move(slot));
-    if (all_) parsed.push_back(std::move(all_));
-    return parsed;
-}
+OutlinedChildren::OutlinedChildren(std::string label, std::string text, std::vector<SkimmedValue> children)
+    : label_(std::move(label)), text_(std::move(text)), children_(std::move(children)), parsed_(children_.size()) {}
 
 const nlohmann::json& OutlinedChildren::at(std::size_t index) const {
     std::unique_ptr<nlohmann::json>& slot = parsed_[index];

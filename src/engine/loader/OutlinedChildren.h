@@ -3,9 +3,6 @@
 // parsed and tagged with the file's label when first asked for. A load whose
 // files a check record vouches for reads a level this way: most of its
 // children are only wanted when the level is first shown, and some never.
-// A load that parsed the whole file (to check it) hands its parsed children
-// over, and they are dropped once the load is done: a hidden level then
-// costs its text, not its parsed form, until it is shown.
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -20,10 +17,8 @@ namespace cs {
 
 class OutlinedChildren {
 public:
-    // text: the whole file; children: where each child lies in it; parsed:
-    // nothing, or the same children already parsed and tagged (an array).
-    OutlinedChildren(std::string label, std::string text, std::vector<SkimmedValue> children,
-                     nlohmann::json parsed = nullptr);
+    // text: the whole file; children: where each child lies in it.
+    OutlinedChildren(std::string label, std::string text, std::vector<SkimmedValue> children);
 
     std::size_t size() const { return children_.size(); }
     // The child's own "name" when it states one as plain text; a child that
@@ -36,9 +31,6 @@ public:
     // Every child as one array, for a build that reads them all.
     const nlohmann::json& all() const;
     const std::string& label() const { return label_; }
-    // Hands the parsed children over to be freed; call only when nothing
-    // points into them (no build in progress).
-    std::vector<std::unique_ptr<nlohmann::json>> takeParsed() const;
 
 private:
     std::string label_;

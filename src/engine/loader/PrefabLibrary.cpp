@@ -81,12 +81,6 @@ void PrefabLibrary::beginLoad() {
 void PrefabLibrary::endLoad() {
     digested_.clear();
     std::erase_if(cache_, [](const auto& entry) { return !entry.second.checked; });
-    BackgroundDisposal::Batch parsed;
-    for (const auto& [name, kept] : cache_) {
-        if (!kept.prefab->outline) continue;
-        for (auto& child : kept.prefab->outline->takeParsed()) parsed.push_back(std::move(child));
-    }
-    disposal_.dispose(std::move(parsed));
 }
 
 std::optional<PrefabLibrary::Read> PrefabLibrary::readFile(const std::string& name, std::string& error) const {
@@ -176,20 +170,6 @@ std::shared_ptr<PrefabLibrary::Prefab> PrefabLibrary::outline(const std::string&
     return prefab;
 }
 
-void PrefabLibrary::keepInOutline(Prefab& prefab, std::string& text) {
-    const auto children = prefab.data.find("children");
-    if (children == prefab.data.end() || !children->is_array()) return;
-    const auto members = skimObject(text, "children");
-    if (!members) return;
-    const SkimmedMember* listed = nullptr;
-    for (const SkimmedMember& m : *members)
-        if (m.key == "children") listed = &m;
-    if (!listed || !listed->elements || listed->elements->size() != children->size()) return;
-    auto outline = std::make_shared<OutlinedChildren>(prefab.label, std::move(text), *listed->elements, std::move(*children));
-    prefab.data.erase("children");
-    prefab.outline = std::move(outline);
-}
-
 std::shared_ptr<const PrefabLibrary::Prefab> PrefabLibrary::parse(const std::string& name, std::string text,
                                                                   std::string digest, std::string& error, bool& inFile) {
     cache_.erase(name);
@@ -215,7 +195,6 @@ std::shared_ptr<const PrefabLibrary::Prefab> PrefabLibrary::parse(const std::str
         markOrigin(*data, prefab->label, /*isScene=*/false);
         prefab->values = countValues(*data);
         prefab->data = std::move(*data);
-        if (prefab->values >= kLargeFileValues) keepInOutline(*prefab, text);
     }
     prefab->digest = std::move(digest);
     Kept kept;

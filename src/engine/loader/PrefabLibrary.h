@@ -12,8 +12,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/loader/BackgroundDisposal.h"
-
 namespace cs {
 
 class OutlinedChildren;
@@ -54,8 +52,7 @@ public:
     // otherwise be found later than at load.
     void setOutlineLarge(bool outline) { outlineLarge_ = outline; }
     // A load succeeded: the files it did not ask for are forgotten, so what
-    // is kept is what the scene on show was built from, and large files
-    // keep their text but not their parsed children.
+    // is kept is what the scene on show was built from.
     void endLoad();
     // The prefab "prefabs/cone" (or a level, "levels/mission/level01"). On
     // failure returns nullptr; error says what is wrong, and inFile tells
@@ -83,9 +80,6 @@ private:
     // The file read in outline, or nullptr when it is small or its text
     // cannot be followed (it is then parsed whole).
     std::shared_ptr<Prefab> outline(const std::string& name, std::string& text) const;
-    // A large file parsed whole keeps its text and hands its children to an
-    // outline, to be dropped after the load.
-    static void keepInOutline(Prefab& prefab, std::string& text);
 
     struct Read {
         std::string text;
@@ -97,7 +91,6 @@ private:
     std::map<std::string, Kept> cache_;
     std::map<std::string, Read> digested_;  // read by digestOf in this load, not parsed yet
     bool outlineLarge_ = false;
-    BackgroundDisposal disposal_;  // frees the parsed children kept files drop
 };
 
 }  // namespace cs
