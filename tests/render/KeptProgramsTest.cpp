@@ -1,6 +1,7 @@
 // Programs kept between runs: a second run draws from them what the first
 // drew from source, and a kept program that was damaged on disk is named,
 // built from source again and kept anew, with the same picture.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -101,6 +102,15 @@ TEST_F(KeptPrograms, DrawTheSamePictureAndAreBuiltAgainWhenDamaged) {
     const std::string againLog = run("again.png");
     EXPECT_EQ(againLog.find("damaged"), std::string::npos) << againLog;
     EXPECT_EQ(pixels("again.png"), pixels("built.png"));
+
+    // A pipe under a kept name, which no writer will ever fill: reading it
+    // would wait for ever.
+    fs::remove(files[0]);
+    ASSERT_EQ(mkfifo(files[0].c_str(), 0600), 0);
+    const std::string pipeLog = run("pipe.png");
+    EXPECT_NE(pipeLog.find(files[0].filename().string() + " is damaged"), std::string::npos) << pipeLog;
+    EXPECT_TRUE(fs::is_regular_file(files[0])) << "kept anew";
+    EXPECT_EQ(pixels("pipe.png"), pixels("built.png"));
 }
 
 TEST_F(KeptPrograms, OldOnesMakeWayPastSixtyFour) {
@@ -111,11 +121,20 @@ TEST_F(KeptPrograms, OldOnesMakeWayPastSixtyFour) {
         std::ofstream(stale) << "curbside program 1\n";
         fs::last_write_time(stale, fs::file_time_type::clock::now() - std::chrono::hours(24 + i));
     }
+    // Left by runs stopped mid-write: an old one goes, a fresh one may be
+    // another run's and stays.
+    const fs::path leftOver = dir_ / "programs" / "0123.bin.part77";
+    const fs::path beingWritten = dir_ / "programs" / "4567.bin.part78";
+    std::ofstream(leftOver) << "curbside program 1\n";
+    std::ofstream(beingWritten) << "curbside program 1\n";
+    fs::last_write_time(leftOver, fs::file_time_type::clock::now() - std::chrono::hours(2));
     run("built.png");
     run("kept.png");
+    EXPECT_FALSE(fs::exists(leftOver));
+    EXPECT_TRUE(fs::exists(beingWritten));
     std::size_t stale = 0;
     for (const fs::path& f : keptFiles()) stale += f.filename().string().starts_with("stale") ? 1 : 0;
-    EXPECT_LE(keptFiles().size(), 64u + 16u) << "at most the limit and what one run adds";
+    EXPECT_LE(keptFiles().size(), 64u + 16u + 1u) << "at most the limit, what one run adds and the fresh part";
     EXPECT_LT(stale, 64u);
     EXPECT_EQ(pixels("kept.png"), pixels("built.png"));
 }

@@ -60,12 +60,29 @@ def one_start(binary, scene, prefs, env, cores):
     game.stdin.flush()
     answer = game.stdout.readline()
     elapsed = (time.perf_counter() - began) * 1000.0
+    if not answered_ok(answer):
+        # A game that died has closed its input: asking it to quit would
+        # only hide why it stopped behind a broken pipe.
+        game.kill()
+        game.communicate()
+        sys.exit("%s: no answer to its first frame (exit %s): %r" % (binary, game.returncode, answer))
     game.stdin.write(json.dumps({"cmd": "quit"}) + "\n")
     game.stdin.flush()
-    game.communicate(timeout=60)
-    if not answer.startswith("{") or not json.loads(answer).get("ok"):
-        sys.exit("%s: no answer to its first frame (exit %s): %r" % (binary, game.returncode, answer))
+    try:
+        game.communicate(timeout=60)
+    except subprocess.TimeoutExpired:
+        game.kill()
+        game.communicate()
+        sys.exit("%s: did not quit within a minute of being asked" % binary)
     return elapsed
+
+
+def answered_ok(answer):
+    """Whether a protocol answer line says ok."""
+    try:
+        return bool(json.loads(answer).get("ok"))
+    except (ValueError, AttributeError):
+        return False
 
 
 def main():

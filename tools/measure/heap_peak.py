@@ -16,7 +16,10 @@ device, so that the sounds are made and kept as on a player's machine.
 renderer starts as many workers as the game may use, and a loaded machine
 makes it draw the view smaller through a target of its own, which holds
 megabytes more; CURBSIDE_RENDER_SCALE=1 in the environment rules that out
-when comparing two builds. --breakdown adds, for the last run of each
+when comparing two builds. The runs share one folder for the saved progress, so the first windowed
+run compiles its shader programs and the later ones load those it kept
+(as a player's second start does): the median of three is a later run's.
+--breakdown adds, for the last run of each
 kind, what was alive at the peak, grouped by the part of the game that
 asked for it. Needs heaptrack, xvfb-run and a built game (`tools/setup.sh
 heap` installs heaptrack and runs this)."""

@@ -1,16 +1,20 @@
 #include "engine/window/ProgramBinaryCache.h"
 
-#include <openssl/evp.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <fstream>
 #include <iterator>
 #include <system_error>
 #include <utility>
 #include <vector>
 
+#include "engine/loader/CheckRecord.h"
 #include "platform/Log.h"
 
 namespace cs {
@@ -21,19 +25,6 @@ ProgramBinaryCache* openCache = nullptr;
 
 constexpr const char* kMagic = "curbside program 1";
 
-std::string sha256Hex(const std::string& text) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int size = 0;
-    EVP_Digest(text.data(), text.size(), digest, &size, EVP_sha256(), nullptr);
-    static const char* hex = "0123456789abcdef";
-    std::string out;
-    for (unsigned int i = 0; i < size; ++i) {
-        out += hex[digest[i] >> 4];
-        out += hex[digest[i] & 15];
-    }
-    return out;
-}
-
 std::string glText(GLenum name) {
     const auto* text = reinterpret_cast<const char*>(gl::api.GetString(name));
     return text ? text : "";
@@ -41,26 +32,86 @@ std::string glText(GLenum name) {
 
 // A file's header: the magic, the source's digest, the binary's format and
 // its length, one a line; the binary follows.
-struct Header {
-    std::string magic, digest;
-    unsigned long format = 0, length = 0;
-};
+constexpr std::size_t kMostHeaderBytes = 256;
+// Far above any program this game links (tens of kilobytes): a file that
+// claims more is not ours, and is not read into memory to find that out.
+constexpr std::size_t kMostBinaryBytes = 64u << 20;
+
+// The text up to the next newline, taken off the front of text.
+std::optional<std::string_view> takeLine(std::string_view& text) {
+    const std::size_t end = text.find('\n');
+    if (end == std::string_view::npos) return std::nullopt;
+    const std::string_view line = text.substr(0, end);
+    text.remove_prefix(end + 1);
+    return line;
+}
+
+// A line that is a plain decimal number and nothing else.
+std::optional<std::uint64_t> wholeNumber(std::string_view line) {
+    std::uint64_t value = 0;
+    const char* const end = line.data() + line.size();
+    const auto [stop, ec] = std::from_chars(line.data(), end, value);
+    if (line.empty() || ec != std::errc{} || stop != end) return std::nullopt;
+    return value;
+}
+
+// The file's whole text, or empty when it is no plain file or larger than
+// any kept program: a device or a pipe under the name would never end, and
+// an oversized file is refused before it takes memory.
+std::string readBounded(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return {};
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (ec || size > kMostHeaderBytes + kMostBinaryBytes) return {};
+    std::string text(static_cast<std::size_t>(size), '\0');
+    std::ifstream in(file, std::ios::binary);
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    return text;
+}
 
 // Programs of older builds and drivers are never asked for again: past
 // this many files the oldest go.
 constexpr std::size_t kMostFiles = 64;
+// A half-written file this old belongs to a run that stopped before moving
+// it into place; a younger one may still be another run's, being written.
+constexpr auto kPartialLeftAfter = std::chrono::hours(1);
+
+bool isStalePartial(const std::filesystem::directory_entry& entry) {
+    std::error_code ec;
+    if (entry.path().filename().string().find(".bin.part") == std::string::npos) return false;
+    const auto written = entry.last_write_time(ec);
+    return !ec && written < std::filesystem::file_time_type::clock::now() - kPartialLeftAfter;
+}
 
 void dropOldest(const std::filesystem::path& folder) {
     std::error_code ec;
     std::vector<std::pair<std::filesystem::file_time_type, std::filesystem::path>> files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-        if (entry.path().extension() == ".bin") files.emplace_back(entry.last_write_time(ec), entry.path());
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        if (isStalePartial(entry)) std::filesystem::remove(entry.path(), ec);
+        else if (entry.path().extension() == ".bin") files.emplace_back(entry.last_write_time(ec), entry.path());
+    }
     if (files.size() <= kMostFiles) return;
     std::sort(files.begin(), files.end());
     for (std::size_t i = 0; i + kMostFiles < files.size(); ++i) std::filesystem::remove(files[i].second, ec);
 }
 
 }  // namespace
+
+std::optional<KeptBinary> parseKeptProgram(std::string_view text, const std::string_view digest) {
+    const auto magic = takeLine(text);
+    const auto kept = takeLine(text);
+    const auto format = takeLine(text);
+    const auto length = takeLine(text);
+    // A line that is missing leaves no newline for those after it either.
+    if (!length || *magic != kMagic || *kept != digest) return std::nullopt;
+    const auto formatNumber = wholeNumber(*format);
+    const auto lengthNumber = wholeNumber(*length);
+    if (!formatNumber || *formatNumber > std::numeric_limits<GLenum>::max()) return std::nullopt;
+    if (!lengthNumber || *lengthNumber == 0 || *lengthNumber > kMostBinaryBytes || *lengthNumber != text.size())
+        return std::nullopt;
+    return KeptBinary{static_cast<GLenum>(*formatNumber), std::string(text)};
+}
 
 ProgramBinaryCache::ProgramBinaryCache(std::filesystem::path folder) : folder_(std::move(folder)) {
     GLint formats = 0;
@@ -78,41 +129,25 @@ ProgramBinaryCache::~ProgramBinaryCache() {
 ProgramBinaryCache* ProgramBinaryCache::current() { return openCache; }
 
 std::filesystem::path ProgramBinaryCache::fileFor(const std::string& source) const {
-    return folder_ / (sha256Hex(driver_ + "\n" + source).substr(0, 24) + ".bin");
+    return folder_ / (textDigest(driver_ + "\n" + source).substr(0, 24) + ".bin");
 }
 
-std::optional<std::string> ProgramBinaryCache::readFile(const std::filesystem::path& file, const std::string& digest) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;  // not kept yet
-    Header h;
-    std::getline(in, h.magic);
-    std::getline(in, h.digest);
-    in >> h.format >> h.length;
-    in.get();
-    std::string bytes;
-    if (in && h.magic == kMagic && h.length > 0 && h.length < (64ul << 20)) {
-        bytes.resize(h.length + sizeof(GLenum));
-        in.read(bytes.data() + sizeof(GLenum), static_cast<std::streamsize>(h.length));
-    }
-    if (!in || h.magic != kMagic || h.digest != digest || bytes.empty() || in.peek() != EOF) {
-        logWarning("kept program " + file.string() + " is damaged; it is built from source and kept anew");
-        return std::nullopt;
-    }
-    const auto format = static_cast<GLenum>(h.format);
-    bytes.replace(0, sizeof(GLenum), reinterpret_cast<const char*>(&format), sizeof(GLenum));
-    return bytes;
+std::optional<KeptBinary> ProgramBinaryCache::readFile(const std::filesystem::path& file,
+                                                       const std::string& digest) const {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return std::nullopt;  // not kept yet
+    std::optional<KeptBinary> kept = parseKeptProgram(readBounded(file), digest);
+    if (!kept) logWarning("kept program " + file.string() + " is damaged; it is built from source and kept anew");
+    return kept;
 }
 
 gl::Program ProgramBinaryCache::load(const std::string& source) {
     if (!usable_) return {};
-    const std::string digest = sha256Hex(driver_ + "\n" + source);
-    const std::optional<std::string> bytes = readFile(fileFor(source), digest);
-    if (!bytes) return {};
-    GLenum format = 0;
-    bytes->copy(reinterpret_cast<char*>(&format), sizeof(GLenum));
+    const std::string digest = textDigest(driver_ + "\n" + source);
+    const std::optional<KeptBinary> kept = readFile(fileFor(source), digest);
+    if (!kept) return {};
     gl::Program program = gl::Program::create();
-    gl::api.ProgramBinary(program.id(), format, bytes->data() + sizeof(GLenum),
-                          static_cast<GLsizei>(bytes->size() - sizeof(GLenum)));
+    gl::api.ProgramBinary(program.id(), kept->format, kept->bytes.data(), static_cast<GLsizei>(kept->bytes.size()));
     GLint ok = 0;
     gl::api.GetProgramiv(program.id(), GL_LINK_STATUS, &ok);
     // A driver that changed since may refuse it: built from source then.
@@ -138,7 +173,7 @@ void ProgramBinaryCache::save(const std::string& source, const gl::Program& prog
     std::filesystem::create_directories(folder_, ec);
     {
         std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out << kMagic << "\n" << sha256Hex(driver_ + "\n" + source) << "\n" << format << "\n" << bytes.size() << "\n";
+        out << kMagic << "\n" << textDigest(driver_ + "\n" + source) << "\n" << format << "\n" << bytes.size() << "\n";
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         out.close();
         if (out) std::filesystem::rename(partial, file, ec);

@@ -15,10 +15,22 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/window/GlObjects.h"
 
 namespace cs {
+
+// What one kept file holds: the driver's binary and the format it names.
+struct KeptBinary {
+    GLenum format = 0;
+    std::string bytes;
+};
+
+// The binary in a kept file's whole text, or nothing when the text is not
+// exactly one file written for this digest: a file cut short, grown, of
+// another source or with a header that is not ours is refused whole.
+std::optional<KeptBinary> parseKeptProgram(std::string_view text, std::string_view digest);
 
 class ProgramBinaryCache {
 public:
@@ -43,7 +55,7 @@ public:
     std::filesystem::path fileFor(const std::string& source) const;
 
 private:
-    std::optional<std::string> readFile(const std::filesystem::path& file, const std::string& digest);
+    std::optional<KeptBinary> readFile(const std::filesystem::path& file, const std::string& digest) const;
 
     std::filesystem::path folder_;
     std::string driver_;

@@ -241,11 +241,11 @@ View SceneRenderer::viewOf(const Camera& camera, float aspect, int heightPixels)
     return v;
 }
 
-void SceneRenderer::drawView(const View& v, int width, int height, const DrawListCache& list) {
+void SceneRenderer::drawView(const View& v, int width, int height, const DrawListCache& list, bool clearColour) {
     gl::api.Viewport(0, 0, width, height);
     gl::api.ClearColor(lighting_.horizon.r, lighting_.horizon.g, lighting_.horizon.b, 1.0f);
     gl::api.DepthMask(GL_TRUE);
-    gl::api.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    gl::api.Clear(clearColour ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_DEPTH_BUFFER_BIT);
     gl::api.Enable(GL_DEPTH_TEST);
     gl::api.DepthFunc(GL_LESS);
     gl::api.Enable(GL_CULL_FACE);
@@ -257,7 +257,7 @@ void SceneRenderer::drawView(const View& v, int width, int height, const DrawLis
     gl::bindTexture(1, textures_.noise().id);
     const auto begin = [this](const BatchKey& key) { return programs_->begin(key); };
     list.draw(false, begin);
-    sky_->draw(v, lighting_, textures_.noise().id);
+    skyDrawn_ = sky_->draw(v, lighting_, textures_.noise().id);
     gl::api.Enable(GL_BLEND);
     gl::api.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl::api.DepthMask(GL_FALSE);
@@ -386,9 +386,12 @@ bool SceneRenderer::drawChangedPart(const View& v, const ShownView& shown, int w
         if (!part.empty()) parts.push_back(part);
     gl::api.BindFramebuffer(GL_FRAMEBUFFER, 0);
     gl::api.Enable(GL_SCISSOR_TEST);
+    // The sky covers whatever nothing else does, as it did in the frames
+    // before: a part need not be cleared to a colour first, which in
+    // software costs about as much per pixel as drawing the sky.
     for (const PixelRect& part : parts) {
         gl::api.Scissor(part.x, part.y, part.width, part.height);
-        drawView(v, width, height, *screenList_);
+        drawView(v, width, height, *screenList_, !skyDrawn_);
     }
     gl::api.Disable(GL_SCISSOR_TEST);
     if (!parts.empty()) ++viewRenders_;

@@ -104,7 +104,7 @@ private:
     void addParticles(const ParticleProxy& emitter);
     void addBlob(const BlobProxy& blob);
     Mat4 drawMatrix(const SceneObject& object) const;
-    void drawView(const View& v, int width, int height, const DrawListCache& list);
+    void drawView(const View& v, int width, int height, const DrawListCache& list, bool clearColour = true);
     void drawNoCamera(int width, int height);
     bool drawsStraightIntoWindow(int width, int height) const;
     bool drawChangedPart(const View& v, const ShownView& shown, int width, int height, Keep keep);
@@ -125,6 +125,7 @@ private:
     std::unique_ptr<DrawListCache> screenList_, targetList_;
     MeshSet meshes_;
     std::size_t viewRenders_ = 0;
+    bool skyDrawn_ = false;  // the last view drawn had its sky behind everything
     struct Presented {
         ShownView view;
         int width, height;

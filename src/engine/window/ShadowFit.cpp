@@ -59,7 +59,6 @@ std::array<Vec3, 9> nearViewPoints(const View& camera, const ShadowWindow& windo
 View fittedLightView(const View& camera, const Vec3& toLight, int mapSize, const ShadowWindow& window) {
     const Basis b = basisOf(toLight);
     float sideLow = 1e30f, sideHigh = -1e30f, acrossLow = 1e30f, acrossHigh = -1e30f;
-    float along = 0.0f;
     for (const Vec3& p : nearViewPoints(camera, window)) {
         const float s = glm::dot(p, b.side), a = glm::dot(p, b.across);
         sideLow = std::min(sideLow, s);
@@ -67,7 +66,7 @@ View fittedLightView(const View& camera, const Vec3& toLight, int mapSize, const
         acrossLow = std::min(acrossLow, a);
         acrossHigh = std::max(acrossHigh, a);
     }
-    along = glm::dot(camera.position, toLight);
+    const float along = glm::dot(camera.position, toLight);
     // A square window, half as wide as the larger side plus a margin,
     // rounded up to a whole step so that turning the camera changes it
     // seldom.

@@ -34,12 +34,12 @@ void SkyPass::drawGrid(const Mat4& inverseViewProj, const View& v, const Lightin
     gl::api.BindVertexArray(0);
 }
 
-void SkyPass::draw(const View& v, const Lighting& lighting, GLuint noise) {
+bool SkyPass::draw(const View& v, const Lighting& lighting, GLuint noise) {
     // A textured sky keeps its per-pixel lookup (its seam would smear
     // across a coarse grid).
     const bool coarse = software_ && !lighting.skyTexture;
     const gl::Program* chosen = coarse ? &skyVertex_ : sky_.get();
-    if (!chosen) return;
+    if (!chosen) return false;
     const gl::Program& sky = *chosen;
     const Mat4 inverseViewProj = glm::inverse(v.projection * v.view);
     gl::api.UseProgram(sky.id());
@@ -61,6 +61,7 @@ void SkyPass::draw(const View& v, const Lighting& lighting, GLuint noise) {
     else screen_.draw();
     gl::api.DepthMask(GL_TRUE);
     gl::api.DepthFunc(GL_LESS);
+    return true;
 }
 
 }  // namespace cs

@@ -18,7 +18,9 @@ namespace cs {
 class SkyPass {
 public:
     SkyPass(ShaderDialect dialect, bool software, std::string& error);
-    void draw(const View& view, const Lighting& lighting, GLuint noise);
+    // False when there was no sky to draw (its program could not be built):
+    // then what lies behind everything is only what was there before.
+    bool draw(const View& view, const Lighting& lighting, GLuint noise);
 
 private:
     void drawGrid(const Mat4& inverseViewProj, const View& view, const Lighting& lighting);

@@ -2,9 +2,10 @@
 // Dust thrown up behind the wheels while the car skids (wheelspin on a
 // full-throttle start, wheels locked under hard braking, a tight turn taken
 // fast) on any ground, and whenever it drives at speed over loose ground (a
-// GroundSurface that says so, under the car). The dust clouds are child objects carrying a see-through
-// particle effect; they are shown while the car skids and a moment longer,
-// so that even a short slide leaves a puff behind.
+// GroundSurface that says so, under the car). The dust clouds are child
+// objects carrying a see-through particle effect; they are shown while the
+// car raises dust and a moment longer, so that even a short slide leaves a
+// puff behind.
 #include <vector>
 
 #include "platform/Component.h"
