@@ -339,6 +339,12 @@ INSTANTIATE_TEST_SUITE_P(
                      "cannot be read"},
         RecordChange{"NotJson", [](CheckRecordTest& t) { cs::test::writeFile(t.recordFile(), "\x01\x02 garbage"); },
                      "cannot be read"},
+        RecordChange{"FarTooLarge",
+                     [](CheckRecordTest& t) {
+                         static_cast<RecordNotTrustedTest&>(t).rewriteRecord(
+                             [](const std::string& text) { return text + std::string(5u << 20, ' '); });
+                     },
+                     "larger than any record"},
         RecordChange{"DigestDamaged", overwriteValue("scene", "zz"), "is damaged"},
         RecordChange{"AnotherBuild", overwriteValue("build", "00000000"), "another build"}),
     [](const auto& info) { return std::string(info.param.label); });

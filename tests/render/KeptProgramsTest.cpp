@@ -16,6 +16,7 @@
 #include "engine/window/ImageFiles.h"
 
 #include "support/ChildProcess.h"
+#include "support/StillRenderScene.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -29,13 +30,7 @@ protected:
         if (access("/usr/bin/xvfb-run", X_OK) != 0) GTEST_SKIP() << "xvfb-run is not installed: no display to draw on";
         dir_ = temp_.path();
         fs::create_directories(dir_ / "scenes");
-        std::ifstream in(fs::path(CURBSIDE_TEST_DATA) / "render" / "scenes" / "RenderTest.json");
-        json scene = json::parse(in);
-        // Without what moves by itself, so that every run draws one picture.
-        json kept = json::array();
-        for (const json& o : scene["objects"])
-            if (o["name"] != "Mirror Camera" && o["name"] != "Confetti") kept.push_back(o);
-        scene["objects"] = kept;
+        json scene = cs::test::stillRenderScene();
         std::ofstream(dir_ / "scenes" / "Still.json") << scene.dump();
     }
     // One run's picture and what it logged.

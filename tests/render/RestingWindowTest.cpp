@@ -21,6 +21,7 @@
 #include "engine/window/ImageFiles.h"
 
 #include "support/ChildProcess.h"
+#include "support/StillRenderScene.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -79,14 +80,7 @@ protected:
     void SetUp() override {
         if (access("/usr/bin/xvfb-run", X_OK) != 0) GTEST_SKIP() << "xvfb-run is not installed: no display to draw on";
         fs::create_directories(temp_.path() / "scenes");
-        std::ifstream in(fs::path(CURBSIDE_TEST_DATA) / "render" / "scenes" / "RenderTest.json");
-        json scene = json::parse(in);
-        // Without what changes by itself from frame to frame, so that the
-        // picture comes to rest.
-        json kept = json::array();
-        for (const json& o : scene["objects"])
-            if (o["name"] != "Mirror Camera" && o["name"] != "Confetti") kept.push_back(o);
-        scene["objects"] = kept;
+        json scene = cs::test::stillRenderScene();
         // A cyan square over where the red box goes when it is moved to
         // (4, 1, 0): x 400 to 460, y 380 to 420.
         for (json& o : scene["objects"])

@@ -3,6 +3,7 @@
 #include <openssl/evp.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <fstream>
 #include <memory>
 #include <system_error>
@@ -26,6 +27,9 @@ namespace {
 // Raised when the record's layout or what a check covers changes: a record
 // of an older layout is then read as another build's.
 constexpr int kRecordFormat = 1;
+// A record names a few dozen files per scene: a few kilobytes. Anything far
+// larger is not one of ours, and is not read into memory to find that out.
+constexpr std::uintmax_t kMostRecordBytes = 4u << 20;
 
 std::string hex(const unsigned char* bytes, unsigned int size) {
     static constexpr char kDigits[] = "0123456789abcdef";
@@ -92,6 +96,12 @@ void CheckRecord::readOnce() {
     if (file_.empty()) return;
     std::error_code ec;
     if (!fs::exists(file_, ec)) return;  // no run has kept a record yet
+    const auto size = fs::file_size(file_, ec);
+    if (!ec && size > kMostRecordBytes) {
+        logWarning("load check record " + file_.string() + " cannot be read (" + std::to_string(size) +
+                   " bytes, larger than any record); hidden levels are checked anew");
+        return;
+    }
     std::string error;
     const auto text = readAssetText(file_, error);
     const auto data = text ? parseAssetJson(*text, error) : std::nullopt;
