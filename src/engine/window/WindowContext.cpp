@@ -19,9 +19,11 @@ namespace {
 // Settings for Mesa's software rasteriser; no other driver reads them, and
 // a setting of the user's is kept.
 void tuneSoftwareRasteriser() {
-    // Its special path for plain textured copies filters one pixel at a
-    // time: stretching the reduced-size 3D view over the window takes
-    // about half as long again on it as on the general vectorised path.
+    // Textures sampled from the nearest texel instead of blending four:
+    // the ground's textures cover most of a driving view, and blending
+    // costs about a sixth of such a frame's rasterising; at full size the
+    // difference hardly shows (the text and icons are drawn one texel to a
+    // pixel anyway).
     setenv("LP_PERF", "no_linear", 0);
     // It starts one worker per usable core; when it has only a few, each
     // worker that the display server or this process briefly takes the core
