@@ -78,6 +78,7 @@ namespace cs::gl {
     X(PFNGLREADBUFFERPROC, ReadBuffer)                                           \
     X(PFNGLREADPIXELSPROC, ReadPixels)                                           \
     X(PFNGLFINISHPROC, Finish)                                                   \
+    X(PFNGLFLUSHPROC, Flush)                                                     \
     X(PFNGLGETPROGRAMBINARYPROC, GetProgramBinary)                               \
     X(PFNGLPROGRAMBINARYPROC, ProgramBinary)
 

@@ -257,6 +257,11 @@ void SceneRenderer::drawView(const View& v, int width, int height, const DrawLis
     gl::bindTexture(1, textures_.noise().id);
     const auto begin = [this](const BatchKey& key) { return programs_->begin(key); };
     list.draw(false, begin);
+    // A software rasteriser only starts on what it was handed at a flush;
+    // handing it the opaque surfaces now lets its workers fill them while
+    // this thread hands over the sky, the see-through surfaces and the UI
+    // (about a tenth off a driving frame on two cores).
+    if (software_) gl::api.Flush();
     // On the software profile the sky is left out where the ground or
     // another large face fills the screen.
     skyDrawn_ = sky_->draw(v, lighting_, textures_.noise().id, software_ ? SkyCover(items_, v, width, height) : SkyCover{});
