@@ -314,7 +314,9 @@ TEST_P(RecordNotTrustedTest, ChecksInFullAndRecordsAgain) {
     cs::takeLogLines();
     ASSERT_EQ(firstLoad(after), "");
     EXPECT_EQ(after, recording);
-    if (*GetParam().logged) EXPECT_TRUE(cs::test::QuietLog::logged(GetParam().logged));
+    if (*GetParam().logged) {
+        EXPECT_TRUE(cs::test::QuietLog::logged(GetParam().logged));
+    }
     // What that load found is the new record.
     ASSERT_EQ(firstLoad(next), "");
     EXPECT_EQ(after - next, kMadeByCheck);
