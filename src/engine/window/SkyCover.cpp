@@ -44,8 +44,7 @@ SkyCover::SkyCover(const std::vector<Item>& items, const View& view, int width, 
     const std::size_t kept = std::min(candidates.size(), kMostFaces);
     std::partial_sort(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(kept), candidates.end(),
                       [](const Item* a, const Item* b) { return a->bound > b->bound; });
-    const Mat4 inverseViewProj = glm::inverse(view.projection * view.view);
-    const Vec3 middle = unproject(inverseViewProj, 0.0f, 0.0f, -1.0f);
+    const Rays rays(glm::inverse(view.projection * view.view));
     for (std::size_t i = 0; i < kept; ++i) {
         const Mat4& model = candidates[i]->instance.model;
         const float turn = glm::determinant(glm::mat3(model));
@@ -55,33 +54,31 @@ SkyCover::SkyCover(const std::vector<Item>& items, const View& view, int width, 
         // A plane is drawn from above only; a box shows the face on the
         // side of the eye.
         if (candidates[i]->shape == MeshShape::Plane) {
-            add(model, 0.0f, 1.0f, inverseViewProj);
+            add(model, 0.0f, 1.0f, rays);
             continue;
         }
-        const float eyeHeight = (glm::inverse(model) * Vec4(middle, 1.0f)).y;
-        if (eyeHeight > 0.5f) add(model, 0.5f, 1.0f, inverseViewProj);
-        else if (eyeHeight < -0.5f) add(model, -0.5f, -1.0f, inverseViewProj);
+        const float eyeHeight = (glm::inverse(model) * Vec4(rays.near0, 1.0f)).y;
+        if (eyeHeight > 0.5f) add(model, 0.5f, 1.0f, rays);
+        else if (eyeHeight < -0.5f) add(model, -0.5f, -1.0f, rays);
     }
 }
 
-void SkyCover::add(const Mat4& model, float level, float outward, const Mat4& inverseViewProj) {
-    // The near and far points of the rays through the screen lie on planes,
-    // so they move evenly with x and y: three rays give them all.
+SkyCover::Rays::Rays(const Mat4& inverseViewProj)
+    : near0(unproject(inverseViewProj, 0.0f, 0.0f, -1.0f)), far0(unproject(inverseViewProj, 0.0f, 0.0f, 1.0f)),
+      nearX(unproject(inverseViewProj, 1.0f, 0.0f, -1.0f) - near0),
+      nearY(unproject(inverseViewProj, 0.0f, 1.0f, -1.0f) - near0),
+      farX(unproject(inverseViewProj, 1.0f, 0.0f, 1.0f) - far0), farY(unproject(inverseViewProj, 0.0f, 1.0f, 1.0f) - far0) {}
+
+void SkyCover::add(const Mat4& model, float level, float outward, const Rays& rays) {
     const Mat4 toLocal = glm::inverse(model);
     const glm::mat3 turn(toLocal);
-    const Vec3 near0 = unproject(inverseViewProj, 0.0f, 0.0f, -1.0f);
-    const Vec3 far0 = unproject(inverseViewProj, 0.0f, 0.0f, 1.0f);
-    const Vec3 nearX = unproject(inverseViewProj, 1.0f, 0.0f, -1.0f) - near0;
-    const Vec3 nearY = unproject(inverseViewProj, 0.0f, 1.0f, -1.0f) - near0;
-    const Vec3 farX = unproject(inverseViewProj, 1.0f, 0.0f, 1.0f) - far0;
-    const Vec3 farY = unproject(inverseViewProj, 0.0f, 1.0f, 1.0f) - far0;
     Face face;
-    face.near = Vec3(toLocal * Vec4(near0, 1.0f));
-    face.nearX = turn * nearX;
-    face.nearY = turn * nearY;
-    face.span = turn * (far0 - near0);
-    face.spanX = turn * (farX - nearX);
-    face.spanY = turn * (farY - nearY);
+    face.near = Vec3(toLocal * Vec4(rays.near0, 1.0f));
+    face.nearX = turn * rays.nearX;
+    face.nearY = turn * rays.nearY;
+    face.span = turn * (rays.far0 - rays.near0);
+    face.spanX = turn * (rays.farX - rays.nearX);
+    face.spanY = turn * (rays.farY - rays.nearY);
     face.level = level;
     face.outward = outward;
     faces_.push_back(face);

@@ -43,7 +43,14 @@ private:
         float level;
         float outward;  // +1: met from above, -1: from below
     };
-    void add(const Mat4& model, float level, float outward, const Mat4& inverseViewProj);
+    // The view's rays: their near and far points lie on planes, so they
+    // move evenly with x and y, and three rays give them all. The same for
+    // every face, so worked out once per view.
+    struct Rays {
+        explicit Rays(const Mat4& inverseViewProj);
+        Vec3 near0, far0, nearX, nearY, farX, farY;
+    };
+    void add(const Mat4& model, float level, float outward, const Rays& rays);
 
     std::vector<Face> faces_;
     Vec2 margin_{0.0f};  // clip-space size of the margin along x and y
