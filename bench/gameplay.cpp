@@ -3,10 +3,10 @@
 // heaviest levels while driving and in the main menu. Logic and physics
 // only; the drawing benchmark is bench_render.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <filesystem>
 
+#include "BenchFolder.h"
 #include "engine/RegisterEngine.h"
 #include "engine/core/Engine.h"
 #include "engine/vehicle/DrivingAccess.h"
@@ -92,30 +92,14 @@ BENCHMARK(BM_FirstLoadGamePlay)->Unit(benchmark::kMillisecond);
 void BM_FirstLoadRouteScene(benchmark::State& state) { firstLoad(state, "GamePlayNewP"); }
 BENCHMARK(BM_FirstLoadRouteScene)->Unit(benchmark::kMillisecond);
 
-// A folder of its own for the check record, removed at the end.
-class RecordFolder {
-public:
-    RecordFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "curbside-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~RecordFolder() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    std::filesystem::path file() const { return path_.empty() ? path_ : path_ / "load-checks.json"; }
-
-private:
-    std::filesystem::path path_;
-};
-
 // The first load of a run after an earlier run checked the same files.
 void firstLoadWithRecord(benchmark::State& state, const char* scene) {
-    const RecordFolder folder;
-    if (folder.file().empty()) state.SkipWithError("no temporary folder");
-    if (const std::string error = makeEngine(folder.file())->loadSceneNow(scene); !error.empty())
+    const BenchFolder folder("curbside-bench");
+    if (folder.path.empty()) state.SkipWithError("no temporary folder");
+    const std::filesystem::path record = folder.path.empty() ? folder.path : folder.path / "load-checks.json";
+    if (const std::string error = makeEngine(record)->loadSceneNow(scene); !error.empty())
         state.SkipWithError(error.c_str());
-    firstLoad(state, scene, folder.file());
+    firstLoad(state, scene, record);
 }
 
 void BM_FirstLoadGamePlayWithRecord(benchmark::State& state) { firstLoadWithRecord(state, "GamePlay"); }

@@ -1,7 +1,5 @@
 // Preference store figures: a cached read (must be well under 100 ns) and a
 // durable write (must be at most 2 ms), on a file under /tmp.
-#include <stdlib.h>
-
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -11,21 +9,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchFolder.h"
 #include "engine/prefs/SqlitePreferences.h"
 #include "platform/MemoryPreferences.h"
 
 namespace {
 
-struct BenchDir {
-    std::filesystem::path path;
-    BenchDir() {
-        std::string tmpl = "/tmp/curbside-bench-prefs-XXXXXX";
-        if (mkdtemp(tmpl.data())) path = tmpl;
-    }
-    ~BenchDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
+struct BenchDir : BenchFolder {
+    BenchDir() : BenchFolder("curbside-bench-prefs") {}
 };
 
 // A store with the keys of a played game (about 120), the read key among them.

@@ -162,8 +162,7 @@ std::filesystem::path preferencesPath(const Arguments& args) {
     return args.prefsFile ? std::filesystem::path(*args.prefsFile) : cs::defaultPreferencesPath();
 }
 
-std::unique_ptr<cs::Preferences> openPreferences(const Arguments& args) {
-    const auto path = preferencesPath(args);
+std::unique_ptr<cs::Preferences> openPreferences(const std::filesystem::path& path) {
     // The store logs its own warnings (a bad file moved aside, a locked file).
     return std::move(cs::SqlitePreferences::open(path).store);
 }
@@ -214,10 +213,11 @@ int main(int argc, char** argv) {
     cs::EngineOptions options;
     options.headless = args->headless;
     if (args->assets) options.assetDir = *args->assets;
-    options.prefs = openPreferences(*args);
+    const std::filesystem::path prefsPath = preferencesPath(*args);
+    options.prefs = openPreferences(prefsPath);
     // Beside the saved progress: what earlier runs found when they checked
     // each scene's hidden levels.
-    options.checkRecordFile = preferencesPath(*args).parent_path() / "load-checks.json";
+    options.checkRecordFile = prefsPath.parent_path() / "load-checks.json";
     applyStartChoices(*args, *options.prefs);
     options.audio = cs::makeAudioSystem(args->headless);
     options.app = cs::makeAppServices(options.assetDir, args->headless);
@@ -231,7 +231,7 @@ int main(int argc, char** argv) {
     } profileAtExit{engine.profiler()};
     if (!args->headless) {
         // Beside the saved progress too: programs linked by earlier runs.
-        args->window.programCache = preferencesPath(*args).parent_path() / "programs";
+        args->window.programCache = prefsPath.parent_path() / "programs";
         auto window = cs::WindowSystem::open(engine, args->window);
         if (!window) {
             std::cerr << "curbside: cannot open a window (run with --headless for a run without one)\n";

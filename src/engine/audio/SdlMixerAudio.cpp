@@ -121,11 +121,10 @@ public:
 
 private:
     // The chunk a source's channel plays and, for a loop, the clip the pitch
-    // effect reads over it (or the one it waits for).
+    // effect reads over it (null while the bank is still making it).
     struct Playback {
         Mix_Chunk* chunk = nullptr;
         const Clip* looped = nullptr;
-        bool loopWaits = false;
     };
     // The named clip, taken from the bank when first wanted.
     Clip& clipNamed(const std::string& name);
@@ -187,7 +186,7 @@ SdlMixerAudio::Playback SdlMixerAudio::playbackFor(const AudioSource& source) {
         // bank may still be making it: the loop starts and waits in silence.
         const Clip* looped = clipIfReady(source.clip());
         if (looped && looped->mono.empty()) return {};
-        return {chunkOf(*carrier_, channels_), looped, !looped};
+        return {chunkOf(*carrier_, channels_), looped};
     }
     Clip& base = clipNamed(source.clip());
     if (base.mono.empty()) return {};
@@ -226,9 +225,9 @@ void SdlMixerAudio::play(AudioSource& source) {
     setVoice(source, channel);
     setPlaying(source, true);
     applyVolume(channel, source);
-    if (playback.looped || playback.loopWaits) {
+    if (source.loop()) {
         v.clip.store(playback.looped, std::memory_order_release);
-        if (playback.loopWaits) v.clipPending = source.clip();
+        if (!playback.looped) v.clipPending = source.clip();
         v.pitch.store(clampPitch(source.pitch()), std::memory_order_relaxed);
         v.position = 0.0;
         Mix_RegisterEffect(channel, pitchEffect, nullptr, &v);

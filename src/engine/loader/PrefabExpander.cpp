@@ -169,6 +169,14 @@ void PrefabExpander::expand(const json& raw, const IncludeLink* parentChain, con
     out.data = &merged_.back();
 }
 
+namespace {
+// Whether `base` is a component of the type `c` names (c has a "type"): an
+// entry over such a one merges into it rather than adding another.
+bool sameType(const json& base, const json& c) {
+    return base.is_object() && base.contains("type") && base["type"] == c["type"];
+}
+}  // namespace
+
 // The children a merge would have made, as the arrays that hold them: an
 // array over an array is appended, anything else replaces what was there.
 void PrefabExpander::gatherChildren(const std::vector<const json*>& levels, const std::vector<const OutlinedChildren*>& outlines,
@@ -203,7 +211,7 @@ void PrefabExpander::mergeComponents(json& base, const json& extra, const std::s
         json* target = nullptr;
         if (c.is_object() && c.contains("type")) {
             for (auto& b : base)
-                if (b.is_object() && b.contains("type") && b["type"] == c["type"]) {
+                if (sameType(b, c)) {
                     target = &b;
                     break;
                 }
@@ -243,8 +251,7 @@ void PrefabExpander::gatherComponents(const std::vector<const json*>& levels, Ex
             std::vector<const json*>* target = nullptr;
             if (c.is_object() && c.contains("type")) {
                 for (auto& layers : out.components) {
-                    const json& b = *layers.front();
-                    if (b.is_object() && b.contains("type") && b["type"] == c["type"]) {
+                    if (sameType(*layers.front(), c)) {
                         target = &layers;
                         break;
                     }

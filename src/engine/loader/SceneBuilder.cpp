@@ -161,10 +161,10 @@ SceneObject& SceneBuilder::buildChild(SceneObject& parent, const json& raw, cons
 }
 
 void SceneBuilder::buildWithPrefabRoot(SceneObject& o, const json& data, const PrefabExpander::Expanded& expanded,
-                                       const std::string& path, int depth) {
+                                       const std::string& path, int depth, bool withChildren) {
     SceneObject* saved = currentPrefabRoot_;
     if (data.contains("$prefab")) currentPrefabRoot_ = &o;
-    build(o, data, expanded, path, depth);
+    build(o, data, expanded, path, depth, withChildren);
     currentPrefabRoot_ = saved;
 }
 
@@ -221,10 +221,8 @@ bool SceneBuilder::shouldDefer(const json& raw, const json& data, const PrefabEx
 
 void SceneBuilder::buildDeferring(SceneObject& o, const json& raw, const json& data,
                                   const PrefabExpander::Expanded& expanded, const std::string& path, int depth) {
-    SceneObject* saved = currentPrefabRoot_;
-    currentPrefabRoot_ = &o;
-    build(o, data, expanded, path, depth, /*withChildren=*/false);
-    currentPrefabRoot_ = saved;
+    // Only prefab instances wait, so the object is its prefab's root.
+    buildWithPrefabRoot(o, data, expanded, path, depth, /*withChildren=*/false);
     o.deferChildren(std::make_unique<DeferredChildren>(context_, raw, expanded, path, depth));
     if (!context_->checkedBefore) toCheck_.push_back(&o);
 }

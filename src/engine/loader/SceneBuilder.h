@@ -77,7 +77,7 @@ private:
     SceneObject& buildChild(SceneObject& parent, const nlohmann::json& raw, const std::string& file,
                             const std::string& parentPath, const IncludeLink* parentChain, int depth);
     void buildWithPrefabRoot(SceneObject& o, const nlohmann::json& data, const PrefabExpander::Expanded& expanded,
-                             const std::string& path, int depth);
+                             const std::string& path, int depth, bool withChildren = true);
     void countObject(const std::string& file, const std::string& where);
     void addComponent(SceneObject& o, std::vector<const nlohmann::json*> layers, const std::string& file,
                       const std::string& path);

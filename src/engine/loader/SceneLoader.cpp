@@ -151,12 +151,11 @@ std::optional<LoadedScene> SceneLoader::loadScene(const std::string& name, std::
     std::string readError;
     const std::string label = "assets/scenes/" + name + ".json";
     auto text = readAssetText(assetDir_ / "scenes" / (name + ".json"), readError);
-    auto data = text ? parseAssetJson(*text, readError) : std::nullopt;
-    if (!data) {
+    if (!text) {
         error = label + ": " + readError;
         return std::nullopt;
     }
-    return build(std::move(*data), label, textDigest(*text), error);
+    return loadFromText(*text, label, error);
 }
 
 std::optional<LoadedScene> SceneLoader::loadFromText(const std::string& text, const std::string& fileLabel,
