@@ -128,9 +128,13 @@ ProgramBinaryCache::~ProgramBinaryCache() {
 
 ProgramBinaryCache* ProgramBinaryCache::current() { return openCache; }
 
-std::filesystem::path ProgramBinaryCache::fileFor(const std::string& source) const {
-    return folder_ / (textDigest(driver_ + "\n" + source).substr(0, 24) + ".bin");
+std::string ProgramBinaryCache::digestOf(const std::string& source) const { return textDigest(driver_ + "\n" + source); }
+
+std::filesystem::path ProgramBinaryCache::fileNamed(const std::string& digest) const {
+    return folder_ / (digest.substr(0, 24) + ".bin");
 }
+
+std::filesystem::path ProgramBinaryCache::fileFor(const std::string& source) const { return fileNamed(digestOf(source)); }
 
 std::optional<KeptBinary> ProgramBinaryCache::readFile(const std::filesystem::path& file,
                                                        const std::string& digest) const {
@@ -143,8 +147,8 @@ std::optional<KeptBinary> ProgramBinaryCache::readFile(const std::filesystem::pa
 
 gl::Program ProgramBinaryCache::load(const std::string& source) {
     if (!usable_) return {};
-    const std::string digest = textDigest(driver_ + "\n" + source);
-    const std::optional<KeptBinary> kept = readFile(fileFor(source), digest);
+    const std::string digest = digestOf(source);
+    const std::optional<KeptBinary> kept = readFile(fileNamed(digest), digest);
     if (!kept) return {};
     gl::Program program = gl::Program::create();
     gl::api.ProgramBinary(program.id(), kept->format, kept->bytes.data(), static_cast<GLsizei>(kept->bytes.size()));
@@ -165,7 +169,8 @@ void ProgramBinaryCache::save(const std::string& source, const gl::Program& prog
     gl::api.GetProgramBinary(program.id(), length, &written, &format, bytes.data());
     if (written <= 0) return;
     bytes.resize(static_cast<std::size_t>(written));
-    const std::filesystem::path file = fileFor(source);
+    const std::string digest = digestOf(source);
+    const std::filesystem::path file = fileNamed(digest);
     // Written whole beside its place, then moved there: a run that stops
     // half-way leaves no half file under the real name.
     const std::filesystem::path partial = file.string() + ".part" + std::to_string(::getpid());
@@ -173,7 +178,7 @@ void ProgramBinaryCache::save(const std::string& source, const gl::Program& prog
     std::filesystem::create_directories(folder_, ec);
     {
         std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out << kMagic << "\n" << textDigest(driver_ + "\n" + source) << "\n" << format << "\n" << bytes.size() << "\n";
+        out << kMagic << "\n" << digest << "\n" << format << "\n" << bytes.size() << "\n";
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         out.close();
         if (out) std::filesystem::rename(partial, file, ec);

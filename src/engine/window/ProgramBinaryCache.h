@@ -55,6 +55,9 @@ public:
     std::filesystem::path fileFor(const std::string& source) const;
 
 private:
+    // The digest a kept file is named for and holds in its header.
+    std::string digestOf(const std::string& source) const;
+    std::filesystem::path fileNamed(const std::string& digest) const;
     std::optional<KeptBinary> readFile(const std::filesystem::path& file, const std::string& digest) const;
 
     std::filesystem::path folder_;
