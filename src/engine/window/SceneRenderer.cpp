@@ -56,7 +56,8 @@ SceneRenderer::SceneRenderer(ShaderDialect dialect, WindowBuffer window, Texture
     : textures_(textures), windowDepth_(window.depth), models_(assetDir) {
     // CURBSIDE_SOFTWARE_PROFILE=0 or 1 turns the cheap software profile off
     // or on whatever the GPU, to compare the two looks.
-    software_ = isSoftwareRenderer();
+    const bool softwareRasteriser = isSoftwareRenderer();
+    software_ = softwareRasteriser;
     // Only a software rasteriser that copies its back buffer to the screen
     // is relied on to keep it; a GPU's swap chain gives no such promise.
     backBufferKept_ = software_ && window.kept;
@@ -66,6 +67,8 @@ SceneRenderer::SceneRenderer(ShaderDialect dialect, WindowBuffer window, Texture
     shadow_ = std::make_unique<ShadowPass>(dialect, !software_, error_);
     sky_ = std::make_unique<SkyPass>(dialect, software_, error_);
     target_ = std::make_unique<ViewTarget>(dialect, error_);
+    // A software rasteriser's buffers are heap: the window's depth serves.
+    target_->borrowWindowDepth(softwareRasteriser && windowDepth_);
     smoothing_ = std::make_unique<EdgeSmoothing>(dialect, software_, error_);
     if (!error_.empty()) return;
     for (int i = 0; i < kMeshShapeCount; ++i)
@@ -360,7 +363,7 @@ void SceneRenderer::drawScreen(Engine&, int width, int height, Keep keep) {
     }
     // The target keeps an unchanged view when only the UI over it changed.
     if (!still || !target_->shows(now.view)) {
-        gl::api.BindFramebuffer(GL_FRAMEBUFFER, target_->framebuffer());
+        target_->bind();
         drawView(v, drawnWidth, drawnHeight, *screenList_);
         target_->setShown(now.view);
         ++viewRenders_;

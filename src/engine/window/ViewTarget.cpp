@@ -42,13 +42,21 @@ void ViewTarget::frameDrawn(double seconds) {
     if (adaptive_ && adaptive_->frameDrawn(seconds)) setScale(adaptive_->scale());
 }
 
+void ViewTarget::borrowWindowDepth(bool borrow) {
+    if (borrow == borrowsWindow_) return;
+    borrowsWindow_ = borrow;
+    release();
+}
+
 bool ViewTarget::prepare(int width, int height) {
     if (target_.framebuffer && target_.width == width && target_.height == height) return true;
     shown_.reset();
+    drawnInWindow_ = false;
     // In the window's own byte order where the context allows it: software
     // rasterisers then read it on a faster path.
-    const bool complete = bgraTargets_ ? makeRenderTarget(target_, width, height, kBgra, kBgra)
-                                       : makeRenderTarget(target_, width, height, GL_RGBA8, GL_RGBA);
+    const GLenum internal = bgraTargets_ ? kBgra : GL_RGBA8, format = bgraTargets_ ? kBgra : GL_RGBA;
+    const bool withDepth = !borrowsWindow_;
+    const bool complete = makeRenderTarget(target_, width, height, internal, format, withDepth);
     if (!complete && !warned_) {
         logError("the 3D view's own target cannot be made: it is drawn straight into the window");
         warned_ = true;
@@ -59,9 +67,38 @@ bool ViewTarget::prepare(int width, int height) {
 void ViewTarget::release() {
     target_ = RenderTarget{};
     shown_.reset();
+    drawnInWindow_ = false;
+}
+
+void ViewTarget::bind() const {
+    if (!borrowsWindow_) {
+        gl::api.BindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer.id());
+        return;
+    }
+    // Only the corner the view covers: clearing the rest of the window
+    // would be wasted, the stretched view covers it all.
+    gl::api.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl::api.Enable(GL_SCISSOR_TEST);
+    gl::api.Scissor(0, 0, target_.width, target_.height);
+}
+
+void ViewTarget::setShown(std::optional<ShownView> view) {
+    drawnInWindow_ = borrowsWindow_ && view.has_value();
+    shown_ = std::move(view);
+}
+
+void ViewTarget::copyOutOfWindow() {
+    gl::api.Disable(GL_SCISSOR_TEST);
+    if (!drawnInWindow_) return;
+    drawnInWindow_ = false;
+    gl::api.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    gl::api.BindFramebuffer(GL_DRAW_FRAMEBUFFER, target_.framebuffer.id());
+    gl::api.BlitFramebuffer(0, 0, target_.width, target_.height, 0, 0, target_.width, target_.height,
+                            GL_COLOR_BUFFER_BIT, GL_NEAREST);
 }
 
 void ViewTarget::present(int width, int height, const EdgeSmoothing* smoothing) {
+    if (borrowsWindow_) copyOutOfWindow();
     // It covers the whole window: nothing underneath needs clearing.
     gl::api.BindFramebuffer(GL_FRAMEBUFFER, 0);
     gl::api.Viewport(0, 0, width, height);

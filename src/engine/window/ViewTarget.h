@@ -6,6 +6,11 @@
 // full size), or when the window has no depth buffer. One pass puts it on
 // the window, stretched or copied and smoothed on the way. What the target
 // last showed is remembered, so that an unchanged view is not drawn again.
+//
+// Where the window's buffers live in the heap (a software rasteriser), a
+// smaller view can borrow the window's own depth buffer: it is drawn into
+// the window's lower-left corner and only its colour is copied into the
+// target, which then has no depth of its own (half the target's memory).
 #include <optional>
 #include <string>
 
@@ -43,6 +48,10 @@ public:
     bool adapts() const { return adaptive_.has_value(); }
     void frameDrawn(double seconds);
 
+    // Whether the view is drawn in the window's corner and its colour copied
+    // out (the window must have a depth buffer), rather than drawn into a
+    // colour-and-depth target of its own.
+    void borrowWindowDepth(bool borrow);
     // Makes the target width x height; false, with an error logged once,
     // when it cannot be made.
     bool prepare(int width, int height);
@@ -50,21 +59,28 @@ public:
     // at full size after a slow spell): a software rasteriser's colour and
     // depth at nearly the window's size are megabytes of heap.
     void release();
-    GLuint framebuffer() const { return target_.framebuffer.id(); }
+    // Binds where the view is drawn, width x height as prepared.
+    void bind() const;
     // Whether the target already shows this.
     bool shows(const ShownView& view) const { return shown_ && *shown_ == view; }
-    void setShown(std::optional<ShownView> view) { shown_ = std::move(view); }
+    // Called after the view was drawn (a view) or drawn elsewhere (none).
+    void setShown(std::optional<ShownView> view);
     // Puts the target over the whole window (width x height), through the
     // edge smoothing when one is given.
     void present(int width, int height, const EdgeSmoothing* smoothing);
 
 private:
+    // Puts the view just drawn in the window's corner into the target.
+    void copyOutOfWindow();
+
     // Built only once the view is first drawn into its own target: a
     // software rasteriser draws straight into the window.
     OnDemandProgram copy_;
     ClipSpaceMesh screen_;
     RenderTarget target_;
     std::optional<ShownView> shown_;
+    bool borrowsWindow_ = false;
+    bool drawnInWindow_ = false;  // the window's corner holds a view not yet copied out
     bool bgraTargets_ = false;
     bool warned_ = false;
     float scale_ = 1.0f;
