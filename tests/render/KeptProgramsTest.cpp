@@ -1,6 +1,7 @@
 // Programs kept between runs: a second run draws from them what the first
 // drew from source, and a kept program that was damaged on disk is named,
-// built from source again and kept anew, with the same picture.
+// built from source again and kept anew, with the same picture. Programs
+// built after the driver was told to free its compiler draw the same too.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,13 +33,24 @@ protected:
         fs::create_directories(dir_ / "scenes");
         json scene = cs::test::stillRenderScene();
         std::ofstream(dir_ / "scenes" / "Still.json") << scene.dump();
+        scene["objects"] = json::array();
+        std::ofstream(dir_ / "scenes" / "Bare.json") << scene.dump();
     }
-    // One run's picture and what it logged.
-    std::string run(const std::string& picture) {
+    // One run's picture and what it logged. The programs are kept beside
+    // the saved progress, in the folder named; a first scene other than
+    // the still one draws a few frames before the still one is loaded.
+    std::string run(const std::string& picture, const std::string& prefsFolder = ".",
+                    const std::string& firstScene = "Still") {
+        fs::create_directories(dir_ / prefsFolder);
         cs::test::ChildProcess game({"/usr/bin/env", "LIBGL_ALWAYS_SOFTWARE=1", "xvfb-run", "-a", "-s",
                                      "-screen 0 1280x720x24", CURBSIDE_BINARY, "--automate", "--prefs",
-                                     (dir_ / "prefs.db").string(), "--assets", dir_.string(), "--scene", "Still"});
+                                     (dir_ / prefsFolder / "prefs.db").string(), "--assets", dir_.string(), "--scene",
+                                     firstScene});
         EXPECT_TRUE(game.running());
+        if (firstScene != "Still") {
+            EXPECT_EQ(game.command({{"cmd", "frames"}, {"n", 3}})["ok"], true);
+            EXPECT_EQ(game.command({{"cmd", "load"}, {"scene", "Still"}})["ok"], true);
+        }
         EXPECT_EQ(game.command({{"cmd", "frames"}, {"n", 10}})["ok"], true);
         EXPECT_EQ(game.command({{"cmd", "screenshot"}, {"path", (dir_ / picture).string()}})["ok"], true);
         const std::string log = game.command({{"cmd", "log"}}).dump();
@@ -106,6 +118,15 @@ TEST_F(KeptPrograms, DrawTheSamePictureAndAreBuiltAgainWhenDamaged) {
     EXPECT_NE(pipeLog.find(files[0].filename().string() + " is damaged"), std::string::npos) << pipeLog;
     EXPECT_TRUE(fs::is_regular_file(files[0])) << "kept anew";
     EXPECT_EQ(pixels("pipe.png"), pixels("built.png"));
+}
+
+// The compiler is freed after the frames that built programs: the scene's
+// programs, built only once a later scene shows it, are built by a
+// compiler set up anew, and must draw what a run that started on it drew.
+TEST_F(KeptPrograms, ThoseBuiltAfterTheCompilerWasFreedDrawTheSame) {
+    run("first.png", "first");
+    run("later.png", "later", "Bare");
+    EXPECT_EQ(pixels("later.png"), pixels("first.png"));
 }
 
 TEST_F(KeptPrograms, OldOnesMakeWayPastSixtyFour) {

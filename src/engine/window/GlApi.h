@@ -82,9 +82,13 @@ namespace cs::gl {
     X(PFNGLGETPROGRAMBINARYPROC, GetProgramBinary)                               \
     X(PFNGLPROGRAMBINARYPROC, ProgramBinary)
 
+// Entry points a context may lack; each is checked before it is called.
+#define CS_GL_OPTIONAL_FUNCTIONS(X) X(PFNGLRELEASESHADERCOMPILERPROC, ReleaseShaderCompiler)
+
 struct Api {
 #define CS_GL_MEMBER(type, name) type name = nullptr;
     CS_GL_FUNCTIONS(CS_GL_MEMBER)
+    CS_GL_OPTIONAL_FUNCTIONS(CS_GL_MEMBER)
 #undef CS_GL_MEMBER
 };
 
@@ -93,5 +97,16 @@ extern Api api;
 // Fills `api` through the window system's lookup; returns the names that
 // were missing ("" when all were found).
 std::string load(void* (*lookup)(const char* name));
+
+// A driver sets its shader compiler up on the first compile and keeps it
+// for the context's life unless told otherwise: on Mesa the GLSL built-in
+// functions alone are megabytes of heap. Each compile is noted, and at the
+// end of a frame that compiled the driver is told it may free the compiler
+// until the next one (which sets it up again, slower, but programs are
+// mostly built at start or handed back from the kept binaries).
+void noteShaderCompiled();
+// True when it told the driver; false when nothing was compiled since the
+// last time, or the context has no such call.
+bool releaseShaderCompilerAfterUse();
 
 }  // namespace cs::gl

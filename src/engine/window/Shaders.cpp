@@ -408,6 +408,7 @@ bool compile(GLuint shader, const std::string& source, std::string& log) {
     const char* text = source.c_str();
     gl::api.ShaderSource(shader, 1, &text, nullptr);
     gl::api.CompileShader(shader);
+    gl::noteShaderCompiled();
     GLint ok = 0;
     gl::api.GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (ok) return true;

@@ -129,6 +129,7 @@ std::unique_ptr<WindowSystem> WindowSystem::open(Engine& engine, const WindowOpt
     if (auto* ui = engine.system<UiSystem>()) ui->setScreenSize(impl->windowSize());
     impl->world = &engine.renderWorld();
     impl->world->setDrawn(true);
+    gl::releaseShaderCompilerAfterUse();
     return std::unique_ptr<WindowSystem>(new WindowSystem(std::move(impl)));
 }
 
@@ -198,6 +199,7 @@ void WindowSystem::frameEnd(Engine& engine) {
         impl_->present(impl_->scene->changedParts());
     }
     impl_->mustPresent = false;
+    gl::releaseShaderCompilerAfterUse();
     const auto now = Clock::now();
     if (firstFrameSeconds_ < 0.0) {
         firstFrameSeconds_ = std::chrono::duration<double>(now - kProcessStart).count();
