@@ -3,6 +3,7 @@
 // level not yet shown reaches the real object; a broken hidden level still
 // refuses the load; and a later run trusts the check record only while the
 // record is whole, of this build, and every file it names is unchanged.
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -359,6 +360,28 @@ TEST_F(CheckRecordTest, ALevelThatFailsItsCheckIsNeverRecorded) {
         EXPECT_NE(firstLoad(made).find("assets/levels/L1.json: object 'GameData/Levels/L1/Bad': unknown component 'Nope'"),
                   std::string::npos)
             << "run " << run;
+}
+
+// Runs killed between writing a new record and renaming it in leave their
+// temporary files: an old one goes at the next run's first load, a fresh one
+// may be another run's being written and stays, and so does what is not ours.
+TEST_F(CheckRecordTest, OldTemporaryRecordsOfKilledRunsAreRemoved) {
+    struct Leftover {
+        const char* name;
+        std::chrono::hours age;
+        bool stays;
+    };
+    const std::vector<Leftover> files = {{"load-checks.json.tmp4242", std::chrono::hours(2), false},
+                                         {"load-checks.json.tmp4343", std::chrono::hours(0), true},
+                                         {"other.json.tmp4444", std::chrono::hours(2), true}};
+    for (const Leftover& f : files) {
+        cs::test::writeFile(recordFile().parent_path() / f.name, "{\"format\": 1");
+        fs::last_write_time(recordFile().parent_path() / f.name, fs::file_time_type::clock::now() - f.age);
+    }
+    int made = 0;
+    ASSERT_EQ(firstLoad(made), "");
+    for (const Leftover& f : files) EXPECT_EQ(fs::exists(recordFile().parent_path() / f.name), f.stays) << f.name;
+    EXPECT_TRUE(fs::exists(recordFile()));
 }
 
 TEST_F(CheckRecordTest, AFolderThatCannotBeWrittenMeansNoRecordAndOneLine) {

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/LeftoverWrites.h"
 #include "engine/loader/AssetJson.h"
 #include "platform/Component.h"
 #include "platform/ComponentRegistry.h"
@@ -30,6 +31,9 @@ constexpr int kRecordFormat = 1;
 // A record names a few dozen files per scene: a few kilobytes. Anything far
 // larger is not one of ours, and is not read into memory to find that out.
 constexpr std::uintmax_t kMostRecordBytes = 4u << 20;
+// A new record is written beside the old one under its name, this and the
+// writer's process id, then renamed over it.
+constexpr const char* kTemporarySuffix = ".tmp";
 
 std::string hex(const unsigned char* bytes, unsigned int size) {
     static constexpr char kDigits[] = "0123456789abcdef";
@@ -94,6 +98,8 @@ void CheckRecord::readOnce() {
     if (read_) return;
     read_ = true;
     if (file_.empty()) return;
+    // Runs killed between writing a new record and renaming it in.
+    removeLeftoverWrites(file_.has_parent_path() ? file_.parent_path() : fs::path("."), file_.filename().string() + kTemporarySuffix);
     std::error_code ec;
     if (!fs::exists(file_, ec)) return;  // no run has kept a record yet
     const auto size = fs::file_size(file_, ec);
@@ -147,7 +153,7 @@ void CheckRecord::write() {
     const json data = {{"format", kRecordFormat}, {"build", identity_}, {"scenes", std::move(scenes)}};
     // A temporary file of this process's own, renamed over the record: a
     // reader sees the old record or the whole new one.
-    const fs::path temp = file_.string() + ".tmp" + std::to_string(getpid());
+    const fs::path temp = file_.string() + kTemporarySuffix + std::to_string(getpid());
     std::error_code ec;
     if (file_.has_parent_path()) fs::create_directories(file_.parent_path(), ec);
     bool written = false;

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/LeftoverWrites.h"
 #include "engine/loader/CheckRecord.h"
 #include "platform/Log.h"
 
@@ -73,22 +74,14 @@ std::string readBounded(const std::filesystem::path& file) {
 // Programs of older builds and drivers are never asked for again: past
 // this many files the oldest go.
 constexpr std::size_t kMostFiles = 64;
-// A half-written file this old belongs to a run that stopped before moving
-// it into place; a younger one may still be another run's, being written.
-constexpr auto kPartialLeftAfter = std::chrono::hours(1);
-
-bool isStalePartial(const std::filesystem::directory_entry& entry) {
-    std::error_code ec;
-    if (entry.path().filename().string().find(".bin.part") == std::string::npos) return false;
-    const auto written = entry.last_write_time(ec);
-    return !ec && written < std::filesystem::file_time_type::clock::now() - kPartialLeftAfter;
-}
+// What a write leaves beside the file it makes until it is renamed in.
+constexpr std::string_view kPartialMarker = ".bin.part";
 
 void dropOldest(const std::filesystem::path& folder) {
     std::error_code ec;
     std::vector<std::pair<std::filesystem::file_time_type, std::filesystem::path>> files;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-        if (isStalePartial(entry)) std::filesystem::remove(entry.path(), ec);
+        if (isLeftoverWrite(entry, kPartialMarker)) std::filesystem::remove(entry.path(), ec);
         else if (entry.path().extension() == ".bin") files.emplace_back(entry.last_write_time(ec), entry.path());
     }
     if (files.size() <= kMostFiles) return;
