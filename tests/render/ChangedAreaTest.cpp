@@ -3,6 +3,7 @@
 // turned sky shows in above the ground that covers the rest.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -98,6 +99,50 @@ TEST(ChangedArea, AModelPieceIsBoundedByItsOwnCornersNotItsSphere) {
     EXPECT_LT(moved->width, 4.6f * unit);
     EXPECT_GT(moved->height, 0.2f * unit);
     EXPECT_LT(moved->height, 0.5f * unit);
+}
+
+// Where each vertex of a piece falls on screen, in pixels.
+cs::PixelRect projected(const cs::MeshData& mesh, const cs::Mat4& model, const cs::View& v) {
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (const cs::Vertex& vertex : mesh.vertices) {
+        const cs::Vec4 clip = v.projection * v.view * model * cs::Vec4(vertex.position, 1.0f);
+        const float x = (clip.x / clip.w * 0.5f + 0.5f) * kWidth, y = (clip.y / clip.w * 0.5f + 0.5f) * kHeight;
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+    }
+    return {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+}
+
+bool covers(const cs::PixelRect& outer, const cs::PixelRect& inner) {
+    return outer.x <= inner.x && outer.y <= inner.y && outer.x + outer.width >= inner.x + inner.width &&
+           outer.y + outer.height >= inner.y + inner.height;
+}
+
+// A piece heavy enough is bounded by its box, turned with it, and still
+// covers every vertex; a lighter one keeps its own vertices' tighter bounds
+// even when it has a box (here a far larger one than it needs).
+TEST(ChangedArea, OnlyAHeavyPieceIsBoundedByItsBox) {
+    const cs::View v = camera();
+    cs::MeshData ring;  // a flat ring, 2 across
+    const std::size_t count = cs::kVerticesBoundedByBox + 100;
+    for (std::size_t i = 0; i < count; ++i) {
+        const float angle = 6.2831853f * static_cast<float>(i) / static_cast<float>(count);
+        ring.vertices.push_back({{std::cos(angle), (i % 2) ? 0.1f : -0.1f, std::sin(angle)}, {0, 1, 0}, {0, 0}});
+    }
+    ring.box = cs::MeshBox{{-1.0f, -0.1f, -1.0f}, {1.0f, 0.1f, 1.0f}};
+    cs::Item still = Slab().at({0, 0, 0});
+    still.mesh = still.coarse = &ring;
+    cs::Item turned = still;
+    turned.instance.model = glm::rotate(glm::translate(cs::Mat4(1.0f), cs::Vec3(1, 0.5f, 2)), 0.5f, cs::Vec3(0, 1, 0));
+    const auto heavy = cs::changedArea({still}, {turned}, v, kWidth, kHeight);
+    ASSERT_TRUE(heavy);
+    EXPECT_TRUE(covers(*heavy, projected(ring, still.instance.model, v)));
+    EXPECT_TRUE(covers(*heavy, projected(ring, turned.instance.model, v)));
+
+    Slab slab;
+    slab.mesh.box = cs::MeshBox{cs::Vec3(-5.0f), cs::Vec3(5.0f)};
+    const auto light = cs::changedArea({slab.at({0, 0.5f, 0})}, {slab.at({0, 0.6f, 0})}, v, kWidth, kHeight);
+    ASSERT_TRUE(light);
+    EXPECT_LT(light->height, 0.5f * v.pixelsPerUnit / 10.0f) << "bounded by its vertices";
 }
 
 TEST(ChangedArea, TheWholeViewWhenAChangeCannotBeBounded) {

@@ -48,6 +48,7 @@ void bound(ModelPiece& piece) {
         low = glm::min(low, v.position);
         high = glm::max(high, v.position);
     }
+    piece.mesh.box = MeshBox{low, high};
     piece.centre = (low + high) * 0.5f;
     for (const Vertex& v : piece.mesh.vertices) piece.radius = std::max(piece.radius, glm::distance(v.position, piece.centre));
 }

@@ -30,19 +30,26 @@ private:
         x1 = std::max(x1, x), y1 = std::max(y1, y);
     }
     // A shape lies within its own unit box (-0.5..0.5 on each axis).
-    bool addBox(const Mat4& model) {
+    bool addBox(const Mat4& model) { return addCorners(MeshBox{Vec3(-0.5f), Vec3(0.5f)}, model); }
+    bool addCorners(const MeshBox& box, const Mat4& model) {
+        const Mat4 toClip = viewProj_ * model;
         for (int corner = 0; corner < 8; ++corner) {
-            const Vec3 at{corner & 1 ? 0.5f : -0.5f, corner & 2 ? 0.5f : -0.5f, corner & 4 ? 0.5f : -0.5f};
-            const Vec4 clip = viewProj_ * (model * Vec4(at, 1.0f));
+            const Vec3 at{corner & 1 ? box.high.x : box.low.x, corner & 2 ? box.high.y : box.low.y,
+                          corner & 4 ? box.high.z : box.low.z};
+            const Vec4 clip = toClip * Vec4(at, 1.0f);
             if (clip.w <= 1e-4f) return false;
             addPixel(clip.x / clip.w, clip.y / clip.w);
         }
         return true;
     }
-    // A model's piece by its own corners: its bounding sphere would span
-    // several times the pixels of a car seen from the side. Its coarse copy
-    // keeps a subset of these corners, so it lies within the same bounds.
+    // A model's piece by its own vertices: its bounding sphere would span
+    // several times the pixels of a car seen from the side, and even its box
+    // a fifth more than the turntable car covers. Only a piece heavy enough
+    // that going through its vertices would cost more than drawing the
+    // looser part is bounded by its box's corners. Its coarse copy keeps a
+    // subset of these vertices, so it lies within the same bounds.
     bool addMesh(const MeshData& mesh, const Mat4& model) {
+        if (mesh.box && mesh.vertices.size() > kVerticesBoundedByBox) return addCorners(*mesh.box, model);
         const Mat4 toClip = viewProj_ * model;
         for (const Vertex& vertex : mesh.vertices) {
             const Vec4 clip = toClip * Vec4(vertex.position, 1.0f);

@@ -2,6 +2,7 @@
 // The part of a still view that must be drawn again when some of what it
 // shows has moved (the garage's turntable, a menu's spinning sign): the
 // screen rectangle around where each changed thing was and where it is now.
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -15,6 +16,10 @@ struct PixelRect {
     bool empty() const { return width <= 0 || height <= 0; }
     bool operator==(const PixelRect&) const = default;
 };
+
+// A model's piece with more vertices than this (and a box) is bounded by its
+// box's corners; one with fewer by its vertices, more tightly.
+inline constexpr std::size_t kVerticesBoundedByBox = 2048;
 
 // The rectangle of a width x height view that covers every item that differs
 // between the two lists (slot by slot); an empty rectangle when none does,

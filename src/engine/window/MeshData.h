@@ -21,9 +21,19 @@ struct Vertex {
     Vec2 uv;
 };
 
+// A box along the mesh's own axes, from its lowest corner to its highest.
+struct MeshBox {
+    Vec3 low{0.0f};
+    Vec3 high{0.0f};
+};
+
 struct MeshData {
     std::vector<Vertex> vertices;
     std::vector<std::uint32_t> indices;
+    // Around every vertex, where the maker worked it out (a model's pieces):
+    // what moved on screen is then bounded by its 8 corners instead of by
+    // each of a piece's thousands of vertices.
+    std::optional<MeshBox> box;
 };
 
 enum class MeshShape { Box, Cylinder, Wheel, Plane, Cone, Sphere };
