@@ -49,18 +49,35 @@ void ViewTarget::borrowWindowDepth(bool borrow) {
 }
 
 bool ViewTarget::prepare(int width, int height) {
+    if (borrowsWindow_) return prepareBorrowing(width, height);
     if (target_.framebuffer && target_.width == width && target_.height == height) return true;
     shown_.reset();
-    drawnInWindow_ = false;
+    return make(width, height);
+}
+
+bool ViewTarget::prepareBorrowing(int width, int height) {
+    if (failed_) return false;
+    if (drawWidth_ == width && drawHeight_ == height) return true;
+    // The old colour goes now and the new one is made only once the view is
+    // drawn: a software rasteriser frees a texture after the drawing that
+    // used it has been handed over, so making the new one straight away
+    // would hold both for a frame, the peak of a slow spell's heap.
+    release();
+    drawWidth_ = width;
+    drawHeight_ = height;
+    return true;
+}
+
+bool ViewTarget::make(int width, int height) {
     // In the window's own byte order where the context allows it: software
     // rasterisers then read it on a faster path.
     const GLenum internal = bgraTargets_ ? kBgra : GL_RGBA8, format = bgraTargets_ ? kBgra : GL_RGBA;
-    const bool withDepth = !borrowsWindow_;
-    const bool complete = makeRenderTarget(target_, width, height, internal, format, withDepth);
+    const bool complete = makeRenderTarget(target_, width, height, internal, format, !borrowsWindow_);
     if (!complete && !warned_) {
         logError("the 3D view's own target cannot be made: it is drawn straight into the window");
         warned_ = true;
     }
+    failed_ = !complete && borrowsWindow_;
     return complete;
 }
 
@@ -68,6 +85,7 @@ void ViewTarget::release() {
     target_ = RenderTarget{};
     shown_.reset();
     drawnInWindow_ = false;
+    drawWidth_ = drawHeight_ = 0;
 }
 
 void ViewTarget::bind() const {
@@ -79,7 +97,7 @@ void ViewTarget::bind() const {
     // would be wasted, the stretched view covers it all.
     gl::api.BindFramebuffer(GL_FRAMEBUFFER, 0);
     gl::api.Enable(GL_SCISSOR_TEST);
-    gl::api.Scissor(0, 0, target_.width, target_.height);
+    gl::api.Scissor(0, 0, drawWidth_, drawHeight_);
 }
 
 void ViewTarget::setShown(std::optional<ShownView> view) {
@@ -87,18 +105,20 @@ void ViewTarget::setShown(std::optional<ShownView> view) {
     shown_ = std::move(view);
 }
 
-void ViewTarget::copyOutOfWindow() {
+bool ViewTarget::copyOutOfWindow() {
     gl::api.Disable(GL_SCISSOR_TEST);
-    if (!drawnInWindow_) return;
+    if (!drawnInWindow_) return static_cast<bool>(target_.framebuffer);
     drawnInWindow_ = false;
+    if (!target_.framebuffer && !make(drawWidth_, drawHeight_)) return false;
     gl::api.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     gl::api.BindFramebuffer(GL_DRAW_FRAMEBUFFER, target_.framebuffer.id());
     gl::api.BlitFramebuffer(0, 0, target_.width, target_.height, 0, 0, target_.width, target_.height,
                             GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    return true;
 }
 
 void ViewTarget::present(int width, int height, const EdgeSmoothing* smoothing) {
-    if (borrowsWindow_) copyOutOfWindow();
+    if (borrowsWindow_ && !copyOutOfWindow()) return;
     // It covers the whole window: nothing underneath needs clearing.
     gl::api.BindFramebuffer(GL_FRAMEBUFFER, 0);
     gl::api.Viewport(0, 0, width, height);

@@ -70,8 +70,11 @@ public:
     void present(int width, int height, const EdgeSmoothing* smoothing);
 
 private:
-    // Puts the view just drawn in the window's corner into the target.
-    void copyOutOfWindow();
+    bool prepareBorrowing(int width, int height);
+    bool make(int width, int height);
+    // Puts the view just drawn in the window's corner into the target;
+    // false when there is none to put on the window.
+    bool copyOutOfWindow();
 
     // Built only once the view is first drawn into its own target: a
     // software rasteriser draws straight into the window.
@@ -81,6 +84,8 @@ private:
     std::optional<ShownView> shown_;
     bool borrowsWindow_ = false;
     bool drawnInWindow_ = false;  // the window's corner holds a view not yet copied out
+    int drawWidth_ = 0, drawHeight_ = 0;  // the view's size in the corner, while borrowing
+    bool failed_ = false;         // the target could not be made: the view goes straight in
     bool bgraTargets_ = false;
     bool warned_ = false;
     float scale_ = 1.0f;
