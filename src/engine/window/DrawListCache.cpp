@@ -252,4 +252,8 @@ void DrawListCache::draw(bool transparent, const std::function<bool(const BatchK
     gl::api.BindVertexArray(0);
 }
 
+void DrawListCache::forEachKey(const std::function<void(const BatchKey&)>& visit) const {
+    for (const Batch& b : batches_) visit(b.key);
+}
+
 }  // namespace cs

@@ -34,6 +34,8 @@ public:
     // and texture for each batch's key, and skips the batch when it returns
     // false.
     void draw(bool transparent, const std::function<bool(const BatchKey&)>& begin) const;
+    // Calls visit with each batch's key, in drawing order, drawing nothing.
+    void forEachKey(const std::function<void(const BatchKey&)>& visit) const;
 
     // Items in the list now.
     std::size_t size() const { return drawnPicks_.size(); }

@@ -23,6 +23,8 @@ public:
     // Uses the program for a batch and binds its texture; false when that
     // program cannot be built and the batch is to be skipped.
     bool begin(const BatchKey& key);
+    // Builds the program for a batch now if it is not built yet.
+    void build(const BatchKey& key) { slots_[variantFor(key)].program.get(); }
     // How many programs have been built so far.
     int builtCount() const;
 
