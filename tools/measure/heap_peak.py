@@ -3,7 +3,7 @@
 (its heaviest parking level), headless and in a window under Xvfb with
 Mesa's software renderer, measured with heaptrack.
 
-    tools/measure/heap_peak.py [--runs 3] [--frames 300] [--only headless|windowed]
+    tools/measure/heap_peak.py [--runs 3] [--frames 300] [--only headless|windowed] [--first-start]
                                [--sound] [--cores 0,1] [--binary build/curbside] [--breakdown] [--keep DIR]
 
 Each run starts the game on the level, lets it settle for 30 frames, holds
@@ -14,11 +14,13 @@ device, so the windowed game runs silent; --sound gives it SDL's dummy
 device, so that the sounds are made and kept as on a player's machine.
 --cores pins the game to those cores (as `taskset -c`): the software
 renderer starts as many workers as the game may use, and a loaded machine
-makes it draw the view smaller through a target of its own, which holds
-megabytes more; CURBSIDE_RENDER_SCALE=1 in the environment rules that out
-when comparing two builds. The runs share one folder for the saved progress, so the first windowed
+makes it draw the view smaller through a colour texture of its own, which
+holds megabytes more; CURBSIDE_RENDER_SCALE=1 in the environment rules that
+out when comparing two builds. The runs share one folder for the saved progress, so the first windowed
 run compiles its shader programs and the later ones load those it kept
 (as a player's second start does): the median of three is a later run's.
+--first-start gives each run a folder of its own instead, so that every run
+is a player's first: no kept programs, no record of checked levels.
 --breakdown adds, for the last run of each
 kind, what was alive at the peak, grouped by the part of the game that
 asked for it. Needs heaptrack, xvfb-run and a built game (`tools/setup.sh
@@ -55,10 +57,12 @@ def game_command(binary, kind, prefs):
     return game
 
 
-def run_once(binary, kind, frames, work, index, sound, cores):
+def run_once(binary, kind, frames, work, index, sound, cores, first_start):
     """One measured run; returns the heaptrack data file."""
     out = os.path.join(work, "%s-%d" % (kind, index))
-    prefs = os.path.join(work, "prefs-%s-%d.sqlite" % (kind, index))
+    prefs_dir = os.path.join(work, "first-%s-%d" % (kind, index)) if first_start else work
+    os.makedirs(prefs_dir, exist_ok=True)
+    prefs = os.path.join(prefs_dir, "prefs-%s-%d.sqlite" % (kind, index))
     cmd = ["heaptrack", "-o", out] + game_command(binary, kind, prefs)
     if cores:
         cmd = ["taskset", "-c", cores] + cmd
@@ -115,6 +119,8 @@ def main():
     parser.add_argument("--frames", type=int, default=300)
     parser.add_argument("--only", choices=["headless", "windowed"])
     parser.add_argument("--sound", action="store_true", help="windowed runs open a (dummy) sound device")
+    parser.add_argument("--first-start", action="store_true",
+                        help="each run starts with nothing kept: no programs, no record of checked levels")
     parser.add_argument("--cores", help="pin the game to these cores, as taskset -c takes them (0,1)")
     parser.add_argument("--breakdown", action="store_true")
     parser.add_argument("--keep", help="keep heaptrack's data files in this folder")
@@ -130,9 +136,10 @@ def main():
         for kind in [args.only] if args.only else ["headless", "windowed"]:
             peaks = []
             for i in range(max(1, args.runs)):
-                data = run_once(args.binary, kind, args.frames, work, i, args.sound, args.cores)
+                data = run_once(args.binary, kind, args.frames, work, i, args.sound, args.cores, args.first_start)
                 peaks.append(peak_megabytes(data))
-            label = kind + (" with sound" if kind == "windowed" and args.sound else "")
+            label = kind + (" with sound" if kind == "windowed" and args.sound else "") + \
+                (" first start" if args.first_start else "")
             print("%-20s peak heap %.2f MB (%d runs: %.2f to %.2f)" %
                   (label, statistics.median(peaks), len(peaks), min(peaks), max(peaks)), flush=True)
             if args.breakdown:
