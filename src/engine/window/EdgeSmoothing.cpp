@@ -43,10 +43,19 @@ void main() {
 
 }  // namespace
 
-EdgeSmoothing::EdgeSmoothing(ShaderDialect dialect, bool software, std::string& error) {
-    enabled_ = !software;
-    if (const auto forced = settings::edgeSmoothing.given()) enabled_ = *forced;
+EdgeSmoothing::EdgeSmoothing(ShaderDialect dialect, bool software, double budget, std::string& error)
+    : inPlace_(software) {
+    // A pass over every pixel of the window costs a software rasteriser
+    // several milliseconds however little it writes, more than a frame can
+    // spare: there it is off unless asked for, and even then it gives way
+    // while frames run over their budget.
+    enabled_ = settings::edgeSmoothing.given().value_or(!software);
     if (!enabled_ || !error.empty()) return;
+    if (software) load_.emplace(1.0f, 1.0f - ViewResolution::kStep, budget);
+    if (inPlace_) {
+        inPlaceSmoothing_ = std::make_unique<InPlaceSmoothing>(dialect, error);
+        return;
+    }
     // The copy's vertex shader: one triangle over the screen, with the
     // image's coordinates.
     const ProgramSource source{"edge smoothing", kUpscaleProgram.vertex, kFragment};
@@ -61,6 +70,22 @@ bool EdgeSmoothing::draw(GLuint source, int width, int height, const ClipSpaceMe
     gl::bindTexture(0, source);
     screen.draw();
     return true;
+}
+
+void EdgeSmoothing::smoothInPlace(const PixelRect& area, int width, int height) {
+    if (enabled_ && inPlaceSmoothing_) inPlaceSmoothing_->smooth(area, width, height);
+}
+
+bool EdgeSmoothing::frameDrawn(double seconds) {
+    if (!load_) return false;
+    const bool wasOn = enabled_;
+    if (load_->frameDrawn(seconds)) {
+        enabled_ = load_->scale() >= 1.0f;
+        // Its band is freed while it is off: that heap is better spent
+        // than kept for a pass that is not drawn.
+        if (!enabled_ && inPlaceSmoothing_) inPlaceSmoothing_->release();
+    }
+    return wasOn;
 }
 
 }  // namespace cs

@@ -65,6 +65,7 @@ namespace cs::gl {
     X(PFNGLBINDTEXTUREPROC, BindTexture)                                         \
     X(PFNGLTEXIMAGE2DPROC, TexImage2D)                                           \
     X(PFNGLTEXPARAMETERIPROC, TexParameteri)                                     \
+    X(PFNGLCOPYTEXSUBIMAGE2DPROC, CopyTexSubImage2D)                             \
     X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                                     \
     X(PFNGLPIXELSTOREIPROC, PixelStorei)                                         \
     X(PFNGLGENERATEMIPMAPPROC, GenerateMipmap)                                   \

@@ -66,7 +66,7 @@ SceneRenderer::SceneRenderer(ShaderDialect dialect, WindowBuffer window, Texture
     shadow_ = std::make_unique<ShadowPass>(dialect, !software_, error_);
     sky_ = std::make_unique<SkyPass>(dialect, software_, error_);
     target_ = std::make_unique<ViewTarget>(dialect, error_);
-    smoothing_ = std::make_unique<EdgeSmoothing>(dialect, software_, error_);
+    smoothing_ = std::make_unique<EdgeSmoothing>(dialect, software_, kSoftwareDrawBudget, error_);
     if (!error_.empty()) return;
     for (int i = 0; i < kMeshShapeCount; ++i)
         for (int d = 0; d < kMeshDetailCount; ++d)
@@ -82,7 +82,9 @@ void SceneRenderer::setResolutionScale(float scale) {
 }
 
 void SceneRenderer::viewFrameDrawn(double seconds) {
-    if (target_) target_->frameDrawn(seconds);
+    // Under load the edge smoothing gives way before the view's size does.
+    if (!target_ || (target_->scale() >= 1.0f && smoothing_->frameDrawn(seconds))) return;
+    target_->frameDrawn(seconds);
 }
 
 bool SceneRenderer::shadowMapOn() const { return shadow_->available() && lighting_.shadows; }
@@ -305,7 +307,7 @@ void SceneRenderer::drawNoCamera(int width, int height) {
 }
 
 bool SceneRenderer::drawsStraightIntoWindow(int width, int height) const {
-    if (!windowDepth_ || smoothing_->enabled()) return false;
+    if (!windowDepth_ || smoothing_->needsOwnTarget()) return false;
     const float scale = target_->scale();
     return std::lround(static_cast<float>(width) * scale) >= width && std::lround(static_cast<float>(height) * scale) >= height;
 }
@@ -346,6 +348,7 @@ void SceneRenderer::drawScreen(Engine&, int width, int height, Keep keep) {
         if (drawChangedPart(v, now.view, width, height, keep)) return;
         gl::api.BindFramebuffer(GL_FRAMEBUFFER, 0);
         drawView(v, width, height, *screenList_);
+        smoothing_->smoothInPlace({0, 0, width, height}, width, height);
         target_->setShown(std::nullopt);
         ++viewRenders_;
         return;
@@ -401,6 +404,7 @@ bool SceneRenderer::drawChangedPart(const View& v, const ShownView& shown, int w
         drawView(v, width, height, *screenList_, !skyDrawn_);
     }
     gl::api.Disable(GL_SCISSOR_TEST);
+    for (const PixelRect& part : parts) smoothing_->smoothInPlace(part, width, height);
     if (!parts.empty()) ++viewRenders_;
     changedParts_ = std::move(parts);
     return true;

@@ -1,0 +1,130 @@
+#include "engine/window/InPlaceSmoothing.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/window/GlUniforms.h"
+#include "engine/window/Textures.h"
+
+namespace cs {
+
+namespace {
+
+constexpr GLenum kBgra = 0x80E1;  // GL_BGRA_EXT
+
+// Rows of a band: a few bands cover the window, each copied just before it
+// is drawn back, in a texture about an eighth of the window's size.
+constexpr int kBandRows = 96;
+// How far the blend reaches along an edge, in pixels: the band is copied
+// with this many rows and columns round it so that it never samples past
+// what it copied.
+constexpr int kReach = 5;
+
+// Four neighbours fetched exactly (no filtering, which costs a software
+// rasteriser several times as much) decide whether a pixel lies on an
+// edge. Most pixels do not: they are discarded, and a block of pixels that
+// are all discarded skips the rest. On an edge the line it runs along
+// comes from the brightness differences across it, and the pixel is
+// blended with filtered samples taken along that line, reaching further
+// the closer the edge runs to a row or column (where the steps are long).
+const char* kFragment = R"(
+uniform sampler2D uBand;
+uniform vec2 uOrigin;
+uniform vec2 uTexel;
+out vec4 fragColor;
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+    ivec2 p = ivec2(gl_FragCoord.xy - uOrigin);
+    vec3 centre = texelFetch(uBand, p, 0).rgb;
+    float lC = luma(centre);
+    float lN = luma(texelFetch(uBand, p + ivec2(0, 1), 0).rgb);
+    float lS = luma(texelFetch(uBand, p - ivec2(0, 1), 0).rgb);
+    float lE = luma(texelFetch(uBand, p + ivec2(1, 0), 0).rgb);
+    float lW = luma(texelFetch(uBand, p - ivec2(1, 0), 0).rgb);
+    float lMin = min(lC, min(min(lN, lS), min(lE, lW)));
+    float lMax = max(lC, max(max(lN, lS), max(lE, lW)));
+    if (lMax - lMin < max(0.05, lMax * 0.125)) discard;
+    vec2 along = vec2(lS - lN, lE - lW);
+    float reduce = max((lN + lS + lE + lW) * 0.03125, 1.0 / 128.0);
+    along = clamp(along / (min(abs(along.x), abs(along.y)) + reduce), vec2(-8.0), vec2(8.0)) * uTexel;
+    vec2 uv = (vec2(p) + 0.5) * uTexel;
+    vec3 near = 0.5 * (texture(uBand, uv - along * (1.0 / 6.0)).rgb + texture(uBand, uv + along * (1.0 / 6.0)).rgb);
+    vec3 far = near * 0.5 + 0.25 * (texture(uBand, uv - along * 0.5).rgb + texture(uBand, uv + along * 0.5).rgb);
+    // Reaching far can cross into another surface: then the near blend.
+    float lFar = luma(far);
+    fragColor = vec4(lFar < lMin || lFar > lMax ? near : far, 1.0);
+}
+)";
+
+bool hasExtension(const char* name) {
+    GLint count = 0;
+    gl::api.GetIntegerv(GL_NUM_EXTENSIONS, &count);
+    for (GLint i = 0; i < count; ++i) {
+        const auto* e = reinterpret_cast<const char*>(gl::api.GetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+        if (e && std::strcmp(e, name) == 0) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+InPlaceSmoothing::InPlaceSmoothing(ShaderDialect dialect, std::string& error) {
+    if (!error.empty()) return;
+    program_ = buildProgram({"edge smoothing in place", kUpscaleProgram.vertex, kFragment}, dialect, error);
+    if (!program_) return;
+    origin_ = gl::uniformAt(program_, "uOrigin");
+    texel_ = gl::uniformAt(program_, "uTexel");
+    screen_ = ClipSpaceMesh::fullScreen();
+    // Copied in the window's own byte order where the context allows it: a
+    // software rasteriser then copies rows as they are.
+    bgra_ = dialect == ShaderDialect::Es300 && hasExtension("GL_EXT_texture_format_BGRA8888");
+}
+
+bool InPlaceSmoothing::reserve(int width, int height) {
+    if (band_ && bandWidth_ >= width && bandHeight_ >= height) return true;
+    band_ = gl::Texture::create();
+    gl::api.BindTexture(GL_TEXTURE_2D, band_.id());
+    const GLenum internal = bgra_ ? kBgra : GL_RGBA8, format = bgra_ ? kBgra : GL_RGBA;
+    gl::api.TexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internal), width, height, 0, format, GL_UNSIGNED_BYTE, nullptr);
+    setSampling(false, GL_CLAMP_TO_EDGE);
+    bandWidth_ = width;
+    bandHeight_ = height;
+    return gl::api.GetError() == GL_NO_ERROR;
+}
+
+void InPlaceSmoothing::release() {
+    band_ = gl::Texture{};
+    bandWidth_ = bandHeight_ = 0;
+}
+
+void InPlaceSmoothing::smooth(const PixelRect& area, int width, int height) {
+    // The window's outermost rows and columns have no neighbour on one
+    // side: they are left as drawn, so that no sample falls outside.
+    const int x0 = std::max(area.x, 1), x1 = std::min(area.x + area.width, width - 1);
+    const int y0 = std::max(area.y, 1), y1 = std::min(area.y + area.height, height - 1);
+    if (!program_ || x1 <= x0 || y1 <= y0) return;
+    if (!reserve(width + 2 * kReach, kBandRows + 2 * kReach)) return;
+    gl::api.Disable(GL_DEPTH_TEST);
+    gl::api.Disable(GL_BLEND);
+    gl::api.Disable(GL_SCISSOR_TEST);
+    gl::api.UseProgram(program_.id());
+    gl::setSampler(program_, "uBand", 0);
+    gl::api.Uniform2f(texel_, 1.0f / static_cast<float>(bandWidth_), 1.0f / static_cast<float>(bandHeight_));
+    for (int y = y0; y < y1; y += kBandRows) {
+        const PixelRect band{x0, y, x1 - x0, std::min(kBandRows, y1 - y)};
+        const int cx0 = std::max(0, band.x - kReach), cy0 = std::max(0, band.y - kReach);
+        const int cx1 = std::min(width, band.x + band.width + kReach), cy1 = std::min(height, band.y + band.height + kReach);
+        smoothBand(band, {cx0, cy0, cx1 - cx0, cy1 - cy0});
+    }
+    gl::api.Viewport(0, 0, width, height);
+}
+
+void InPlaceSmoothing::smoothBand(const PixelRect& band, const PixelRect& copied) {
+    gl::bindTexture(0, band_.id());
+    gl::api.CopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, copied.x, copied.y, copied.width, copied.height);
+    gl::api.Uniform2f(origin_, static_cast<float>(copied.x), static_cast<float>(copied.y));
+    gl::api.Viewport(band.x, band.y, band.width, band.height);
+    screen_.draw();
+}
+
+}  // namespace cs
