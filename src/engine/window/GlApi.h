@@ -94,5 +94,7 @@ extern Api api;
 // Fills `api` through the window system's lookup; returns the names that
 // were missing ("" when all were found).
 std::string load(void* (*lookup)(const char* name));
+// Whether the current context offers the extension of that name.
+bool hasExtension(const char* name);
 
 }  // namespace cs::gl

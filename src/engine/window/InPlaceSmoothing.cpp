@@ -1,7 +1,6 @@
 #include "engine/window/InPlaceSmoothing.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "engine/window/GlUniforms.h"
 #include "engine/window/Textures.h"
@@ -56,16 +55,6 @@ void main() {
 }
 )";
 
-bool hasExtension(const char* name) {
-    GLint count = 0;
-    gl::api.GetIntegerv(GL_NUM_EXTENSIONS, &count);
-    for (GLint i = 0; i < count; ++i) {
-        const auto* e = reinterpret_cast<const char*>(gl::api.GetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
-        if (e && std::strcmp(e, name) == 0) return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 InPlaceSmoothing::InPlaceSmoothing(ShaderDialect dialect, std::string& error) {
@@ -77,7 +66,7 @@ InPlaceSmoothing::InPlaceSmoothing(ShaderDialect dialect, std::string& error) {
     screen_ = ClipSpaceMesh::fullScreen();
     // Copied in the window's own byte order where the context allows it: a
     // software rasteriser then copies rows as they are.
-    bgra_ = dialect == ShaderDialect::Es300 && hasExtension("GL_EXT_texture_format_BGRA8888");
+    bgra_ = dialect == ShaderDialect::Es300 && gl::hasExtension("GL_EXT_texture_format_BGRA8888");
 }
 
 bool InPlaceSmoothing::reserve(int width, int height) {
