@@ -12,34 +12,48 @@ namespace {
 // into averages of four pixels each. Where their brightness differs enough
 // there is an edge; the difference across it gives the line it runs along,
 // and the pixel is blended with the two diagonal samples nearest that line,
-// more the stronger the edge.
+// more the stronger the edge. Smoothing in place, a pixel off any edge is
+// discarded: nothing is written there, and the window keeps what it had.
 const char* kFragment = R"(
 in vec2 vUv;
 uniform sampler2D uTexture;
 uniform vec2 uTexel;
+#ifdef IN_PLACE
+uniform vec2 uOrigin;
+#endif
 out vec4 fragColor;
 float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 void main() {
-    vec3 centre = texture(uTexture, vUv).rgb;
-    vec3 nw = texture(uTexture, vUv + vec2(-0.5, -0.5) * uTexel).rgb;
-    vec3 ne = texture(uTexture, vUv + vec2(0.5, -0.5) * uTexel).rgb;
-    vec3 sw = texture(uTexture, vUv + vec2(-0.5, 0.5) * uTexel).rgb;
-    vec3 se = texture(uTexture, vUv + vec2(0.5, 0.5) * uTexel).rgb;
+#ifdef IN_PLACE
+    // The copied band's texel under this window pixel.
+    vec2 uv = (gl_FragCoord.xy - uOrigin) * uTexel;
+#else
+    vec2 uv = vUv;
+#endif
+    vec3 nw = texture(uTexture, uv + vec2(-0.5, -0.5) * uTexel).rgb;
+    vec3 ne = texture(uTexture, uv + vec2(0.5, -0.5) * uTexel).rgb;
+    vec3 sw = texture(uTexture, uv + vec2(-0.5, 0.5) * uTexel).rgb;
+    vec3 se = texture(uTexture, uv + vec2(0.5, 0.5) * uTexel).rgb;
     float lNW = luma(nw), lNE = luma(ne), lSW = luma(sw), lSE = luma(se);
     float lMin = min(min(lNW, lNE), min(lSW, lSE));
     float lMax = max(max(lNW, lNE), max(lSW, lSE));
     float contrast = lMax - lMin;
-    if (contrast < max(0.03, lMax * 0.1)) {
-        fragColor = vec4(centre, 1.0);
-        return;
-    }
+    bool even = contrast < max(0.03, lMax * 0.1);
+#ifdef IN_PLACE
+    if (even) discard;
+#endif
+    vec3 centre = texture(uTexture, uv).rgb;
     // Along the edge: the diagonal pair whose two samples differ least.
     bool alongNwSe = abs(lNW - lSE) < abs(lNE - lSW);
     vec3 along = alongNwSe ? nw + se : ne + sw;
-    float strength = clamp(contrast * 5.0, 0.0, 1.0) * 0.85;
+    float strength = even ? 0.0 : clamp(contrast * 5.0, 0.0, 1.0) * 0.85;
     fragColor = vec4(mix(centre, along * 0.5, strength), 1.0);
 }
 )";
+
+// The copy's vertex shader: one triangle over the screen, with the image's
+// coordinates (taken when first needed: it is set up in another file).
+ProgramSource smoothingProgram() { return {"edge smoothing", kUpscaleProgram.vertex, kFragment}; }
 
 }  // namespace
 
@@ -53,13 +67,10 @@ EdgeSmoothing::EdgeSmoothing(ShaderDialect dialect, bool software, double budget
     if (!enabled_ || !error.empty()) return;
     if (software) load_.emplace(1.0f, 1.0f - ViewResolution::kStep, budget);
     if (inPlace_) {
-        inPlaceSmoothing_ = std::make_unique<InPlaceSmoothing>(dialect, error);
+        inPlaceSmoothing_ = std::make_unique<InPlaceSmoothing>(smoothingProgram(), dialect, error);
         return;
     }
-    // The copy's vertex shader: one triangle over the screen, with the
-    // image's coordinates.
-    const ProgramSource source{"edge smoothing", kUpscaleProgram.vertex, kFragment};
-    program_ = buildProgram(source, dialect, error);
+    program_ = buildProgram(smoothingProgram(), dialect, error);
 }
 
 bool EdgeSmoothing::draw(GLuint source, int width, int height, const ClipSpaceMesh& screen) const {

@@ -14,52 +14,16 @@ constexpr GLenum kBgra = 0x80E1;  // GL_BGRA_EXT
 // Rows of a band: a few bands cover the window, each copied just before it
 // is drawn back, in a texture about an eighth of the window's size.
 constexpr int kBandRows = 96;
-// How far the blend reaches along an edge, in pixels: the band is copied
-// with this many rows and columns round it so that it never samples past
-// what it copied.
-constexpr int kReach = 5;
-
-// Four neighbours fetched exactly (no filtering, which costs a software
-// rasteriser several times as much) decide whether a pixel lies on an
-// edge. Most pixels do not: they are discarded, and a block of pixels that
-// are all discarded skips the rest. On an edge the line it runs along
-// comes from the brightness differences across it, and the pixel is
-// blended with filtered samples taken along that line, reaching further
-// the closer the edge runs to a row or column (where the steps are long).
-const char* kFragment = R"(
-uniform sampler2D uBand;
-uniform vec2 uOrigin;
-uniform vec2 uTexel;
-out vec4 fragColor;
-float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
-void main() {
-    ivec2 p = ivec2(gl_FragCoord.xy - uOrigin);
-    vec3 centre = texelFetch(uBand, p, 0).rgb;
-    float lC = luma(centre);
-    float lN = luma(texelFetch(uBand, p + ivec2(0, 1), 0).rgb);
-    float lS = luma(texelFetch(uBand, p - ivec2(0, 1), 0).rgb);
-    float lE = luma(texelFetch(uBand, p + ivec2(1, 0), 0).rgb);
-    float lW = luma(texelFetch(uBand, p - ivec2(1, 0), 0).rgb);
-    float lMin = min(lC, min(min(lN, lS), min(lE, lW)));
-    float lMax = max(lC, max(max(lN, lS), max(lE, lW)));
-    if (lMax - lMin < max(0.05, lMax * 0.125)) discard;
-    vec2 along = vec2(lS - lN, lE - lW);
-    float reduce = max((lN + lS + lE + lW) * 0.03125, 1.0 / 128.0);
-    along = clamp(along / (min(abs(along.x), abs(along.y)) + reduce), vec2(-8.0), vec2(8.0)) * uTexel;
-    vec2 uv = (vec2(p) + 0.5) * uTexel;
-    vec3 near = 0.5 * (texture(uBand, uv - along * (1.0 / 6.0)).rgb + texture(uBand, uv + along * (1.0 / 6.0)).rgb);
-    vec3 far = near * 0.5 + 0.25 * (texture(uBand, uv - along * 0.5).rgb + texture(uBand, uv + along * 0.5).rgb);
-    // Reaching far can cross into another surface: then the near blend.
-    float lFar = luma(far);
-    fragColor = vec4(lFar < lMin || lFar > lMax ? near : far, 1.0);
-}
-)";
+// How far the smoothing samples round a pixel: the band is copied with this
+// many rows and columns round it, so that it never samples past what it
+// copied.
+constexpr int kReach = 1;
 
 }  // namespace
 
-InPlaceSmoothing::InPlaceSmoothing(ShaderDialect dialect, std::string& error) {
+InPlaceSmoothing::InPlaceSmoothing(const ProgramSource& smoothing, ShaderDialect dialect, std::string& error) {
     if (!error.empty()) return;
-    program_ = buildProgram({"edge smoothing in place", kUpscaleProgram.vertex, kFragment}, dialect, error);
+    program_ = buildProgram(smoothing, dialect, error, "#define IN_PLACE 1\n");
     if (!program_) return;
     origin_ = gl::uniformAt(program_, "uOrigin");
     texel_ = gl::uniformAt(program_, "uTexel");
@@ -97,7 +61,7 @@ void InPlaceSmoothing::smooth(const PixelRect& area, int width, int height) {
     gl::api.Disable(GL_BLEND);
     gl::api.Disable(GL_SCISSOR_TEST);
     gl::api.UseProgram(program_.id());
-    gl::setSampler(program_, "uBand", 0);
+    gl::setSampler(program_, "uTexture", 0);
     gl::api.Uniform2f(texel_, 1.0f / static_cast<float>(bandWidth_), 1.0f / static_cast<float>(bandHeight_));
     for (int y = y0; y < y1; y += kBandRows) {
         const PixelRect band{x0, y, x1 - x0, std::min(kBandRows, y1 - y)};

@@ -3,9 +3,8 @@
 // bound framebuffer (the window's back buffer, where a software rasteriser
 // draws the view straight in), without a target the size of the window:
 // the area is copied a band of rows at a time into one small texture, with
-// a few rows and columns round it, and drawn back through a shader that
-// leaves every pixel whose neighbours are all alike untouched (discarded,
-// so nothing is written there) and blends the rest along their edge.
+// a row and a column round it, and drawn back through the smoothing's
+// shader, which discards every pixel off an edge (writing nothing there).
 #include <string>
 
 #include "engine/window/ChangedArea.h"
@@ -17,7 +16,10 @@ namespace cs {
 
 class InPlaceSmoothing {
 public:
-    InPlaceSmoothing(ShaderDialect dialect, std::string& error);
+    // The smoothing's program is built with IN_PLACE defined: it then reads
+    // the band at uOrigin (the window pixel of its first texel) and
+    // discards the pixels it leaves as they are.
+    InPlaceSmoothing(const ProgramSource& smoothing, ShaderDialect dialect, std::string& error);
 
     // Smooths this rectangle of the bound framebuffer, whose size is
     // width x height. Leaves depth testing, blending and scissoring off.
