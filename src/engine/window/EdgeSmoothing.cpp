@@ -65,7 +65,7 @@ EdgeSmoothing::EdgeSmoothing(ShaderDialect dialect, bool software, double budget
     // while frames run over their budget.
     enabled_ = settings::edgeSmoothing.given().value_or(!software);
     if (!enabled_ || !error.empty()) return;
-    if (software) load_.emplace(1.0f, 1.0f - ViewResolution::kStep, budget);
+    if (software) load_.emplace(budget);
     if (inPlace_) {
         inPlaceSmoothing_ = std::make_unique<InPlaceSmoothing>(smoothingProgram(), dialect, error);
         return;
@@ -91,7 +91,7 @@ bool EdgeSmoothing::frameDrawn(double seconds) {
     if (!load_) return false;
     const bool wasOn = enabled_;
     if (load_->frameDrawn(seconds)) {
-        enabled_ = load_->scale() >= 1.0f;
+        enabled_ = load_->on();
         // Its band is freed while it is off: that heap is better spent
         // than kept for a pass that is not drawn.
         if (!enabled_ && inPlaceSmoothing_) inPlaceSmoothing_->release();

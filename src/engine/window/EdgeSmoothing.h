@@ -18,7 +18,7 @@
 #include "engine/window/GlObjects.h"
 #include "engine/window/InPlaceSmoothing.h"
 #include "engine/window/Shaders.h"
-#include "engine/window/ViewResolution.h"
+#include "engine/window/SmoothingLoad.h"
 
 namespace cs {
 
@@ -48,10 +48,7 @@ public:
 private:
     gl::Program program_;
     std::unique_ptr<InPlaceSmoothing> inPlaceSmoothing_;
-    // Two steps: at its highest the smoothing is on, one step down off. The
-    // same weighing of recent frames as the view's size, so the two agree
-    // on what too slow is.
-    std::optional<ViewResolution> load_;
+    std::optional<SmoothingLoad> load_;
     bool enabled_ = true;
     bool inPlace_ = false;
 };
