@@ -28,8 +28,8 @@ InPlaceSmoothing::InPlaceSmoothing(const ProgramSource& smoothing, ShaderDialect
     origin_ = gl::uniformAt(program_, "uOrigin");
     texel_ = gl::uniformAt(program_, "uTexel");
     screen_ = ClipSpaceMesh::fullScreen();
-    // Copied in the window's own byte order where the context allows it: a
-    // software rasteriser then copies rows as they are.
+    // In the window's own byte order where the context allows it, as the
+    // view's own target is.
     bgra_ = dialect == ShaderDialect::Es300 && gl::hasExtension("GL_EXT_texture_format_BGRA8888");
 }
 
@@ -40,9 +40,13 @@ bool InPlaceSmoothing::reserve(int width, int height) {
     const GLenum internal = bgra_ ? kBgra : GL_RGBA8, format = bgra_ ? kBgra : GL_RGBA;
     gl::api.TexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internal), width, height, 0, format, GL_UNSIGNED_BYTE, nullptr);
     setSampling(false, GL_CLAMP_TO_EDGE);
+    if (gl::api.GetError() != GL_NO_ERROR) {
+        release();
+        return false;
+    }
     bandWidth_ = width;
     bandHeight_ = height;
-    return gl::api.GetError() == GL_NO_ERROR;
+    return true;
 }
 
 void InPlaceSmoothing::release() {
