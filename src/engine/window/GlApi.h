@@ -65,7 +65,6 @@ namespace cs::gl {
     X(PFNGLBINDTEXTUREPROC, BindTexture)                                         \
     X(PFNGLTEXIMAGE2DPROC, TexImage2D)                                           \
     X(PFNGLTEXPARAMETERIPROC, TexParameteri)                                     \
-    X(PFNGLCOPYTEXSUBIMAGE2DPROC, CopyTexSubImage2D)                             \
     X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                                     \
     X(PFNGLPIXELSTOREIPROC, PixelStorei)                                         \
     X(PFNGLGENERATEMIPMAPPROC, GenerateMipmap)                                   \
@@ -94,7 +93,5 @@ extern Api api;
 // Fills `api` through the window system's lookup; returns the names that
 // were missing ("" when all were found).
 std::string load(void* (*lookup)(const char* name));
-// Whether the current context offers the extension of that name.
-bool hasExtension(const char* name);
 
 }  // namespace cs::gl

@@ -307,7 +307,7 @@ void SceneRenderer::drawNoCamera(int width, int height) {
 }
 
 bool SceneRenderer::drawsStraightIntoWindow(int width, int height) const {
-    if (!windowDepth_ || smoothing_->needsOwnTarget()) return false;
+    if (!windowDepth_ || smoothing_->enabled()) return false;
     const float scale = target_->scale();
     return std::lround(static_cast<float>(width) * scale) >= width && std::lround(static_cast<float>(height) * scale) >= height;
 }
@@ -348,7 +348,6 @@ void SceneRenderer::drawScreen(Engine&, int width, int height, Keep keep) {
         if (drawChangedPart(v, now.view, width, height, keep)) return;
         gl::api.BindFramebuffer(GL_FRAMEBUFFER, 0);
         drawView(v, width, height, *screenList_);
-        smoothing_->smoothInPlace({0, 0, width, height}, width, height);
         target_->setShown(std::nullopt);
         ++viewRenders_;
         return;
@@ -404,7 +403,6 @@ bool SceneRenderer::drawChangedPart(const View& v, const ShownView& shown, int w
         drawView(v, width, height, *screenList_, !skyDrawn_);
     }
     gl::api.Disable(GL_SCISSOR_TEST);
-    for (const PixelRect& part : parts) smoothing_->smoothInPlace(part, width, height);
     if (!parts.empty()) ++viewRenders_;
     changedParts_ = std::move(parts);
     return true;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/window/GlUniforms.h"
 #include "platform/Log.h"
@@ -12,12 +13,22 @@ namespace {
 
 constexpr GLenum kBgra = 0x80E1;  // GL_BGRA_EXT
 
+bool hasExtension(const char* name) {
+    GLint count = 0;
+    gl::api.GetIntegerv(GL_NUM_EXTENSIONS, &count);
+    for (GLint i = 0; i < count; ++i) {
+        const auto* e = reinterpret_cast<const char*>(gl::api.GetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+        if (e && std::strcmp(e, name) == 0) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 ViewTarget::ViewTarget(ShaderDialect dialect, std::string& error) : copy_(kUpscaleProgram, dialect, "upscale") {
     if (!error.empty()) return;
     screen_ = ClipSpaceMesh::fullScreen();
-    bgraTargets_ = dialect == ShaderDialect::Es300 && gl::hasExtension("GL_EXT_texture_format_BGRA8888");
+    bgraTargets_ = dialect == ShaderDialect::Es300 && hasExtension("GL_EXT_texture_format_BGRA8888");
 }
 
 void ViewTarget::setScale(float scale) { scale_ = std::isfinite(scale) ? std::clamp(scale, 0.25f, 1.0f) : 1.0f; }
