@@ -1,24 +1,22 @@
-"""Building blocks with their facades cut into the walls themselves: each
-wall is one grid of quads whose cells take the wall's paint, glass, a
-darker base or a ledge, so windows, floors and shopfronts cost no pixel
-drawn twice (panes stuck on a wall would shade those pixels again, and the
-software renderer pays for every one).
-
-Every row of a wall shares the same columns and every wall the same rows,
-so no vertex sits in the middle of a neighbour's edge: such T-junctions
-open pinhole cracks in the far distance.
+"""Building blocks whose facades cost few vertices and few pixels drawn
+twice. Each wall is a stack of full-width strips (wall paint, a glass
+ribbon, a darker base, a ledge of trim), which share their edges, so no
+vertex sits in the middle of a neighbour's edge (such T-junctions open
+pinhole cracks in the far distance). Punched windows and doors are panes
+just in front of their strip: only their own pixels are drawn twice, as
+they were on the plain blocks before.
 
 A building stands on the ground at its centre, its front facing +Z. Rows
 are (height, kind) from the ground up; kinds:
-  "wall"    the paint all across
-  "windows" piers of paint between glass
-  "base"    the darker base all across (a plinth)
-  "lobby"   glass between piers of the base (an office's ground floor)
-  "shop"    on the front one sweep of glass between end piers of the
-            base, a door in the middle; elsewhere like "lobby"
-  "entry"   like "windows" on the sides and back; on the front the middle
-            window is a door in the base (a block of flats' ground floor)
-  "ledge"   a band of trim all across (a floor's edge, the roof's coping)"""
+  "wall"    the paint
+  "windows" the paint, a pane of glass in each bay
+  "entry"   like "windows", but on the front the middle bay has a door
+  "ribbon"  a band of glass all round (an office floor)
+  "base"    the darker base (a plinth)
+  "lobby"   glass all round (an office's ground floor)
+  "shop"    glass on the front with a door in the middle, the base on the
+            other walls
+  "ledge"   a band of trim (a floor's edge, the roof's coping)"""
 import bmesh
 import bpy
 
@@ -26,66 +24,92 @@ import blendkit as bk
 
 # Material slots of a facade, in the order the object lists them.
 SLOTS = ("Paint", "Glass", "Base", "Trim", "Roof", "Door")
+STRIP = {"wall": "Paint", "windows": "Paint", "entry": "Paint", "ribbon": "Glass", "base": "Base",
+         "lobby": "Glass", "ledge": "Trim"}
+PANE_OUT = 0.03   # panes stand this far in front of their wall: clear of it in the depth buffer far off
+FIN_OUT = 0.06
 
 
-def columns(length, bays, share):
-    """Breakpoints along a wall: a pier, then each bay's window between
-    piers, the windows taking share of each bay."""
-    bay = length / bays
-    margin = bay * (1.0 - share) / 2
-    cuts = [0.0]
-    for k in range(bays):
-        cuts += [k * bay + margin, (k + 1) * bay - margin]
-    cuts.append(length)
-    return cuts
+def strip_slot(kind, front):
+    if kind == "shop":
+        return "Glass" if front else "Base"
+    return STRIP[kind]
 
 
-def cell_kind(row, column, columns_count, front):
-    """The material slot of one cell: column is even for piers, odd for
-    windows."""
-    window = column % 2 == 1
-    middle = column == 2 * ((columns_count - 1) // 4) + 1   # the window of the middle bay
-    if row == "wall":
-        return "Paint"
-    if row in ("base", "ledge"):
-        return "Base" if row == "base" else "Trim"
-    if row == "lobby" or (row == "shop" and not front):
-        return "Glass" if window else "Base"
-    if row == "shop":
-        if window and middle:
-            return "Door"
-        return "Glass" if window or column not in (0, columns_count - 1) else "Base"
-    if row == "entry" and front and window and middle:
-        return "Door"
-    return "Glass" if window else "Paint"
-
-
-def walls(bm, width, depth, rows, bays, share):
-    """The four walls as grids of quads, wound to face outward; returns the
-    faces with the slot each takes."""
-    heights = [0.0]
-    for h, _ in rows:
-        heights.append(heights[-1] + h)
-    hw, hd = width / 2, depth / 2
-    # (start corner, direction along the wall, length, bays, is the front)
-    sides = [((-hw, hd), (1, 0), width, bays[0], True), ((hw, -hd), (-1, 0), width, bays[0], False),
-             ((hw, hd), (0, -1), depth, bays[1], False), ((-hw, -hd), (0, 1), depth, bays[1], False)]
+def strips(rows, front):
+    """The strips of one wall: (bottom, top, slot), rows of one slot merged."""
     out = []
-    for (sx, sz), (dx, dz), length, n, front in sides:
-        cuts = columns(length, n, share)
-        grid = [[bm.verts.new(bk.game(sx + dx * u, y, sz + dz * u)) for u in cuts] for y in heights]
-        for r, (_, kind) in enumerate(rows):
-            for c in range(len(cuts) - 1):
-                face = bm.faces.new([grid[r][c], grid[r][c + 1], grid[r + 1][c + 1], grid[r + 1][c]])
-                out.append((face, cell_kind(kind, c, len(cuts) - 1, front)))
-    return out, heights[-1]
+    y = 0.0
+    for h, kind in rows:
+        slot = strip_slot(kind, front)
+        if out and out[-1][2] == slot:
+            out[-1] = (out[-1][0], y + h, slot)
+        else:
+            out.append((y, y + h, slot))
+        y += h
+    return out
 
 
-def block(name, width, depth, rows, bays, share, materials):
+def panes(rows, length, bays, share, front):
+    """The panes of one wall: (left, right, bottom, top, slot) along it."""
+    out = []
+    bay = length / bays
+    y = 0.0
+    for h, kind in rows:
+        for k in range(bays):
+            middle = front and k == bays // 2
+            if kind == "windows" or (kind == "entry" and not middle):
+                sill, head = y + h * 0.05, y + h * 0.95
+                out.append((k * bay + bay * (1 - share) / 2, (k + 1) * bay - bay * (1 - share) / 2, sill, head, "Glass"))
+            elif (kind == "entry" or kind == "shop") and middle:
+                out.append((k * bay + bay * 0.3, (k + 1) * bay - bay * 0.3, y, y + h * 0.9, "Door"))
+        y += h
+    return out
+
+
+def quad(bm, corner, along, out, u0, u1, y0, y1, push=0.0):
+    """A rectangle on a wall from u0 to u1 along it and y0 to y1 up, pushed
+    out from it, wound to face outward."""
+    (sx, sz), (dx, dz), (nx, nz) = corner, along, out
+    pts = [(u0, y0), (u1, y0), (u1, y1), (u0, y1)]
+    return bm.faces.new([bm.verts.new(bk.game(sx + dx * u + nx * push, y, sz + dz * u + nz * push)) for u, y in pts])
+
+
+def walls(bm, width, depth, rows, bays, share, fins):
+    """The four walls with their panes and fins; returns the faces with the
+    slot each takes, and the height."""
+    height = sum(h for h, _ in rows)
+    hw, hd = width / 2, depth / 2
+    # (start corner, direction along the wall, outward normal, length, bays, is the front)
+    sides = [((-hw, hd), (1, 0), (0, 1), width, bays[0], True), ((hw, -hd), (-1, 0), (0, -1), width, bays[0], False),
+             ((hw, hd), (0, -1), (1, 0), depth, bays[1], False), ((-hw, -hd), (0, 1), (-1, 0), depth, bays[1], False)]
+    out = []
+    # Every wall is cut at the same heights, so the walls meeting at a
+    # corner share its vertices too.
+    cuts = sorted({y for f in (True, False) for low, top, _ in strips(rows, f) for y in (low, top)})
+    for corner, along, normal, length, n, front in sides:
+        mine = strips(rows, front)
+        left = [bm.verts.new(bk.game(corner[0], y, corner[1])) for y in cuts]
+        right = [bm.verts.new(bk.game(corner[0] + along[0] * length, y, corner[1] + along[1] * length)) for y in cuts]
+        for i in range(len(cuts) - 1):
+            slot = next(sl for low, top, sl in mine if low <= cuts[i] < top)
+            out.append((bm.faces.new([left[i], right[i], right[i + 1], left[i + 1]]), slot))
+        for u0, u1, y0, y1, slot in panes(rows, length, n, share, front):
+            out.append((quad(bm, corner, along, normal, u0, u1, y0, y1, PANE_OUT), slot))
+        if fins:
+            low, high = fins
+            for k in range(1, n):
+                u = k * length / n
+                out.append((quad(bm, corner, along, normal, u - 0.15, u + 0.15, low, height - high, FIN_OUT), "Trim"))
+    return out, height
+
+
+def block(name, width, depth, rows, bays, share, materials, fins=None):
     """A building's walls and flat roof as one object; materials maps the
-    slots to Blender materials."""
+    slots to Blender materials; fins (from the ground, short of the top)
+    stand as thin upright bands of trim between the bays."""
     bm = bmesh.new()
-    faces, height = walls(bm, width, depth, rows, bays, share)
+    faces, height = walls(bm, width, depth, rows, bays, share, fins)
     hw, hd = width / 2, depth / 2
     roof = bm.faces.new([bm.verts.new(bk.game(x, height, z)) for x, z in ((-hw, hd), (hw, hd), (hw, -hd), (-hw, -hd))])
     faces.append((roof, "Roof"))

@@ -98,7 +98,8 @@ def tree(name="Tree", snow=False, seed=3):
 
 def storeys(floors, window=1.5, sill=0.85, head=0.45, ledge=0.2):
     """The facade rows of upper floors: sill wall, a row of windows, the
-    wall over them and, with ledge, a band of trim at the next floor."""
+    wall over them and, with ledge, a band of trim at the next floor. A
+    window's pane takes most of its row's height (facade.py)."""
     rows = []
     for _ in range(floors):
         rows += [(sill, "wall"), (window, "windows"), (head, "wall")]
@@ -126,10 +127,10 @@ def roof_edge(width, depth, height, trim, plant=None):
     return parts
 
 
-def building(name, width, depth, bays, share, rows, mats, plant=None, extra=()):
+def building(name, width, depth, bays, share, rows, mats, plant=None, extra=(), fins=None):
     """A block whose walls carry their windows, floors and base (see
     facade.py), under a cornice."""
-    body, height = facade.block(name, width, depth, rows, bays, share, mats)
+    body, height = facade.block(name, width, depth, rows, bays, share, mats, fins)
     bk.join(name, [body] + roof_edge(width, depth, height, mats["Trim"], plant) + list(extra(height, mats)
                                                                                         if extra else []))
     return height
@@ -161,8 +162,10 @@ def office():
     """An office block: bands of glass over a glazed lobby."""
     mats = facade_materials((0.66, 0.68, 0.70), (0.22, 0.24, 0.26), (0.80, 0.81, 0.82), (0.30, 0.30, 0.32),
                             glass=dict(color=(0.16, 0.26, 0.36), metallic=0.4, roughness=0.15))
-    rows = [(0.3, "base"), (3.4, "lobby"), (0.5, "ledge")] + storeys(7, window=2.0, sill=0.9, head=0.4, ledge=0)
-    building("Office", 16, 12, (6, 4), 0.82, rows + [(0.8, "ledge")], mats, plant=((5.0, 2.2, 4.0), (2.0, 0.5)))
+    rows = [(0.3, "base"), (3.4, "lobby"), (0.5, "ledge")] + [r for _ in range(7) for r in
+                                                              ((0.9, "wall"), (2.0, "ribbon"), (0.4, "wall"))]
+    building("Office", 16, 12, (6, 4), 0.82, rows + [(0.8, "ledge")], mats, plant=((5.0, 2.2, 4.0), (2.0, 0.5)),
+             fins=(4.2, 0.8))
 
 
 def shop():
