@@ -182,17 +182,23 @@ def shop():
 
 
 def warehouse():
-    """An industrial shed: ribbed cladding (the level's paint) over a dark
-    plinth, a wide roller door, a low roof."""
+    """An industrial shed 18 m across and 24 deep: ribbed cladding (the
+    level's paint) over a dark plinth, a wide roller door in its gable end
+    at the front, a low roof."""
     wall = bk.material("Paint", (0.55, 0.60, 0.62), metallic=0.5, roughness=0.5)
     door = bk.material("Door", (0.80, 0.55, 0.12), roughness=0.6)
     base = bk.material("Base", (0.30, 0.30, 0.30), roughness=0.9)
+    # The gable profile lies across the shed (x, y); the prism is pushed out
+    # along X, so build it sideways and turn it to run along Z.
     shed = bk.prism("Shed", [(-9, 0), (9, 0), (9, 6.5), (0, 8.0), (-9, 6.5)], 24.0, wall)
     shed.rotation_euler = (0, 0, math.pi / 2)
     bk.bevel(shed, 0.05, 2)
-    parts = [shed, bk.box("RollerDoor", (5.0, 4.5, 0.08), (-5, 2.25, 9.02), door),
-             bk.box("Plinth", (24.12, 0.9, 18.12), (0, 0.45, 0), base)]
-    parts += [bk.box("Rib", (0.12, 6.4, 0.10), (x, 3.2, 9.04), wall) for x in range(-11, 12, 2) if not -8 < x < -2]
+    parts = [shed, bk.box("RollerDoor", (5.0, 4.5, 0.08), (-4.5, 2.25, 12.03), door),
+             bk.box("Plinth", (18.12, 0.9, 24.12), (0, 0.45, 0), base)]
+    parts += [bk.box("Rib", (0.12, 6.3, 0.10), (x, 3.15, 12.05), wall) for x in range(-8, 9, 2) if not -8 < x < -1]
+    # A strip of high windows down each long side.
+    glass = bk.material("Glass", **GLASS)
+    parts += [bk.panel("Clerestory", (side * 9.03, 5.2, 0), (0, 0, -side * 10.5), (0, 0.45, 0), glass) for side in (1, -1)]
     bk.join("Warehouse", parts)
 
 
