@@ -204,8 +204,8 @@ def warehouse():
 
 def deck():
     """One bay-wide slice of a multi-storey car park, three decks high: slabs
-    on a column at the middle of each open side, concrete upstands along
-    both sides with a painted band (the level's paint) on top. The level
+    on a column at the middle of each open side, a concrete upstand along
+    the front with a painted band (the level's paint) on top. The level
     generator lines slices up edge to edge, so the upstands run on."""
     concrete = bk.material("Concrete", **CONCRETE)
     paint = bk.material("Paint", (0.95, 0.8, 0.1), roughness=0.6)
@@ -213,9 +213,10 @@ def deck():
     for level in range(1, 4):
         top = 3.2 * level
         parts.append(bk.box("Slab", (8.0, 0.3, 8.0), (0, top - 0.15, 0), concrete))
-        for side in (1, -1):
-            parts.append(bk.box("Upstand", (8.0, 1.0, 0.2), (0, top + 0.2, side * 3.9), concrete))
-            parts.append(bk.box("Band", (8.0, 0.2, 0.22), (0, top + 0.8, side * 3.9), paint))
+        # Along the front only: one seen through the open deck behind it
+        # would add its pixels for little.
+        parts.append(bk.box("Upstand", (8.0, 1.0, 0.2), (0, top + 0.2, 3.9), concrete))
+        parts.append(bk.box("Band", (8.0, 0.2, 0.22), (0, top + 0.8, 3.9), paint))
     parts += [bk.box("Column", (0.5, 9.6, 0.5), (0, 4.8, z), concrete, bevel_width=0.04) for z in (-3.6, 3.6)]
     bk.join("Deck", parts)
 
