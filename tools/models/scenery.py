@@ -120,7 +120,9 @@ def roof_edge(width, depth, height, trim, plant=None):
     """A cornice just wider than the walls, which gives the roof line a
     shadowed lip, and with plant a box of lift gear or a water tank on the
     roof (size, centre) so that skylines differ."""
-    parts = [bk.box("Cornice", (width + 0.3, 0.25, depth + 0.3), (0, height - 0.125, 0), trim)]
+    # Its top stays a little under the roof: level with it, the two would
+    # fight over the roof's pixels.
+    parts = [bk.box("Cornice", (width + 0.3, 0.25, depth + 0.3), (0, height - 0.165, 0), trim)]
     if plant:
         (sx, sy, sz), (x, z) = plant
         parts.append(bk.box("Plant", (sx, sy, sz), (x, height + sy / 2, z), trim))
@@ -193,7 +195,7 @@ def warehouse():
     shed = bk.prism("Shed", [(-9, 0), (9, 0), (9, 6.5), (0, 8.0), (-9, 6.5)], 24.0, wall)
     shed.rotation_euler = (0, 0, math.pi / 2)
     bk.bevel(shed, 0.05, 2)
-    parts = [shed, bk.box("RollerDoor", (5.0, 4.5, 0.08), (-4.5, 2.25, 12.03), door),
+    parts = [shed, bk.box("RollerDoor", (5.0, 4.5, 0.12), (-4.5, 2.25, 12.06), door),
              bk.box("Plinth", (18.12, 0.9, 24.12), (0, 0.45, 0), base)]
     parts += [bk.box("Rib", (0.12, 6.3, 0.10), (x, 3.15, 12.05), wall) for x in range(-8, 9, 2) if not -8 < x < -1]
     # A strip of high windows down each long side.
@@ -215,8 +217,8 @@ def deck():
         parts.append(bk.box("Slab", (8.0, 0.3, 8.0), (0, top - 0.15, 0), concrete))
         # Along the front only: one seen through the open deck behind it
         # would add its pixels for little.
-        parts.append(bk.box("Upstand", (8.0, 1.0, 0.2), (0, top + 0.2, 3.9), concrete))
-        parts.append(bk.box("Band", (8.0, 0.2, 0.22), (0, top + 0.8, 3.9), paint))
+        parts.append(bk.box("Upstand", (8.0, 0.8, 0.2), (0, top + 0.4, 3.9), concrete))
+        parts.append(bk.box("Band", (8.0, 0.2, 0.22), (0, top + 0.9, 3.9), paint))
     parts += [bk.box("Column", (0.5, 9.6, 0.5), (0, 4.8, z), concrete, bevel_width=0.04) for z in (-3.6, 3.6)]
     bk.join("Deck", parts)
 
