@@ -53,11 +53,11 @@ def kit_choice(lv, style):
     return lv.rng.choice(TOWN_KIT if style == "town" else INDUSTRY_KIT)
 
 
-def building(lv, c, yaw, side, kit, style):
+def building(lv, c, yaw, side, kit, colour):
     """A kit building beside the road, its front turned to the road, solid
     to the car."""
     name, (wide, deep), height = kit
-    colour = lv.rng.choice(TOWN if style == "town" else INDUSTRY)
+    style = "town" if kit in TOWN_KIT else "industrial"
     return {"name": lv.uid("House" if style == "town" else "Shed"), "position": r3([c[0], 0, c[1]]),
             "rotation": r3([0, yaw - 90.0 * side, 0]),
             "components": [comp("MeshRenderer", mesh=PIECES[name], color=colour),
@@ -77,6 +77,7 @@ def line_the_road(lv, style):
         lx, lz = left_of(yaw)
         for side in (1, -1):
             t = 4.0
+            before = None
             while t < length - 4:
                 kit = kit_choice(lv, style)
                 wide, deep = kit[1]
@@ -84,7 +85,9 @@ def line_the_road(lv, style):
                 off = side * (w / 2 + MARGIN + deep / 2)
                 c = (a[0] + u[0] * mid + lx * off, a[1] + u[1] * mid + lz * off)
                 if mid + wide / 2 < length and clear_of_roads(lv, footprint(c, yaw, wide, deep), w / 2 + MARGIN - 0.3):
-                    lv.add(building(lv, c, yaw, side, kit, style))
+                    # Never the colour of the building before: two alike read as one long block.
+                    before = lv.rng.choice([k for k in (TOWN if style == "town" else INDUSTRY) if k != before])
+                    lv.add(building(lv, c, yaw, side, kit, before))
                     if style == "town" and lv.rng.random() < 0.6:
                         tree(lv, (a[0] + u[0] * (t + wide + 1.2) + lx * side * (w / 2 + 2.2),
                                   a[1] + u[1] * (t + wide + 1.2) + lz * side * (w / 2 + 2.2)))
@@ -94,13 +97,15 @@ def line_the_road(lv, style):
 
 
 def tree(lv, p):
+    """The kit's tree, turned and sized at random so that a row does not
+    repeat, solid at its trunk."""
     if not clear_of_roads(lv, [p], lv.width / 2 + 1.0):
         return
-    lv.add({"name": lv.uid("Tree"), "position": r3([p[0], 0, p[1]]),
-            "components": [comp("MeshRenderer", mesh="cylinder", size=[0.35, 2.2, 0.35], offset=[0, 1.1, 0],
-                                color=[0.42, 0.28, 0.16, 1]),
-                           comp("BoxCollider", size=[0.4, 2.2, 0.4], center=[0, 1.1, 0])],
-            "children": [piece("Crown", [0, 2.0, 0], 0, [2.6, 2.6, 2.6], [0.20, 0.50, 0.22, 1], mesh="sphere")]})
+    size = lv.rng.uniform(0.9, 1.2)
+    lv.add({"name": lv.uid("Tree"), "position": r3([p[0], 0, p[1]]), "rotation": r3([0, lv.rng.uniform(0, 360), 0]),
+            "scale": r3([size, size, size]),
+            "components": [comp("MeshRenderer", mesh=PIECES["tree"]),
+                           comp("BoxCollider", size=[0.4, 2.2, 0.4], center=[0, 1.1, 0])]})
 
 
 def tanks(lv, a, u, lx, lz, length):
