@@ -48,10 +48,18 @@ SURFACES = {ASPHALT: ("textures/asphalt.png", 4.0), PAVING: ("textures/pavement.
             CONCRETE: ("textures/concrete.png", 6.0), GRAVEL: ("textures/gravel.png", 3.0)}
 
 
+# Lying snow on whatever faces up (roofs, awnings, ledges) of a winter
+# street's buildings: drawn in the vertex stage, so it costs no pixel.
+ROOF_SNOW = "RoofSnow"
+
+
 def surface_materials():
-    """The ground materials, for the "materials" of every driving scene."""
-    return {name: {"shader": "lit", "color": [1, 1, 1, 1], "texture": texture, "floats": {"_GroundTile": tile}}
-            for name, (texture, tile) in SURFACES.items()}
+    """The ground materials and the roofs' snow, for the "materials" of every
+    driving scene."""
+    materials = {name: {"shader": "lit", "color": [1, 1, 1, 1], "texture": texture, "floats": {"_GroundTile": tile}}
+                 for name, (texture, tile) in SURFACES.items()}
+    materials[ROOF_SNOW] = {"shader": "lit", "color": [1, 1, 1, 1], "floats": {"_SnowAmount": 0.9}}
+    return materials
 
 
 THEMES = {
@@ -66,7 +74,7 @@ THEMES = {
     "multistorey": dict(ground=[0.44, 0.44, 0.46, 1], surface=CONCRETE,
                         buildings=[("deck", 4), "office", ("deck", 3), "flats"], trees="tree", lamps=True),
     "winter": dict(ground=[0.86, 0.88, 0.92, 1], surface=None, buildings=["flats", "townhouses", "shop", "townhouses"],
-                   trees="pine_snow", lamps=True),
+                   trees="pine_snow", lamps=True, roofs=ROOF_SNOW),
 }
 # Levels that name no theme take one in turn; a level with a raised deck is
 # a multi-storey, one whose props bring snow a winter street.
@@ -122,14 +130,14 @@ class Setting:
         return not any(x0 - margin <= x <= x1 + margin and z0 - margin <= z <= z1 + margin
                        for (x0, z0, x1, z1) in self.rects)
 
-    def put(self, piece, x, z, yaw=0.0, y=0.0, scale=None, color=None):
+    def put(self, piece, x, z, yaw=0.0, y=0.0, scale=None, color=None, material=None):
         self.count += 1
         o = {"prefab": "prefabs/scenery/" + piece, "name": "%s%02d" % (piece.title().replace("_", ""), self.count),
              "position": r3([x, y, z]), "rotation": r3([0, yaw, 0])}
         if scale:
             o["scale"] = r3(scale)
         if color:
-            o["components"] = [comp("MeshRenderer", color=color)]
+            o["components"] = [comp("MeshRenderer", color=color, **({"material": material} if material else {}))]
         self.kids.append(o)
 
     def wall_colour(self, before):
@@ -163,7 +171,7 @@ class Setting:
                 for _ in range(run):
                     f = (t + w / 2) / length
                     x, z = ax + (bx - ax) * f + nx * d / 2, az + (bz - az) * f + nz * d / 2
-                    self.put(name, x, z, yaw, color=colour)
+                    self.put(name, x, z, yaw, color=colour, material=self.theme.get("roofs"))
                     t += w
                 t += 3.0 + self.rng.uniform(0, 3)
 
