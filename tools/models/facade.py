@@ -60,7 +60,8 @@ def panes(rows, length, bays, share, front):
             middle = front and k == bays // 2
             if kind == "windows" or (kind == "entry" and not middle):
                 sill, head = y + h * 0.05, y + h * 0.95
-                out.append((k * bay + bay * (1 - share) / 2, (k + 1) * bay - bay * (1 - share) / 2, sill, head, "Glass"))
+                margin = bay * (1 - share) / 2
+                out.append((k * bay + margin, (k + 1) * bay - margin, sill, head, "Glass"))
             elif (kind == "entry" or kind == "shop") and middle:
                 out.append((k * bay + bay * 0.3, (k + 1) * bay - bay * 0.3, y, y + h * 0.9, "Door"))
         y += h

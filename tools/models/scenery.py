@@ -1,7 +1,9 @@
 """The environment kit the level generators place around the driving areas:
-kerbs, fences, barriers, cones, lamp posts, trees, buildings and a deck of a
-multi-storey car park. Each piece is its own file under assets/models/, its
-origin on the ground at the piece's centre, its length along +Z.
+kerbs, fences, barriers, cones, lamp posts, trees, buildings (flats,
+townhouses, an office block, a shop, a shed) and a slice of a multi-storey
+car park. Each piece is its own file under assets/models/, its origin on
+the ground at the piece's centre, its length along +Z; a building's front
+faces +Z.
 
     blender -b --factory-startup -P tools/models/scenery.py            # every piece
     blender -b --factory-startup -P tools/models/scenery.py -- tree    # one piece
@@ -129,12 +131,13 @@ def roof_edge(width, depth, height, trim, plant=None):
     return parts
 
 
-def building(name, width, depth, bays, share, rows, mats, plant=None, extra=(), fins=None):
+def building(name, width, depth, bays, share, rows, mats, plant=None, extra=None, fins=None):
     """A block whose walls carry their windows, floors and base (see
-    facade.py), under a cornice."""
+    facade.py), under a cornice; extra(height, materials) adds pieces on
+    top of that (a pitched roof, an awning)."""
     body, height = facade.block(name, width, depth, rows, bays, share, mats, fins)
-    bk.join(name, [body] + roof_edge(width, depth, height, mats["Trim"], plant) + list(extra(height, mats)
-                                                                                        if extra else []))
+    added = extra(height, mats) if extra else []
+    bk.join(name, [body] + roof_edge(width, depth, height, mats["Trim"], plant) + added)
     return height
 
 
@@ -200,7 +203,8 @@ def warehouse():
     parts += [bk.box("Rib", (0.12, 6.3, 0.10), (x, 3.15, 12.05), wall) for x in range(-8, 9, 2) if not -8 < x < -1]
     # A strip of high windows down each long side.
     glass = bk.material("Glass", **GLASS)
-    parts += [bk.panel("Clerestory", (side * 9.03, 5.2, 0), (0, 0, -side * 10.5), (0, 0.45, 0), glass) for side in (1, -1)]
+    parts += [bk.panel("Clerestory", (side * 9.03, 5.2, 0), (0, 0, -side * 10.5), (0, 0.45, 0), glass)
+              for side in (1, -1)]
     bk.join("Warehouse", parts)
 
 
