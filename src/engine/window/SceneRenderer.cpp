@@ -69,7 +69,7 @@ SceneRenderer::SceneRenderer(ShaderDialect dialect, WindowBuffer window, Texture
     target_ = std::make_unique<ViewTarget>(dialect, error_);
     // A software rasteriser's buffers are heap: the window's depth serves.
     target_->borrowWindowDepth(softwareRasteriser && windowDepth_);
-    smoothing_ = std::make_unique<EdgeSmoothing>(dialect, software_, error_);
+    smoothing_ = std::make_unique<EdgeSmoothing>(dialect, software_, kSoftwareDrawBudget, error_);
     if (!error_.empty()) return;
     for (int i = 0; i < kMeshShapeCount; ++i)
         for (int d = 0; d < kMeshDetailCount; ++d)
@@ -85,7 +85,9 @@ void SceneRenderer::setResolutionScale(float scale) {
 }
 
 void SceneRenderer::viewFrameDrawn(double seconds) {
-    if (target_) target_->frameDrawn(seconds);
+    // Under load the edge smoothing gives way before the view's size does.
+    if (!target_ || (target_->scale() >= 1.0f && smoothing_->frameDrawn(seconds))) return;
+    target_->frameDrawn(seconds);
 }
 
 bool SceneRenderer::shadowMapOn() const { return shadow_->available() && lighting_.shadows; }
