@@ -14,8 +14,8 @@ device, so the windowed game runs silent; --sound gives it SDL's dummy
 device, so that the sounds are made and kept as on a player's machine.
 --cores pins the game to those cores (as `taskset -c`): the software
 renderer starts as many workers as the game may use, and a loaded machine
-makes it draw the view smaller through a colour texture of its own, which
-holds megabytes more; CURBSIDE_RENDER_SCALE=1 in the environment rules that
+makes it draw the view smaller through a target of its own, which holds
+megabytes more; CURBSIDE_RENDER_SCALE=1 in the environment rules that
 out when comparing two builds. The runs share one folder for the saved progress, so the first windowed
 run compiles its shader programs and the later ones load those it kept
 (as a player's second start does): the median of three is a later run's.

@@ -56,8 +56,7 @@ SceneRenderer::SceneRenderer(ShaderDialect dialect, WindowBuffer window, Texture
     : textures_(textures), windowDepth_(window.depth), models_(assetDir) {
     // CURBSIDE_SOFTWARE_PROFILE=0 or 1 turns the cheap software profile off
     // or on whatever the GPU, to compare the two looks.
-    const bool softwareRasteriser = isSoftwareRenderer();
-    software_ = softwareRasteriser;
+    software_ = isSoftwareRenderer();
     // Only a software rasteriser that copies its back buffer to the screen
     // is relied on to keep it; a GPU's swap chain gives no such promise.
     backBufferKept_ = software_ && window.kept;
@@ -67,8 +66,7 @@ SceneRenderer::SceneRenderer(ShaderDialect dialect, WindowBuffer window, Texture
     shadow_ = std::make_unique<ShadowPass>(dialect, !software_, error_);
     sky_ = std::make_unique<SkyPass>(dialect, software_, error_);
     target_ = std::make_unique<ViewTarget>(dialect, error_);
-    // A software rasteriser's buffers are heap: the window's depth serves.
-    target_->borrowWindowDepth(softwareRasteriser && windowDepth_);
+    target_->resizeThroughWindow(windowDepth_);
     smoothing_ = std::make_unique<EdgeSmoothing>(dialect, software_, kSoftwareDrawBudget, error_);
     if (!error_.empty()) return;
     for (int i = 0; i < kMeshShapeCount; ++i)
@@ -370,7 +368,7 @@ void SceneRenderer::drawScreen(Engine&, int width, int height, Keep keep) {
     }
     // The target keeps an unchanged view when only the UI over it changed.
     if (!still || !target_->shows(now.view)) {
-        target_->bind();
+        gl::api.BindFramebuffer(GL_FRAMEBUFFER, target_->framebuffer());
         drawView(v, drawnWidth, drawnHeight, *screenList_);
         target_->setShown(now.view);
         ++viewRenders_;

@@ -155,8 +155,7 @@ TextureRef TextureLibrary::loadImage(const std::string& name) {
     return ref;
 }
 
-bool makeRenderTarget(RenderTarget& t, int width, int height, GLenum colorInternal, GLenum colorFormat,
-                      bool withDepth) {
+bool makeRenderTarget(RenderTarget& t, int width, int height, GLenum colorInternal, GLenum colorFormat) {
     t = RenderTarget{};
     t.width = width;
     t.height = height;
@@ -165,18 +164,15 @@ bool makeRenderTarget(RenderTarget& t, int width, int height, GLenum colorIntern
     gl::api.TexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(colorInternal), width, height, 0, colorFormat, GL_UNSIGNED_BYTE,
                        nullptr);
     setSampling(false, GL_CLAMP_TO_EDGE);
-    if (withDepth) {
-        t.depth = gl::Texture::create();
-        gl::api.BindTexture(GL_TEXTURE_2D, t.depth.id());
-        gl::api.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, width, height, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
-                           nullptr);
-        gl::api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        gl::api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    }
+    t.depth = gl::Texture::create();
+    gl::api.BindTexture(GL_TEXTURE_2D, t.depth.id());
+    gl::api.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, width, height, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    gl::api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    gl::api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     t.framebuffer = gl::Framebuffer::create();
     gl::api.BindFramebuffer(GL_FRAMEBUFFER, t.framebuffer.id());
     gl::api.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color.id(), 0);
-    if (withDepth) gl::api.FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, t.depth.id(), 0);
+    gl::api.FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, t.depth.id(), 0);
     const GLenum status = gl::api.CheckFramebufferStatus(GL_FRAMEBUFFER);
     gl::api.BindFramebuffer(GL_FRAMEBUFFER, 0);
     if (status == GL_FRAMEBUFFER_COMPLETE) return true;

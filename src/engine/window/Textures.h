@@ -34,13 +34,11 @@ struct RenderTarget {
 // not to) and the given wrap, for the texture bound to GL_TEXTURE_2D.
 void setSampling(bool mipmaps, GLint wrap, bool blendMips = true);
 
-// Makes a colour texture (linearly filtered, clamped at its edges) and, unless
-// told not to, a depth texture of this size and a framebuffer drawing into
-// them. The colour is in the given layout (GL_RGBA, or the BGRA of an
-// extension). Returns whether the framebuffer is complete; the target is left
-// empty when it is not.
-bool makeRenderTarget(RenderTarget& target, int width, int height, GLenum colorInternal, GLenum colorFormat,
-                      bool withDepth = true);
+// Makes a colour texture (linearly filtered, clamped at its edges) and a depth
+// texture of this size and a framebuffer drawing into both. The colour is in
+// the given layout (GL_RGBA, or the BGRA of an extension). Returns whether the
+// framebuffer is complete; the target is left empty when it is not.
+bool makeRenderTarget(RenderTarget& target, int width, int height, GLenum colorInternal, GLenum colorFormat);
 
 class TextureLibrary {
 public:

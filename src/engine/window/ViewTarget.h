@@ -6,11 +6,6 @@
 // full size), or when the window has no depth buffer. One pass puts it on
 // the window, stretched or copied and smoothed on the way. What the target
 // last showed is remembered, so that an unchanged view is not drawn again.
-//
-// Where the window's buffers live in the heap (a software rasteriser), a
-// smaller view can borrow the window's own depth buffer: it is drawn into
-// the window's lower-left corner and only its colour is copied into the
-// target, which then has no depth of its own (half the target's memory).
 #include <optional>
 #include <string>
 
@@ -48,44 +43,34 @@ public:
     bool adapts() const { return adaptive_.has_value(); }
     void frameDrawn(double seconds);
 
-    // Whether the view is drawn in the window's corner and its colour copied
-    // out (the window must have a depth buffer), rather than drawn into a
-    // colour-and-depth target of its own.
-    void borrowWindowDepth(bool borrow);
+    // Whether, at a change of size, one frame may be drawn straight into
+    // the window (it has a depth buffer) between freeing the old target and
+    // making the new one.
+    void resizeThroughWindow(bool allowed) { resizeInWindow_ = allowed; }
     // Makes the target width x height; false, with an error logged once,
-    // when it cannot be made.
+    // when it cannot be made, and false for the one frame in between when
+    // the size changes through the window.
     bool prepare(int width, int height);
     // Frees the target while the view goes straight into the window (back
     // at full size after a slow spell): a software rasteriser's colour and
     // depth at nearly the window's size are megabytes of heap.
     void release();
-    // Binds where the view is drawn, width x height as prepared.
-    void bind() const;
+    GLuint framebuffer() const { return target_.framebuffer.id(); }
     // Whether the target already shows this.
     bool shows(const ShownView& view) const { return shown_ && *shown_ == view; }
-    // Called after the view was drawn (a view) or drawn elsewhere (none).
-    void setShown(std::optional<ShownView> view);
+    void setShown(std::optional<ShownView> view) { shown_ = std::move(view); }
     // Puts the target over the whole window (width x height), through the
     // edge smoothing when one is given.
     void present(int width, int height, const EdgeSmoothing* smoothing);
 
 private:
-    bool prepareBorrowing(int width, int height);
-    bool make(int width, int height);
-    // Puts the view just drawn in the window's corner into the target;
-    // false when there is none to put on the window.
-    bool copyOutOfWindow();
-
     // Built only once the view is first drawn into its own target: a
     // software rasteriser draws straight into the window.
     OnDemandProgram copy_;
     ClipSpaceMesh screen_;
     RenderTarget target_;
     std::optional<ShownView> shown_;
-    bool borrowsWindow_ = false;
-    bool drawnInWindow_ = false;  // the window's corner holds a view not yet copied out
-    int drawWidth_ = 0, drawHeight_ = 0;  // the view's size in the corner, while borrowing
-    bool failed_ = false;         // the target could not be made: the view goes straight in
+    bool resizeInWindow_ = false;
     bool bgraTargets_ = false;
     bool warned_ = false;
     float scale_ = 1.0f;
