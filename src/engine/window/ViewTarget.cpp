@@ -45,11 +45,18 @@ void ViewTarget::frameDrawn(double seconds) {
 bool ViewTarget::prepare(int width, int height) {
     if (target_.framebuffer && target_.width == width && target_.height == height) return true;
     shown_.reset();
+    if (framesBetweenSizes_ > 0) {
+        --framesBetweenSizes_;
+        return false;
+    }
     if (target_.framebuffer && resizeInWindow_) {
-        // The old size goes now, the new one is made next frame and this one
-        // is drawn straight into the window: a software rasteriser frees a
-        // texture only after the drawing that used it was handed over, so
-        // making the new one at once held both through a slow spell's steps.
+        // The old size goes now and the new one is made three frames later,
+        // which are drawn straight into the window: a software rasteriser
+        // frees a texture only once the drawings that used it have been
+        // handed over and its queue of them has moved on (one frame was not
+        // always enough), so making the new one at once held both through a
+        // slow spell's steps.
+        framesBetweenSizes_ = 2;
         release();
         return false;
     }

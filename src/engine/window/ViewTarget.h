@@ -43,13 +43,13 @@ public:
     bool adapts() const { return adaptive_.has_value(); }
     void frameDrawn(double seconds);
 
-    // Whether, at a change of size, one frame may be drawn straight into
+    // Whether, at a change of size, a few frames may be drawn straight into
     // the window (it has a depth buffer) between freeing the old target and
     // making the new one.
     void resizeThroughWindow(bool allowed) { resizeInWindow_ = allowed; }
     // Makes the target width x height; false, with an error logged once,
-    // when it cannot be made, and false for the one frame in between when
-    // the size changes through the window.
+    // when it cannot be made, and false for the frames in between when the
+    // size changes through the window.
     bool prepare(int width, int height);
     // Frees the target while the view goes straight into the window (back
     // at full size after a slow spell): a software rasteriser's colour and
@@ -71,6 +71,7 @@ private:
     RenderTarget target_;
     std::optional<ShownView> shown_;
     bool resizeInWindow_ = false;
+    int framesBetweenSizes_ = 0;  // still drawn straight into the window
     bool bgraTargets_ = false;
     bool warned_ = false;
     float scale_ = 1.0f;
