@@ -6,10 +6,12 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -262,14 +264,31 @@ TEST_F(CheckRecordTest, ALaterRunSkipsTheCheckAndBuildsTheSameLevels) {
     EXPECT_EQ(holder(*second)->target, second->find("GameData/Levels/L2/Spot"));
 }
 
-// With a record the levels wait as text; a prefab inside one that is gone
-// by the time the level is shown is named in the log, and the rest is made.
-TEST_F(CheckRecordTest, APrefabGoneBeforeTheFirstShowIsLoggedAndTheRestMade) {
+// Files changed on disk between a load and the first show of a hidden
+// level: under a record the level waits as its text and its prefabs are read
+// when it is shown, and a first start, once its check has passed, must wait
+// the same way. A prefab gone by then is named in the log and the rest is
+// made; an edited prefab is read as it is then; an edited level shows as it
+// was loaded.
+struct ShowChange {
+    const char* label;
+    std::function<void(CheckRecordTest&)> change;
+    const char* logged;  // a part of the logged line, or ""
+    int boxedNumber;     // the Recorder number of "Boxed" when shown; 0 when it is left out
+};
+
+void PrintTo(const ShowChange& c, std::ostream* out) { *out << c.label; }
+
+class ChangedBeforeFirstShowTest : public CheckRecordTest,
+                                   public ::testing::WithParamInterface<std::tuple<bool, ShowChange>> {};
+
+TEST_P(ChangedBeforeFirstShowTest, ShowsWhatALaterStartShows) {
+    const auto& [laterStart, c] = GetParam();
     int made = 0;
-    ASSERT_EQ(firstLoad(made), "");
     std::unique_ptr<cs::Engine> engine;
+    if (laterStart) ASSERT_EQ(firstLoad(made), "");
     ASSERT_EQ(firstLoad(made, &engine), "");
-    fs::remove(folder.path() / "prefabs" / "box.json");
+    c.change(*this);
     cs::takeLogLines();
     cs::SceneObject* level = engine->find("GameData/Levels/L1");
     level->setActive(true);
@@ -277,11 +296,32 @@ TEST_F(CheckRecordTest, APrefabGoneBeforeTheFirstShowIsLoggedAndTheRestMade) {
     bool named = false;
     for (const auto& line : cs::takeLogLines())
         named |= line.find("building 'GameData/Levels/L1' failed") != std::string::npos &&
-                 line.find("prefabs/box") != std::string::npos;
-    EXPECT_TRUE(named);
+                 line.find(c.logged) != std::string::npos;
+    EXPECT_EQ(named, *c.logged != '\0');
     EXPECT_NE(level->findChild("Pole0"), nullptr);
-    EXPECT_EQ(level->findChild("Boxed"), nullptr);
+    EXPECT_EQ(level->findChild("New"), nullptr);
+    const cs::SceneObject* boxed = level->findChild("Boxed");
+    ASSERT_EQ(boxed != nullptr, c.boxedNumber != 0);
+    if (boxed) EXPECT_EQ(boxed->get<Recorder>()->number, c.boxedNumber);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ChangedBeforeFirstShowTest,
+    ::testing::Combine(
+        ::testing::Bool(),
+        ::testing::Values(
+            ShowChange{"PrefabGone", [](CheckRecordTest& t) { fs::remove(t.folder.path() / "prefabs" / "box.json"); },
+                       "prefabs/box", 0},
+            ShowChange{"PrefabEdited",
+                       [](CheckRecordTest& t) {
+                           cs::test::writeFile(t.folder.path() / "prefabs" / "box.json",
+                                               R"({"name": "Box", "components": [{"type": "Recorder", "number": 2}]})");
+                       },
+                       "", 2},
+            ShowChange{"LevelEdited", [](CheckRecordTest& t) { t.writeLevel("L1", R"(,{"name": "New"})"); }, "", 1})),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param) ? "LaterStart" : "FirstStart") + std::get<1>(info.param).label;
+    });
 
 struct RecordChange {
     const char* label;

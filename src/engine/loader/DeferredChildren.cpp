@@ -1,5 +1,7 @@
 #include "engine/loader/DeferredChildren.h"
 
+#include <algorithm>
+
 #include "engine/loader/OutlinedChildren.h"
 #include "engine/loader/SceneBuilder.h"
 #include "platform/Log.h"
@@ -19,9 +21,9 @@ DeferredChildren::DeferredChildren(std::shared_ptr<const BuildContext> context, 
     const auto own = raw.find("children");
     for (const json* list : expanded.children) {
         if (!list) {
-            outline_ = expanded.outlined;
-            for (std::size_t i = 0; i < outline_->size(); ++i)
-                entries_.push_back({nullptr, outline_->label(), outline_->statedName(i), nullptr, i});
+            const OutlinedChildren* outline = expanded.outlined;
+            for (std::size_t i = 0; i < outline->size(); ++i)
+                entries_.push_back({nullptr, outline->label(), outline->statedName(i), nullptr, outline, i});
             continue;
         }
         const json* from = list;
@@ -31,7 +33,29 @@ DeferredChildren::DeferredChildren(std::shared_ptr<const BuildContext> context, 
 }
 
 const json& DeferredChildren::rawOf(const Entry& entry) const {
-    return entry.raw ? *entry.raw : outline_->at(entry.outlineIndex);
+    return entry.raw ? *entry.raw : entry.outline->at(entry.outlineIndex);
+}
+
+void DeferredChildren::useOutlines(const std::vector<PrefabLibrary::Outlined>& outlined) {
+    for (const PrefabLibrary::Outlined& file : outlined) {
+        const auto held = std::find(files_.begin(), files_.end(), file.whole);
+        const auto list = file.whole->data.find("children");
+        if (held == files_.end() || list == file.whole->data.end() || !list->is_array()) continue;
+        // The outline lists the same children in the same order: each
+        // entry read from the whole array takes the same place in it.
+        const json::array_t& whole = list->get_ref<const json::array_t&>();
+        const OutlinedChildren* outline = file.outlined->outline.get();
+        if (whole.size() != outline->size()) continue;
+        for (Entry& entry : entries_) {
+            if (!entry.raw || entry.raw < whole.data() || entry.raw >= whole.data() + whole.size()) continue;
+            const auto index = static_cast<std::size_t>(entry.raw - whole.data());
+            entry.raw = nullptr;
+            entry.outline = outline;
+            entry.outlineIndex = index;
+            if (!entry.name) entry.name = outline->statedName(index);
+        }
+        *held = file.outlined;
+    }
 }
 
 void DeferredChildren::build(SceneObject& object) {

@@ -27,7 +27,8 @@ public:
         std::string file;           // the file it was written in
         std::optional<std::string> name;  // once known (a prefab's name needs merging)
         SceneObject* made = nullptr;      // made early, for a reference
-        std::size_t outlineIndex = 0;     // its place among the outlined children
+        const OutlinedChildren* outline = nullptr;  // held by files_, when raw is null
+        std::size_t outlineIndex = 0;               // its place among the outlined children
     };
 
     // expanded: the hidden object's; raw: it as written; path and depth:
@@ -41,6 +42,10 @@ public:
     // The entry's data as written (parsed now for one read in outline).
     const nlohmann::json& rawOf(const Entry& entry) const;
     const std::vector<Entry>& entries() const { return entries_; }
+    // The files now kept in outline instead of parsed whole: the children
+    // read from them are read from their text from now on, and the whole
+    // trees are let go.
+    void useOutlines(const std::vector<PrefabLibrary::Outlined>& outlined);
     const IncludeLink* chain() const { return chain_.empty() ? nullptr : &chain_.front(); }
     const std::string& path() const { return path_; }
     int depth() const { return depth_; }
@@ -50,7 +55,6 @@ private:
     std::vector<std::shared_ptr<const PrefabLibrary::Prefab>> files_;
     std::deque<nlohmann::json> copies_;  // arrays that lay in the scene file
     std::deque<IncludeLink> chain_;      // innermost first, each pointing at the next
-    const OutlinedChildren* outline_ = nullptr;  // held by files_
     std::vector<Entry> entries_;
     std::string path_;
     int depth_;

@@ -75,7 +75,7 @@ PrefabLibrary::PrefabLibrary(std::filesystem::path assetDir) : assetDir_(std::mo
 
 void PrefabLibrary::beginLoad() {
     digested_.clear();
-    for (auto& [name, kept] : cache_) kept.checked = false;
+    for (auto& [name, kept] : cache_) kept.checked = kept.askedInCheck = kept.askedOutside = false;
 }
 
 void PrefabLibrary::endLoad() {
@@ -94,7 +94,7 @@ std::optional<PrefabLibrary::Read> PrefabLibrary::readFile(const std::string& na
 std::shared_ptr<const PrefabLibrary::Prefab> PrefabLibrary::find(const std::string& name, std::string& error, bool& inFile) {
     inFile = false;
     const auto it = cache_.find(name);
-    if (it != cache_.end() && it->second.checked) return it->second.prefab;
+    if (it != cache_.end() && it->second.checked) return asked(it->second);
     if (!isValidName(name)) {
         error = "bad prefab name '" + name + "'";
         return nullptr;
@@ -116,9 +116,14 @@ std::shared_ptr<const PrefabLibrary::Prefab> PrefabLibrary::find(const std::stri
     }
     if (it != cache_.end() && it->second.prefab->digest == read->digest) {
         it->second.checked = true;
-        return it->second.prefab;
+        return asked(it->second);
     }
     return parse(name, std::move(read->text), std::move(read->digest), error, inFile);
+}
+
+std::shared_ptr<const PrefabLibrary::Prefab> PrefabLibrary::asked(Kept& kept) {
+    (checking_ > 0 ? kept.askedInCheck : kept.askedOutside) = true;
+    return kept.prefab;
 }
 
 std::string PrefabLibrary::digestOf(const std::string& name) {
@@ -143,7 +148,7 @@ constexpr std::size_t kOutlineFromBytes = 2 * kLargeFileValues;
 }  // namespace
 
 std::shared_ptr<PrefabLibrary::Prefab> PrefabLibrary::outline(const std::string& name, std::string& text) const {
-    if (!outlineLarge_ || text.size() < kOutlineFromBytes) return nullptr;
+    if (text.size() < kOutlineFromBytes) return nullptr;
     const auto members = skimObject(text, "children");
     if (!members) return nullptr;
     std::size_t values = 1;
@@ -173,7 +178,8 @@ std::shared_ptr<PrefabLibrary::Prefab> PrefabLibrary::outline(const std::string&
 std::shared_ptr<const PrefabLibrary::Prefab> PrefabLibrary::parse(const std::string& name, std::string text,
                                                                   std::string digest, std::string& error, bool& inFile) {
     cache_.erase(name);
-    std::shared_ptr<Prefab> prefab = outline(name, text);
+    std::shared_ptr<Prefab> prefab = outlineLarge_ ? outline(name, text) : nullptr;
+    Kept kept;
     if (!prefab) {
         std::string parseError;
         auto data = parseAssetJson(text, parseError);
@@ -195,12 +201,37 @@ std::shared_ptr<const PrefabLibrary::Prefab> PrefabLibrary::parse(const std::str
         markOrigin(*data, prefab->label, /*isScene=*/false);
         prefab->values = countValues(*data);
         prefab->data = std::move(*data);
+        if (keepTextForOutline_ && prefab->values >= kLargeFileValues && text.size() >= kOutlineFromBytes)
+            kept.wholeText = std::move(text);
     }
     prefab->digest = std::move(digest);
-    Kept kept;
     kept.prefab = std::move(prefab);
     kept.checked = true;
-    return cache_.emplace(name, std::move(kept)).first->second.prefab;
+    return asked(cache_.emplace(name, std::move(kept)).first->second);
+}
+
+std::vector<PrefabLibrary::Outlined> PrefabLibrary::outlineChecked() {
+    std::vector<Outlined> replaced;
+    for (auto it = cache_.begin(); it != cache_.end();) {
+        Kept& kept = it->second;
+        if (kept.askedInCheck && !kept.askedOutside) {
+            it = cache_.erase(it);
+            continue;
+        }
+        if (!kept.wholeText.empty()) {
+            std::string text = std::move(kept.wholeText);
+            kept.wholeText = {};
+            // Text the skim cannot follow stays parsed whole, as it would
+            // be read on a later start.
+            if (std::shared_ptr<Prefab> outlined = outline(it->first, text)) {
+                outlined->digest = kept.prefab->digest;
+                replaced.push_back({kept.prefab, outlined});
+                kept.prefab = std::move(outlined);
+            }
+        }
+        ++it;
+    }
+    return replaced;
 }
 
 std::map<std::string, std::string> PrefabLibrary::filesRead() const {

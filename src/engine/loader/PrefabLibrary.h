@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -54,6 +55,28 @@ public:
     // A load succeeded: the files it did not ask for are forgotten, so what
     // is kept is what the scene on show was built from.
     void endLoad();
+    // Whether a large file parsed whole (for a check) keeps its text, so
+    // that outlineChecked() can turn it into its outline afterwards.
+    void setKeepTextForOutline(bool keep) { keepTextForOutline_ = keep; }
+    // Files asked for between these are wanted by a check alone, unless
+    // something outside a check asks for them in the same load.
+    void enterCheck() { ++checking_; }
+    void leaveCheck() { --checking_; }
+
+    // A large file parsed whole that is now kept in outline.
+    struct Outlined {
+        std::shared_ptr<const Prefab> whole;
+        std::shared_ptr<const Prefab> outlined;
+    };
+    // After a load whose check passed (and after endLoad): the check's
+    // parsed trees are what most of a first start's memory holds, and a
+    // later start under a record never has them. So the large files parsed
+    // whole are kept in outline from the text they were parsed from, and the
+    // files that only the check asked for are forgotten; hidden levels are
+    // then made from text when first shown, reading their prefabs then, as
+    // on a later start. Returns what was replaced, for whoever still points
+    // into the whole trees.
+    std::vector<Outlined> outlineChecked();
     // The prefab "prefabs/cone" (or a level, "levels/mission/level01"). On
     // failure returns nullptr; error says what is wrong, and inFile tells
     // whether the prefab's own file is at fault (bad JSON, not one object)
@@ -74,7 +97,13 @@ private:
     struct Kept {
         std::shared_ptr<const Prefab> prefab;
         bool checked = false;  // read in this load
+        // Asked for by find() in this load, inside a check or outside one.
+        bool askedInCheck = false;
+        bool askedOutside = false;
+        // The text of a large file parsed whole, until outlineChecked().
+        std::string wholeText;
     };
+    std::shared_ptr<const Prefab> asked(Kept& kept);
     std::shared_ptr<const Prefab> parse(const std::string& name, std::string text, std::string digest,
                                         std::string& error, bool& inFile);
     // The file read in outline, or nullptr when it is small or its text
@@ -91,6 +120,8 @@ private:
     std::map<std::string, Kept> cache_;
     std::map<std::string, Read> digested_;  // read by digestOf in this load, not parsed yet
     bool outlineLarge_ = false;
+    bool keepTextForOutline_ = false;
+    int checking_ = 0;
 };
 
 }  // namespace cs

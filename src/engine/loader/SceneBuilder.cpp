@@ -243,8 +243,15 @@ void SceneBuilder::check(const SceneObject& o) {
     currentPrefabRoot_ = copy.get();
     const std::size_t from = pending_.size();
     ++checking_;
-    for (const auto& entry : record.entries())
-        buildChild(*copy, record.rawOf(entry), entry.file, record.path(), record.chain(), record.depth() + 1);
+    {
+        struct InCheck {
+            PrefabLibrary& library;
+            explicit InCheck(PrefabLibrary& l) : library(l) { library.enterCheck(); }
+            ~InCheck() { library.leaveCheck(); }
+        } inCheck{*context_->library};
+        for (const auto& entry : record.entries())
+            buildChild(*copy, record.rawOf(entry), entry.file, record.path(), record.chain(), record.depth() + 1);
+    }
     --checking_;
     currentPrefabRoot_ = savedRoot;
     expander_ = savedExpander;

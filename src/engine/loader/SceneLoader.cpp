@@ -4,6 +4,7 @@
 
 #include "engine/loader/AssetJson.h"
 #include "engine/loader/CheckRecord.h"
+#include "engine/loader/DeferredChildren.h"
 #include "engine/loader/PrefabExpander.h"
 #include "engine/loader/PrefabLibrary.h"
 #include "engine/loader/SceneBuilder.h"
@@ -169,6 +170,20 @@ std::optional<LoadedScene> SceneLoader::loadFromText(const std::string& text, co
     return build(std::move(*data), fileLabel, textDigest(text), error);
 }
 
+void SceneLoader::keepInOutline(const std::vector<std::unique_ptr<SceneObject>>& roots,
+                                const std::vector<PrefabLibrary::Outlined>& outlined) {
+    if (outlined.empty()) return;
+    std::vector<SceneObject*> open;
+    for (const auto& root : roots) open.push_back(root.get());
+    while (!open.empty()) {
+        SceneObject& o = *open.back();
+        open.pop_back();
+        // Only the loader makes objects wait, so what waits is its record.
+        if (o.childrenDeferred()) static_cast<DeferredChildren&>(*o.deferred_).useOutlines(outlined);
+        for (const auto& child : o.builtChildren()) open.push_back(child.get());
+    }
+}
+
 bool SceneLoader::passedBefore(const std::string& fileLabel, const std::string& textDigest) {
     const auto verdict = record_->find(fileLabel);
     if (!verdict || verdict->sceneDigest != textDigest) return false;
@@ -183,8 +198,10 @@ std::optional<LoadedScene> SceneLoader::build(nlohmann::json data, const std::st
     library_->beginLoad();
     if (!record_) record_ = std::make_unique<CheckRecord>(checkRecordFile_, buildIdentity(ComponentRegistry::process()));
     const bool checkedBefore = deferHidden_ && passedBefore(fileLabel, textDigest);
-    // Files the record vouches for need no full parse at load.
+    // Files the record vouches for need no full parse at load; those
+    // parsed whole for a check are outlined once it has passed.
     library_->setOutlineLarge(checkedBefore);
+    library_->setKeepTextForOutline(deferHidden_ && !checkedBefore);
     struct OutlineOnlyInThisLoad {
         PrefabLibrary& library;
         ~OutlineOnlyInThisLoad() { library.setOutlineLarge(false); }
@@ -197,6 +214,7 @@ std::optional<LoadedScene> SceneLoader::build(nlohmann::json data, const std::st
         if (deferHidden_ && !checkedBefore && !checkSetShared)
             record_->store(fileLabel, {textDigest, library_->filesRead()});
         library_->endLoad();
+        if (deferHidden_ && !checkedBefore) keepInOutline(loaded.roots, library_->outlineChecked());
         return loaded;
     } catch (const LoadError& e) {
         error = e.message;

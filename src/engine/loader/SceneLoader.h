@@ -84,6 +84,10 @@ private:
     // Whether a kept verdict covers the scene as it is now: the same text,
     // and every file the check read still the same.
     bool passedBefore(const std::string& fileLabel, const std::string& textDigest);
+    // Points the waiting children of the loaded objects at the outlines
+    // that replaced the files they were read from.
+    static void keepInOutline(const std::vector<std::unique_ptr<SceneObject>>& roots,
+                              const std::vector<PrefabLibrary::Outlined>& outlined);
     std::filesystem::path assetDir_;
     SceneGraph& graph_;
     std::shared_ptr<PrefabLibrary> library_;  // shared with children still to be made
