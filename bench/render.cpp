@@ -6,10 +6,14 @@
 // levels), its load time and frames while the car drives. Needs a display;
 // run it as
 //   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x720x24" \
-//     taskset -c 0,1 build/bench/bench_render [level] [profile] [full]
+//     taskset -c 0,1 build/bench/bench_render [level] [profile] [full] [--frames N]
 // ("full" holds the 3D view at the window's size: on a busy machine the
 // software view would otherwise drop to half size and the figures compare
-// two different amounts of work).
+// two different amounts of work). With --frames N the level alone runs N
+// timed frames instead of 600: on a busy machine, two runs of different
+// lengths under `valgrind --tool=callgrind` give by their difference in
+// instructions what a driving frame costs, the rasteriser's workers
+// included, however the machine's speed drifts.
 #include <stdlib.h>
 #include <time.h>
 
@@ -145,7 +149,7 @@ void printFrames(const std::string& what, const FrameTimes& frames, const std::s
 
 // Level 9 of the parking mission with the first car, driving slowly ahead;
 // with profile, each phase's times of its frames go to stderr.
-bool benchLevel(bool profile) {
+bool benchLevel(bool profile, int frameCount) {
     auto engine = windowedEngine(CURBSIDE_ASSET_DIR);
     if (!engine) return false;
     engine->prefs().setInt("CurrentLevel", 9);
@@ -162,7 +166,7 @@ bool benchLevel(bool profile) {
     for (int i = 0; i < 60; ++i) engine->runFrame();
     if (profile) engine->profiler().enable(std::cerr, 0);
     FrameTimes frames;
-    for (int i = 0; i < 600; ++i) frames.run(*engine);
+    for (int i = 0; i < frameCount; ++i) frames.run(*engine);
     if (profile) engine->profiler().report();
     std::printf("render: GamePlay load (all 20 levels) %.1f ms\n", loadMs);
     printFrames("GamePlay level 9, driving", frames);
@@ -177,7 +181,13 @@ int main(int argc, char** argv) {
     // part; "profile" adds each phase's times of its frames.
     const std::vector<std::string> args(argv + 1, argv + argc);
     const bool profile = std::find(args.begin(), args.end(), "profile") != args.end();
-    const bool levelOnly = profile || std::find(args.begin(), args.end(), "level") != args.end();
+    const auto framesArg = std::find(args.begin(), args.end(), "--frames");
+    const int frameCount = framesArg != args.end() && framesArg + 1 != args.end() ? std::atoi((framesArg + 1)->c_str()) : 600;
+    if (frameCount < 1) {
+        std::fprintf(stderr, "bench_render: --frames takes a count of at least 1\n");
+        return 1;
+    }
+    const bool levelOnly = profile || framesArg != args.end() || std::find(args.begin(), args.end(), "level") != args.end();
     if (std::find(args.begin(), args.end(), "full") != args.end()) setenv("CURBSIDE_RENDER_SCALE", "1", 1);
     std::string tmpl = "/tmp/curbside-bench-render-XXXXXX";
     if (!mkdtemp(tmpl.data())) return 1;
@@ -217,5 +227,5 @@ int main(int argc, char** argv) {
     }
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
-    return benchLevel(profile) ? 0 : 1;
+    return benchLevel(profile, frameCount) ? 0 : 1;
 }
