@@ -119,6 +119,7 @@ void SceneRenderer::addSurface(const SurfaceProxy& surface) {
     // A flat plane is ground: it receives shadows but casts none.
     item.castsShadow = look.castShadow && shape != MeshShape::Plane && !item.key.transparent;
     item.live = texture.live;
+    item.flatFaces = shape == MeshShape::Box || shape == MeshShape::Plane;
     const Mat4& model = item.instance.model;
     const float x = glm::length(Vec3(model[0])), y = glm::length(Vec3(model[1])), z = glm::length(Vec3(model[2]));
     // Every unit shape lies within -0.5..0.5 on each axis.
