@@ -6,19 +6,21 @@
 // levels), its load time and frames while the car drives. Needs a display;
 // run it as
 //   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x720x24" \
-//     taskset -c 0,1 build/bench/bench_render [level] [profile] [full] [--frames N]
+//     taskset -c 0,1 build/bench/bench_render [level] [profile] [full] [N] [--frames F]
 // ("full" holds the 3D view at the window's size: on a busy machine the
 // software view would otherwise drop to half size and the figures compare
-// two different amounts of work). With --frames N the level alone runs N
-// timed frames instead of 600: on a busy machine, two runs of different
-// lengths under `valgrind --tool=callgrind` give by their difference in
-// instructions what a driving frame costs, the rasteriser's workers
-// included, however the machine's speed drifts.
+// two different amounts of work; N drives parking level N instead of 9).
+// With --frames F the level alone runs F timed frames instead of 600: on a
+// busy machine, two runs of different lengths under
+// `valgrind --tool=callgrind` give by their difference in instructions what
+// a driving frame costs, the rasteriser's workers included, however the
+// machine's speed drifts.
 #include <stdlib.h>
 #include <time.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -147,12 +149,13 @@ void printFrames(const std::string& what, const FrameTimes& frames, const std::s
                 extra.c_str(), percentile(frames.mainThread, 0.5), percentile(frames.process, 0.5));
 }
 
-// Level 9 of the parking mission with the first car, driving slowly ahead;
-// with profile, each phase's times of its frames go to stderr.
-bool benchLevel(bool profile, int frameCount) {
+// A level of the parking mission (9 unless a number is given) with the
+// first car, driving slowly ahead, for frameCount frames; with profile,
+// each phase's times of its frames go to stderr.
+bool benchLevel(bool profile, int level, int frameCount) {
     auto engine = windowedEngine(CURBSIDE_ASSET_DIR);
     if (!engine) return false;
-    engine->prefs().setInt("CurrentLevel", 9);
+    engine->prefs().setInt("CurrentLevel", level);
     engine->prefs().setInt("vehicle", 0);
     const auto loadStart = Clock::now();
     if (const std::string error = engine->loadSceneNow("GamePlay"); !error.empty()) {
@@ -169,7 +172,7 @@ bool benchLevel(bool profile, int frameCount) {
     for (int i = 0; i < frameCount; ++i) frames.run(*engine);
     if (profile) engine->profiler().report();
     std::printf("render: GamePlay load (all 20 levels) %.1f ms\n", loadMs);
-    printFrames("GamePlay level 9, driving", frames);
+    printFrames("GamePlay level " + std::to_string(level) + ", driving", frames);
     return true;
 }
 
@@ -227,5 +230,13 @@ int main(int argc, char** argv) {
     }
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
-    return benchLevel(profile, frameCount) ? 0 : 1;
+    // A number among the arguments (other than the count after --frames)
+    // picks the level to drive.
+    int level = 9;
+    for (auto a = args.begin(); a != args.end(); ++a) {
+        if (framesArg != args.end() && a == framesArg + 1) continue;
+        if (!a->empty() && std::all_of(a->begin(), a->end(), [](unsigned char c) { return std::isdigit(c) != 0; }))
+            level = std::stoi(*a);
+    }
+    return benchLevel(profile, level, frameCount) ? 0 : 1;
 }

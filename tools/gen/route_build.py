@@ -41,6 +41,8 @@ HAZARDS = {
 CAR_CLEARANCE = 1.55   # half the widest car and a margin: the clean line keeps this far off a hazard
 
 RAMP_SLOPE = 1.0 / 7.0
+# How far the first stretch of road runs on behind the car's starting place (m).
+BEHIND_START = 24.0
 
 
 def left_of(yaw):
@@ -109,7 +111,9 @@ class RouteLevel:
             d = (b[0] - a[0], b[1] - a[1])
             length = math.hypot(*d)
             u = (d[0] / length, d[1] / length)
-            start = 0.0 if i == 1 else -w / 2
+            # The first stretch runs on behind the start, so the chase camera
+            # looks over road and pavement, not the edge of the world.
+            start = -BEHIND_START if i == 1 else -w / 2
             end = length + (w / 2 if i < len(corners) - 1 else 16.0)
             if i - 1 in self.line.roundabouts:
                 start = ring + w / 2 - 1.0

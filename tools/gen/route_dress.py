@@ -5,6 +5,7 @@ import math
 
 from .kit import comp, r3
 from .route_build import GRASS, INDUSTRY, TOWN, YARD, left_of, piece
+from .scenery import PIECES
 
 MARGIN = 4.2          # from the road's edge to the nearest wall
 
@@ -40,25 +41,27 @@ def footprint(c, yaw, wide, deep):
     return out
 
 
-def building(lv, c, yaw, wide, deep, style):
-    rng = lv.rng
-    if style == "town":
-        height = rng.choice((5.5, 7.0, 8.5, 10.0, 13.0))
-        colour = rng.choice(TOWN)
-    else:
-        height = rng.choice((6.0, 7.5, 9.0))
-        colour = rng.choice(INDUSTRY)
-    # The box's own X runs across the road, its Z along it.
-    o = piece(lv.uid("House" if style == "town" else "Shed"), [c[0], 0, c[1]], yaw, [deep, height, wide], colour, solid=True)
-    roof = [0.45, 0.22, 0.18, 1] if style == "town" else [0.35, 0.37, 0.40, 1]
-    o["children"] = [piece("Roof", [0, height, 0], 0, [deep + 0.4, 0.4, wide + 0.4], roof)]
-    if style == "town":
-        for floor in range(min(3, int((height - 1.0) // 3))):   # a band of windows on each floor
-            o["children"].append(piece("Windows%d" % (floor + 1), [0, 1.2 + 3 * floor, 0], 0, [deep + 0.05, 1.3, wide * 0.8],
-                                       [0.30, 0.40, 0.52, 1]))
-    else:
-        o["children"].append(piece("Door", [0, 0, 0], 0, [deep + 0.05, 4.0, wide * 0.4], [0.85, 0.62, 0.10, 1]))
-    return o
+# The kit's buildings (tools/models/scenery.py) that line a route: each one's
+# model, its footprint (along the road, across it) and height, for its
+# collider. Their walls take the colours of the style's family.
+TOWN_KIT = [("townhouses", (10, 9), 9.9), ("shop", (12, 8), 7.0), ("townhouses", (10, 9), 9.9),
+            ("flats", (14, 10), 15.7)]
+INDUSTRY_KIT = [("warehouse", (18, 24), 8.0)]
+
+
+def kit_choice(lv, style):
+    return lv.rng.choice(TOWN_KIT if style == "town" else INDUSTRY_KIT)
+
+
+def building(lv, c, yaw, side, kit, colour):
+    """A kit building beside the road, its front turned to the road, solid
+    to the car."""
+    name, (wide, deep), height = kit
+    style = "town" if kit in TOWN_KIT else "industrial"
+    return {"name": lv.uid("House" if style == "town" else "Shed"), "position": r3([c[0], 0, c[1]]),
+            "rotation": r3([0, yaw - 90.0 * side, 0]),
+            "components": [comp("MeshRenderer", mesh=PIECES[name], color=colour),
+                           comp("BoxCollider", size=r3([wide, height, deep]), center=r3([0, height / 2, 0]))]}
 
 
 def line_the_road(lv, style):
@@ -74,14 +77,17 @@ def line_the_road(lv, style):
         lx, lz = left_of(yaw)
         for side in (1, -1):
             t = 4.0
+            before = None
             while t < length - 4:
-                wide = lv.rng.choice((9, 11, 13)) if style == "town" else lv.rng.choice((18, 24))
-                deep = lv.rng.choice((9, 11)) if style == "town" else lv.rng.choice((14, 18))
+                kit = kit_choice(lv, style)
+                wide, deep = kit[1]
                 mid = t + wide / 2
                 off = side * (w / 2 + MARGIN + deep / 2)
                 c = (a[0] + u[0] * mid + lx * off, a[1] + u[1] * mid + lz * off)
                 if mid + wide / 2 < length and clear_of_roads(lv, footprint(c, yaw, wide, deep), w / 2 + MARGIN - 0.3):
-                    lv.add(building(lv, c, yaw, wide, deep, style))
+                    # Never the colour of the building before: two alike read as one long block.
+                    before = lv.rng.choice([k for k in (TOWN if style == "town" else INDUSTRY) if k != before])
+                    lv.add(building(lv, c, yaw, side, kit, before))
                     if style == "town" and lv.rng.random() < 0.6:
                         tree(lv, (a[0] + u[0] * (t + wide + 1.2) + lx * side * (w / 2 + 2.2),
                                   a[1] + u[1] * (t + wide + 1.2) + lz * side * (w / 2 + 2.2)))
@@ -91,13 +97,15 @@ def line_the_road(lv, style):
 
 
 def tree(lv, p):
+    """The kit's tree, turned and sized at random so that a row does not
+    repeat, solid at its trunk."""
     if not clear_of_roads(lv, [p], lv.width / 2 + 1.0):
         return
-    lv.add({"name": lv.uid("Tree"), "position": r3([p[0], 0, p[1]]),
-            "components": [comp("MeshRenderer", mesh="cylinder", size=[0.35, 2.2, 0.35], offset=[0, 1.1, 0],
-                                color=[0.42, 0.28, 0.16, 1]),
-                           comp("BoxCollider", size=[0.4, 2.2, 0.4], center=[0, 1.1, 0])],
-            "children": [piece("Crown", [0, 2.0, 0], 0, [2.6, 2.6, 2.6], [0.20, 0.50, 0.22, 1], mesh="sphere")]})
+    size = lv.rng.uniform(0.9, 1.2)
+    lv.add({"name": lv.uid("Tree"), "position": r3([p[0], 0, p[1]]), "rotation": r3([0, lv.rng.uniform(0, 360), 0]),
+            "scale": r3([size, size, size]),
+            "components": [comp("MeshRenderer", mesh=PIECES["tree"]),
+                           comp("BoxCollider", size=[0.4, 2.2, 0.4], center=[0, 1.1, 0])]})
 
 
 def tanks(lv, a, u, lx, lz, length):

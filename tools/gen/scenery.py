@@ -15,10 +15,26 @@ HERE = repo_path(__file__)
 PIECES = {
     "tree": "models/tree.glb", "pine_snow": "models/pine_snow.glb", "lamp_post": "models/lamp_post.glb",
     "fence": "models/fence.glb", "kerb": "models/kerb.glb", "flats": "models/building_flats.glb",
-    "office": "models/building_office.glb", "shop": "models/building_shop.glb",
-    "warehouse": "models/warehouse.glb", "deck": "models/deck.glb",
+    "townhouses": "models/building_townhouses.glb", "office": "models/building_office.glb",
+    "shop": "models/building_shop.glb", "warehouse": "models/warehouse.glb", "deck": "models/deck.glb",
 }
-FOOTPRINT = {"flats": (14, 10), "office": (16, 12), "shop": (12, 8), "warehouse": (18, 24), "deck": (8, 8)}
+FOOTPRINT = {"flats": (14, 10), "townhouses": (10, 9), "office": (16, 12), "shop": (12, 8), "warehouse": (18, 24),
+             "deck": (8, 8)}
+# A building's walls (its model's "Paint") take a colour of its theme's
+# family, never the one of the building before, so no two alike stand side
+# by side; a car park's decks take one colour of band for a whole run.
+WALLS = {
+    "city": [[0.62, 0.34, 0.26, 1], [0.86, 0.80, 0.66, 1], [0.78, 0.68, 0.52, 1], [0.60, 0.66, 0.72, 1],
+             [0.78, 0.52, 0.40, 1]],
+    "shopping": [[0.92, 0.90, 0.84, 1], [0.92, 0.84, 0.60, 1], [0.72, 0.82, 0.74, 1], [0.90, 0.68, 0.58, 1],
+                 [0.74, 0.80, 0.88, 1]],
+    "industrial": [[0.45, 0.55, 0.66, 1], [0.44, 0.56, 0.46, 1], [0.64, 0.66, 0.68, 1], [0.62, 0.32, 0.26, 1],
+                   [0.80, 0.76, 0.64, 1]],
+    "multistorey": [[0.66, 0.68, 0.70, 1], [0.78, 0.74, 0.66, 1], [0.58, 0.40, 0.34, 1], [0.70, 0.76, 0.80, 1]],
+    "winter": [[0.50, 0.28, 0.22, 1], [0.78, 0.60, 0.36, 1], [0.34, 0.46, 0.40, 1], [0.90, 0.88, 0.82, 1],
+               [0.55, 0.22, 0.22, 1]],
+}
+DECK_BANDS = [[0.95, 0.80, 0.10, 1], [0.20, 0.50, 0.85, 1], [0.25, 0.65, 0.35, 1]]
 
 # The tileable ground textures (assets/textures/, made by
 # tools/textures/make_textures.py) as scene materials: a surface names one
@@ -32,24 +48,33 @@ SURFACES = {ASPHALT: ("textures/asphalt.png", 4.0), PAVING: ("textures/pavement.
             CONCRETE: ("textures/concrete.png", 6.0), GRAVEL: ("textures/gravel.png", 3.0)}
 
 
+# Lying snow on whatever faces up (roofs, awnings, ledges) of a winter
+# street's buildings: drawn in the vertex stage, so it costs no pixel.
+ROOF_SNOW = "RoofSnow"
+
+
 def surface_materials():
-    """The ground materials, for the "materials" of every driving scene."""
-    return {name: {"shader": "lit", "color": [1, 1, 1, 1], "texture": texture, "floats": {"_GroundTile": tile}}
-            for name, (texture, tile) in SURFACES.items()}
+    """The ground materials and the roofs' snow, for the "materials" of every
+    driving scene."""
+    materials = {name: {"shader": "lit", "color": [1, 1, 1, 1], "texture": texture, "floats": {"_GroundTile": tile}}
+                 for name, (texture, tile) in SURFACES.items()}
+    materials[ROOF_SNOW] = {"shader": "lit", "color": [1, 1, 1, 1], "floats": {"_SnowAmount": 0.9}}
+    return materials
 
 
 THEMES = {
-    "city": dict(ground=[0.50, 0.50, 0.49, 1], surface=PAVING, buildings=["flats", "office", "shop", "flats"],
-                 trees="tree", lamps=True),
-    "shopping": dict(ground=[0.36, 0.37, 0.39, 1], surface=ASPHALT, buildings=["shop", "shop", "flats"],
-                     trees="tree", lamps=True),
+    "city": dict(ground=[0.50, 0.50, 0.49, 1], surface=PAVING,
+                 buildings=["flats", "office", "townhouses", "shop", "flats", "townhouses"], trees="tree", lamps=True),
+    "shopping": dict(ground=[0.36, 0.37, 0.39, 1], surface=ASPHALT,
+                     buildings=["shop", "shop", "townhouses", "flats", "shop"], trees="tree", lamps=True),
     # A gravel yard: its tracks are gravel too, and loose (GroundSurface).
-    "industrial": dict(ground=[0.56, 0.52, 0.46, 1], surface=GRAVEL, buildings=["warehouse", "office"],
+    "industrial": dict(ground=[0.56, 0.52, 0.46, 1], surface=GRAVEL, buildings=["warehouse", "office", "warehouse"],
                        trees=None, lamps=True, fence=True, track=([0.42, 0.40, 0.37, 1], GRAVEL)),
-    "multistorey": dict(ground=[0.44, 0.44, 0.46, 1], surface=CONCRETE, buildings=["deck", "office", "deck"],
-                        trees="tree", lamps=True, stack=3),
-    "winter": dict(ground=[0.86, 0.88, 0.92, 1], surface=None, buildings=["flats", "shop"],
-                   trees="pine_snow", lamps=True),
+    # ("deck", n): a car park n slices long.
+    "multistorey": dict(ground=[0.44, 0.44, 0.46, 1], surface=CONCRETE,
+                        buildings=[("deck", 4), "office", ("deck", 3), "flats"], trees="tree", lamps=True),
+    "winter": dict(ground=[0.86, 0.88, 0.92, 1], surface=None, buildings=["flats", "townhouses", "shop", "townhouses"],
+                   trees="pine_snow", lamps=True, roofs=ROOF_SNOW),
 }
 # Levels that name no theme take one in turn; a level with a raised deck is
 # a multi-storey, one whose props bring snow a winter street.
@@ -92,6 +117,7 @@ class Setting:
     def __init__(self, lv, theme):
         self.lv = lv
         self.theme = THEMES[theme]
+        self.walls = WALLS[theme]
         self.rects = [r for rects in lv.roads.values() for r in rects]
         xs = [c for r in self.rects for c in (r[0], r[2])]
         zs = [c for r in self.rects for c in (r[1], r[3])]
@@ -104,13 +130,18 @@ class Setting:
         return not any(x0 - margin <= x <= x1 + margin and z0 - margin <= z <= z1 + margin
                        for (x0, z0, x1, z1) in self.rects)
 
-    def put(self, piece, x, z, yaw=0.0, y=0.0, scale=None):
+    def put(self, piece, x, z, yaw=0.0, y=0.0, scale=None, color=None, material=None):
         self.count += 1
         o = {"prefab": "prefabs/scenery/" + piece, "name": "%s%02d" % (piece.title().replace("_", ""), self.count),
              "position": r3([x, y, z]), "rotation": r3([0, yaw, 0])}
         if scale:
             o["scale"] = r3(scale)
+        if color:
+            o["components"] = [comp("MeshRenderer", color=color, **({"material": material} if material else {}))]
         self.kids.append(o)
+
+    def wall_colour(self, before):
+        return self.rng.choice([c for c in self.walls if c != before])
 
     def sides(self, out):
         """The four sides of the roads' outline pushed out by out: start,
@@ -124,21 +155,25 @@ class Setting:
     def buildings(self):
         names = self.theme["buildings"]
         k = 0
+        colour = None
         for (ax, az), (bx, bz), yaw, (nx, nz) in self.sides(RING):
             length = math.hypot(bx - ax, bz - az)
             t = 0.0
             while t < length:
-                name = names[k % len(names)]
+                entry = names[k % len(names)]
                 k += 1
+                name, run = entry if isinstance(entry, tuple) else (entry, 1)
                 w, d = FOOTPRINT[name]
-                if t + w > length + 6:
+                if t + w * run > length + 6:
                     break
-                f = (t + w / 2) / length
-                x, z = ax + (bx - ax) * f + nx * d / 2, az + (bz - az) * f + nz * d / 2
-                floors = self.theme.get("stack", 1) if name == "deck" else 1
-                for level in range(floors):
-                    self.put(name, x, z, yaw, y=3.3 * level)
-                t += w + 3.0 + self.rng.uniform(0, 3)
+                # The slices of a car park stand edge to edge, one colour of band.
+                colour = self.rng.choice(DECK_BANDS) if name == "deck" else self.wall_colour(colour)
+                for _ in range(run):
+                    f = (t + w / 2) / length
+                    x, z = ax + (bx - ax) * f + nx * d / 2, az + (bz - az) * f + nz * d / 2
+                    self.put(name, x, z, yaw, color=colour, material=self.theme.get("roofs"))
+                    t += w
+                t += 3.0 + self.rng.uniform(0, 3)
 
     def trees(self):
         kind = self.theme.get("trees")

@@ -35,8 +35,8 @@ SHAPES = {
 GLASS = dict(color=(0.05, 0.08, 0.12), metallic=0.0, roughness=0.08)
 TRIM = dict(color=(0.05, 0.05, 0.055), metallic=0.0, roughness=0.7)
 TYRE = dict(color=(0.035, 0.035, 0.035), metallic=0.0, roughness=0.9)
-RIM = dict(color=(0.75, 0.76, 0.78), metallic=0.9, roughness=0.3)
-DISH = dict(color=(0.16, 0.16, 0.17), metallic=0.6, roughness=0.5)
+RIM = dict(color=(0.56, 0.58, 0.61), metallic=0.9, roughness=0.3)
+DISH = dict(color=(0.06, 0.06, 0.065), metallic=0.3, roughness=0.6)
 
 
 class Car:
@@ -176,20 +176,26 @@ class Car:
                            axis="x", segments=18)
         bk.bevel(tyre, 0.06, 2, angle_deg=30)
         bk.smooth(tyre, 50)
-        # A dark dish with bright spokes on the outer face only, so the wheel
-        # is seen to turn.
+        # A bright alloy disc with a dark hub and five dark openings round it,
+        # on the outer face only: it reads as a wheel from across a car park
+        # and is seen to turn. (Thin spokes on a dark dish read as a black
+        # tyre at any distance beyond the garage.)
         out = sx * 0.112
         rim = bk.material("Rim", **RIM)
-        rim_parts = [bk.cylinder("Rim" + label, r * 0.6, 0.006, (out + sx * 0.002, 0, 0), bk.material("Dish", **DISH),
-                                 axis="x", segments=12)]
+        dark = bk.material("Dish", **DISH)
+        rim_parts = [bk.cylinder("Rim" + label, r * 0.64, 0.008, (out + sx * 0.002, 0, 0), rim,
+                                 axis="x", segments=16),
+                     bk.cylinder("Hub", r * 0.15, 0.008, (out + sx * 0.006, 0, 0), dark, axis="x", segments=8)]
         for k in range(5):
-            spoke = bk.box("Spoke", (0.012, r * 1.1, 0.05), (out + sx * 0.006, 0, 0), rim)
-            spoke.rotation_euler = (2 * math.pi * k / 5, 0, 0)  # about the axle, X in both axes
-            rim_parts.append(spoke)
+            a = 2 * math.pi * k / 5
+            rim_parts.append(bk.cylinder("Opening", r * 0.12, 0.008,
+                                         (out + sx * 0.006, r * 0.40 * math.sin(a), r * 0.40 * math.cos(a)), dark,
+                                         axis="x", segments=8))
         rim = bk.join("Rim" + label, rim_parts)
         bk.smooth(rim, 40)
+        # The joined rim keeps its first piece's place, just off the tyre's
+        # outer face, now taken from the wheel's pivot.
         rim.parent = pivot
-        rim.location = (0, 0, 0)
         return pivot
 
     def steering_wheel(self):

@@ -1,7 +1,9 @@
 """The environment kit the level generators place around the driving areas:
-kerbs, fences, barriers, cones, lamp posts, trees, buildings and a deck of a
-multi-storey car park. Each piece is its own file under assets/models/, its
-origin on the ground at the piece's centre, its length along +Z.
+kerbs, fences, barriers, cones, lamp posts, trees, buildings (flats,
+townhouses, an office block, a shop, a shed) and a slice of a multi-storey
+car park. Each piece is its own file under assets/models/, its origin on
+the ground at the piece's centre, its length along +Z; a building's front
+faces +Z.
 
     blender -b --factory-startup -P tools/models/scenery.py            # every piece
     blender -b --factory-startup -P tools/models/scenery.py -- tree    # one piece
@@ -15,6 +17,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import blendkit as bk  # noqa: E402
+import facade  # noqa: E402
 
 CONCRETE = dict(color=(0.62, 0.61, 0.58), roughness=0.9)
 METAL = dict(color=(0.45, 0.47, 0.5), metallic=0.8, roughness=0.4)
@@ -95,70 +98,132 @@ def tree(name="Tree", snow=False, seed=3):
     bk.join(name, parts)
 
 
-def windows(name, width, depth, floors, storey, first, glass, spacing=2.6):
-    """A grid of window panes just off the four walls, one flat pane each:
-    tall buildings have hundreds of them."""
-    panes = []
-    for floor in range(floors):
-        y = first + floor * storey + storey * 0.55
-        for length, across, along in ((width, depth, "x"), (depth, width, "z")):
-            count = max(1, int(length / spacing))
-            for k in range(count):
-                u = (k + 0.5) * length / count - length / 2
-                for side in (1, -1):
-                    if along == "x":
-                        at, span = (u, y, side * (across / 2 + 0.02)), (side * 0.75, 0, 0)
-                    else:
-                        at, span = (side * (across / 2 + 0.02), y, u), (0, 0, -side * 0.75)
-                    panes.append(bk.panel("Pane", at, span, (0, 0.7, 0), glass))
-    return bk.join(name, panes)
+def storeys(floors, window=1.5, sill=0.85, head=0.45, ledge=0.2):
+    """The facade rows of upper floors: sill wall, a row of windows, the
+    wall over them and, with ledge, a band of trim at the next floor. A
+    window's pane takes most of its row's height (facade.py)."""
+    rows = []
+    for _ in range(floors):
+        rows += [(sill, "wall"), (window, "windows"), (head, "wall")]
+        if ledge:
+            rows.append((ledge, "ledge"))
+    return rows
 
 
-def building(name, width, depth, floors, wall, roof_color, shop=False):
-    """A block of flats or offices; with shop, a glazed ground floor under an awning."""
-    storey = 3.2
-    height = floors * storey
-    mat = bk.material("Wall", wall, roughness=0.85)
-    roof = bk.material("Roof", roof_color, roughness=0.9)
-    glass = bk.material("Glass", **GLASS)
-    block = bk.box("Walls", (width, height, depth), (0, height / 2, 0), mat, bevel_width=0.05)
-    cap = bk.box("Parapet", (width + 0.3, 0.4, depth + 0.3), (0, height + 0.2, 0), roof, bevel_width=0.04)
-    parts = [block, cap]
-    first = 0
-    if shop:
-        parts.append(bk.box("ShopFront", (width * 0.8, 2.4, 0.08), (0, 1.4, depth / 2 + 0.02), glass))
-        awning = bk.material("Awning", (0.75, 0.15, 0.12), roughness=0.7)
-        parts.append(bk.box("Awning", (width * 0.85, 0.12, 1.4), (0, 3.0, depth / 2 + 0.7), awning,
-                            bevel_width=0.03))
-        first = 1
-    body = bk.join(name, parts)
-    windows(name + "Windows", width, depth, floors - first, storey, first * storey, glass)
-    return body
+def facade_materials(wall, base, trim, roof, glass=GLASS, door=(0.22, 0.16, 0.12)):
+    """The slots of a facade. "Paint" is the wall: the level recolours it,
+    so one model stands in a street in several colours."""
+    return {"Paint": bk.material("Paint", wall, roughness=0.85), "Glass": bk.material("Glass", **glass),
+            "Base": bk.material("Base", base, roughness=0.8), "Trim": bk.material("Trim", trim, roughness=0.8),
+            "Roof": bk.material("Roof", roof, roughness=0.9), "Door": bk.material("Door", door, roughness=0.6)}
+
+
+def roof_edge(width, depth, height, trim, plant=None):
+    """A cornice just wider than the walls, which gives the roof line a
+    shadowed lip, and with plant a box of lift gear or a water tank on the
+    roof (size, centre) so that skylines differ."""
+    # Its top stays a little under the roof: level with it, the two would
+    # fight over the roof's pixels.
+    parts = [bk.box("Cornice", (width + 0.3, 0.25, depth + 0.3), (0, height - 0.165, 0), trim)]
+    if plant:
+        (sx, sy, sz), (x, z) = plant
+        parts.append(bk.box("Plant", (sx, sy, sz), (x, height + sy / 2, z), trim))
+    return parts
+
+
+def building(name, width, depth, bays, share, rows, mats, plant=None, extra=None, fins=None):
+    """A block whose walls carry their windows, floors and base (see
+    facade.py), under a cornice; extra(height, materials) adds pieces on
+    top of that (a pitched roof, an awning)."""
+    body, height = facade.block(name, width, depth, rows, bays, share, mats, fins)
+    added = extra(height, mats) if extra else []
+    bk.join(name, [body] + roof_edge(width, depth, height, mats["Trim"], plant) + added)
+    return height
+
+
+def flats():
+    """Five floors of flats over a dark plinth, the door in the middle."""
+    mats = facade_materials((0.62, 0.34, 0.26), (0.28, 0.26, 0.25), (0.82, 0.80, 0.76), (0.30, 0.29, 0.28))
+    rows = [(0.6, "base"), (0.25, "wall"), (2.0, "entry"), (0.35, "wall"), (0.2, "ledge")] + storeys(4)[:-1]
+    building("Flats", 14, 10, (5, 4), 0.42, rows + [(0.5, "ledge")], mats, plant=((3.0, 1.6, 2.4), (-3.0, -1.0)))
+
+
+def townhouses():
+    """A low terrace of three floors with tall windows under a pitched roof."""
+    mats = facade_materials((0.86, 0.80, 0.66), (0.36, 0.33, 0.30), (0.95, 0.94, 0.90), (0.38, 0.24, 0.20))
+    rows = [(0.5, "base"), (0.3, "wall"), (2.2, "entry"), (0.3, "wall"), (0.2, "ledge")]
+    rows += storeys(2, window=1.8, sill=0.7, head=0.4)[:-1] + [(0.4, "ledge")]
+
+    def pitched(height, m):
+        profile = [(-4.7, 0.0), (4.7, 0.0), (0.0, 2.4)]
+        ridge = bk.prism("Ridge", profile, 10.2, m["Roof"])
+        ridge.location = bk.game(0, height, 0)
+        return [ridge]
+
+    building("Townhouses", 10, 9, (3, 3), 0.5, rows, mats, extra=pitched)
+
+
+def office():
+    """An office block: bands of glass over a glazed lobby."""
+    mats = facade_materials((0.66, 0.68, 0.70), (0.22, 0.24, 0.26), (0.80, 0.81, 0.82), (0.30, 0.30, 0.32),
+                            glass=dict(color=(0.16, 0.26, 0.36), metallic=0.4, roughness=0.15))
+    rows = [(0.3, "base"), (3.4, "lobby"), (0.5, "ledge")] + [r for _ in range(7) for r in
+                                                              ((0.9, "wall"), (2.0, "ribbon"), (0.4, "wall"))]
+    building("Office", 16, 12, (6, 4), 0.82, rows + [(0.8, "ledge")], mats, plant=((5.0, 2.2, 4.0), (2.0, 0.5)),
+             fins=(4.2, 0.8))
+
+
+def shop():
+    """Two floors: a shopfront under a fascia and an awning, a floor of
+    windows over it."""
+    mats = facade_materials((0.90, 0.88, 0.82), (0.20, 0.20, 0.22), (0.25, 0.32, 0.40), (0.40, 0.30, 0.25))
+    rows = [(0.3, "base"), (2.7, "shop"), (0.9, "ledge")] + storeys(1, window=1.4, sill=0.8, head=0.5, ledge=0)
+    awning = bk.material("Awning", (0.75, 0.15, 0.12), roughness=0.7)
+
+    def canopy(height, m):
+        return [bk.box("Awning", (12 * 0.85, 0.12, 1.4), (0, 3.05, 8 / 2 + 0.7), awning, bevel_width=0.03)]
+
+    building("Shop", 12, 8, (4, 3), 0.7, rows + [(0.4, "ledge")], mats, extra=canopy)
 
 
 def warehouse():
-    """An industrial shed: corrugated walls, a wide roller door, a low roof."""
-    wall = bk.material("Cladding", (0.55, 0.60, 0.62), metallic=0.5, roughness=0.5)
+    """An industrial shed 18 m across and 24 deep: ribbed cladding (the
+    level's paint) over a dark plinth, a wide roller door in its gable end
+    at the front, a low roof."""
+    wall = bk.material("Paint", (0.55, 0.60, 0.62), metallic=0.5, roughness=0.5)
     door = bk.material("Door", (0.80, 0.55, 0.12), roughness=0.6)
+    base = bk.material("Base", (0.30, 0.30, 0.30), roughness=0.9)
+    # The gable profile lies across the shed (x, y); the prism is pushed out
+    # along X, so build it sideways and turn it to run along Z.
     shed = bk.prism("Shed", [(-9, 0), (9, 0), (9, 6.5), (0, 8.0), (-9, 6.5)], 24.0, wall)
     shed.rotation_euler = (0, 0, math.pi / 2)
     bk.bevel(shed, 0.05, 2)
-    parts = [shed, bk.box("RollerDoor", (5.0, 4.5, 0.08), (-5, 2.25, 9.02), door)]
-    parts += [bk.box("Rib", (0.12, 6.4, 0.10), (x, 3.2, 9.04), wall) for x in range(-11, 12, 2)]
+    parts = [shed, bk.box("RollerDoor", (5.0, 4.5, 0.12), (-4.5, 2.25, 12.06), door),
+             bk.box("Plinth", (18.12, 0.9, 24.12), (0, 0.45, 0), base)]
+    parts += [bk.box("Rib", (0.12, 6.3, 0.10), (x, 3.15, 12.05), wall) for x in range(-8, 9, 2) if not -8 < x < -1]
+    # A strip of high windows down each long side.
+    glass = bk.material("Glass", **GLASS)
+    parts += [bk.panel("Clerestory", (side * 9.03, 5.2, 0), (0, 0, -side * 10.5), (0, 0.45, 0), glass)
+              for side in (1, -1)]
     bk.join("Warehouse", parts)
 
 
 def deck():
-    """One bay-wide slice of a multi-storey car park: a 3 m high floor slab
-    on four columns, a parapet along its outer edge. Stacked and lined up by
-    the level generator."""
+    """One bay-wide slice of a multi-storey car park, three decks high: slabs
+    on a column at the middle of each open side, a concrete upstand along
+    the front with a painted band (the level's paint) on top. The level
+    generator lines slices up edge to edge, so the upstands run on."""
     concrete = bk.material("Concrete", **CONCRETE)
-    paint = bk.material("Stripe", (0.95, 0.8, 0.1), roughness=0.6)
-    parts = [bk.box("Slab", (8.0, 0.3, 8.0), (0, 3.0, 0), concrete, bevel_width=0.03)]
-    parts += [bk.box("Column", (0.5, 3.0, 0.5), (x, 1.5, z), concrete, bevel_width=0.04)
-              for x in (-3.6, 3.6) for z in (-3.6, 3.6)]
-    parts.append(bk.box("Parapet", (0.25, 1.0, 8.0), (3.9, 3.65, 0), concrete, bevel_width=0.03))
-    parts.append(bk.box("Band", (0.27, 0.15, 8.0), (3.9, 3.9, 0), paint))
+    paint = bk.material("Paint", (0.95, 0.8, 0.1), roughness=0.6)
+    parts = []
+    for level in range(1, 4):
+        top = 3.2 * level
+        parts.append(bk.box("Slab", (8.0, 0.3, 8.0), (0, top - 0.15, 0), concrete))
+        # Along the front only: one seen through the open deck behind it
+        # would add its pixels for little.
+        parts.append(bk.box("Upstand", (8.0, 0.8, 0.2), (0, top + 0.4, 3.9), concrete))
+        parts.append(bk.box("Band", (8.0, 0.2, 0.22), (0, top + 0.9, 3.9), paint))
+    parts += [bk.box("Column", (0.5, 9.6, 0.5), (0, 4.8, z), concrete, bevel_width=0.04) for z in (-3.6, 3.6)]
     bk.join("Deck", parts)
 
 
@@ -170,9 +235,10 @@ PIECES = {
     "lamp_post": lamp_post,
     "tree": tree,
     "pine_snow": lambda: tree("PineSnow", snow=True),
-    "building_flats": lambda: building("Flats", 14, 10, 5, (0.78, 0.70, 0.58), (0.35, 0.33, 0.32)),
-    "building_office": lambda: building("Office", 16, 12, 8, (0.62, 0.66, 0.70), (0.3, 0.3, 0.32)),
-    "building_shop": lambda: building("Shop", 12, 8, 2, (0.85, 0.82, 0.74), (0.4, 0.3, 0.25), shop=True),
+    "building_flats": flats,
+    "building_townhouses": townhouses,
+    "building_office": office,
+    "building_shop": shop,
     "warehouse": warehouse,
     "deck": deck,
 }
