@@ -69,8 +69,10 @@ void DrawListCache::pick(const std::vector<Item>& items, const View& v, bool sha
         BatchKey key = item.key;
         key.wide = !key.transparent && item.bound > kWideBound;
         // Only the surfaces fogged per pixel have a flat program; elsewhere
-        // the flag would only split batches.
-        key.flat = item.flatFaces && !key.transparent && !key.dissolve && (key.wide || key.texture != 0);
+        // the flag would only split batches. The blob shadows (see-through
+        // textured planes) share the ground's program, so none is built for
+        // them alone in the middle of a drive.
+        key.flat = item.flatFaces && !key.dissolve && (key.wide || key.texture != 0);
         if (last >= pending_.size() || !(pending_[last].key == key)) {
             last = 0;
             while (last < pending_.size() && !(pending_[last].key == key)) ++last;

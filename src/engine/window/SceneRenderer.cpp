@@ -197,6 +197,7 @@ void SceneRenderer::addBlob(const BlobProxy& proxy) {
     item.shape = MeshShape::Plane;
     item.key = {textures_.blobShadow().id, true, false, false};
     item.castsShadow = false;
+    item.flatFaces = true;
     item.centre = Vec3(item.instance.model[3]);
     item.bound = 0.5f * (size.x + size.z);
     item.round = 0.5f * std::max(size.x, size.z);
