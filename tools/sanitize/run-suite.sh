@@ -22,6 +22,6 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 # leak check runs, so what those libraries keep shows up from an "unknown
 # module" that no suppression can name. Those tests run with every check
 # but the leak check; everything else runs with it.
-windowed='^(RenderTest|RestingWindowTest|KeptPrograms)\.'
+windowed='^(RenderTest|RestingWindowTest|KeptPrograms|EdgeSmoothingTest)\.'
 ASAN_OPTIONS="$asan:detect_leaks=1" ctest --test-dir "$build" -j "$jobs" --output-on-failure --timeout 1800 -E "$windowed"
 ASAN_OPTIONS="$asan:detect_leaks=0" ctest --test-dir "$build" -j "$jobs" --output-on-failure --timeout 1800 -R "$windowed"

@@ -62,7 +62,8 @@ inline constexpr Setting<float> renderScale{
     "fixes the 3D view's size as a share of the window's (below 1 it is stretched over the window)", 0.25f, 1.0f};
 inline constexpr Setting<bool> edgeSmoothing{
     "CURBSIDE_EDGE_SMOOTHING", "1 on a GPU, 0 in software",
-    "1 smooths the stair-steps along the 3D view's edges in a screen pass, 0 leaves them"};
+    "1 smooths the stair-steps along the 3D view's edges (in software through a target of its own, costing "
+    "several ms a frame, and dropped while frames take over 14 ms, before the view's size is), 0 leaves them"};
 inline constexpr Setting<std::string> softwareThreads{
     "LP_NUM_THREADS", "twice the usable cores when there are 1 to 4, else Mesa's own choice",
     "worker threads of Mesa's software rasteriser; a value of yours is passed on untouched"};

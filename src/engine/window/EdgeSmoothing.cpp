@@ -43,10 +43,14 @@ void main() {
 
 }  // namespace
 
-EdgeSmoothing::EdgeSmoothing(ShaderDialect dialect, bool software, std::string& error) {
-    enabled_ = !software;
-    if (const auto forced = settings::edgeSmoothing.given()) enabled_ = *forced;
+EdgeSmoothing::EdgeSmoothing(ShaderDialect dialect, bool software, double budget, std::string& error) {
+    // A pass over every pixel of the window costs a software rasteriser
+    // several milliseconds, more than a frame can spare: there it is off
+    // unless asked for, and even then it gives way while frames run over
+    // their budget.
+    enabled_ = settings::edgeSmoothing.given().value_or(!software);
     if (!enabled_ || !error.empty()) return;
+    if (software) load_.emplace(budget);
     // The copy's vertex shader: one triangle over the screen, with the
     // image's coordinates.
     const ProgramSource source{"edge smoothing", kUpscaleProgram.vertex, kFragment};
@@ -61,6 +65,15 @@ bool EdgeSmoothing::draw(GLuint source, int width, int height, const ClipSpaceMe
     gl::bindTexture(0, source);
     screen.draw();
     return true;
+}
+
+bool EdgeSmoothing::frameDrawn(double seconds) {
+    if (!load_) return false;
+    const bool wasOn = enabled_;
+    // Once it is off, the view goes straight into the window again and its
+    // own target is let go (SceneRenderer).
+    if (load_->frameDrawn(seconds)) enabled_ = load_->on();
+    return wasOn;
 }
 
 }  // namespace cs

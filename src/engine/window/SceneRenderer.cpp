@@ -66,7 +66,7 @@ SceneRenderer::SceneRenderer(ShaderDialect dialect, WindowBuffer window, Texture
     shadow_ = std::make_unique<ShadowPass>(dialect, !software_, error_);
     sky_ = std::make_unique<SkyPass>(dialect, software_, error_);
     target_ = std::make_unique<ViewTarget>(dialect, error_);
-    smoothing_ = std::make_unique<EdgeSmoothing>(dialect, software_, error_);
+    smoothing_ = std::make_unique<EdgeSmoothing>(dialect, software_, kSoftwareDrawBudget, error_);
     if (!error_.empty()) return;
     for (int i = 0; i < kMeshShapeCount; ++i)
         for (int d = 0; d < kMeshDetailCount; ++d)
@@ -82,7 +82,9 @@ void SceneRenderer::setResolutionScale(float scale) {
 }
 
 void SceneRenderer::viewFrameDrawn(double seconds) {
-    if (target_) target_->frameDrawn(seconds);
+    // Under load the edge smoothing gives way before the view's size does.
+    if (!target_ || (target_->scale() >= 1.0f && smoothing_->frameDrawn(seconds))) return;
+    target_->frameDrawn(seconds);
 }
 
 bool SceneRenderer::shadowMapOn() const { return shadow_->available() && lighting_.shadows; }
