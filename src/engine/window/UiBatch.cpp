@@ -4,9 +4,6 @@
 #include <cstddef>
 
 #include "engine/window/GlUniforms.h"
-#include "engine/window/UiPieces.h"
-
-#include <algorithm>
 
 namespace cs {
 
@@ -20,42 +17,24 @@ layout(location = 3) in vec4 aColor;
 layout(location = 4) in vec2 aUv;
 layout(location = 5) in float aTextured;
 uniform vec2 uScreen;
-out vec4 vColor;
-out vec2 vUv;
-#ifdef SHAPED
 out vec2 vLocal;
 flat out vec3 vShape;
+out vec4 vColor;
+out vec2 vUv;
 flat out float vTextured;
-#endif
 void main() {
-    vColor = aColor;
-    vUv = aUv;
-#ifdef SHAPED
     vLocal = aLocal;
     vShape = aShape;
+    vColor = aColor;
+    vUv = aUv;
     vTextured = aTextured;
-#endif
     gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
 }
 )";
 
 // The rounded rectangle's edge is antialiased from its distance field; the
-// top-to-bottom shade is interpolated between the corners. Where the edge
-// is whole (UiPieces.h), the colour alone, or times the texture.
+// top-to-bottom shade is interpolated between the corners.
 const char* kFragment = R"(
-#ifndef SHAPED
-in vec4 vColor;
-in vec2 vUv;
-uniform sampler2D uTexture;
-out vec4 fragColor;
-void main() {
-#ifdef TEXTURED
-    fragColor = vColor * texture(uTexture, vUv);
-#else
-    fragColor = vColor;
-#endif
-}
-#else
 in vec2 vLocal;
 flat in vec3 vShape;
 in vec4 vColor;
@@ -73,7 +52,6 @@ void main() {
     if (vTextured > 0.5) color *= texture(uTexture, vUv);
     fragColor = vec4(color.rgb, color.a * coverage);
 }
-#endif
 )";
 
 const ProgramSource kUiBatchProgram{"ui", kVertex, kFragment};
@@ -85,9 +63,8 @@ void attribute(GLuint index, int size, GLsizei stride, std::size_t offset) {
 
 }  // namespace
 
-UiBatch::UiBatch(ShaderDialect dialect, std::string& error)
-    : plain_(kUiBatchProgram, dialect, "ui, plain"), textured_(kUiBatchProgram, dialect, "ui, textured", "#define TEXTURED\n") {
-    program_ = buildProgram(kUiBatchProgram, dialect, error, "#define SHAPED\n");
+UiBatch::UiBatch(ShaderDialect dialect, std::string& error) {
+    program_ = buildProgram(kUiBatchProgram, dialect, error);
     if (!error.empty()) return;
     static_assert(sizeof(Vertex) == sizeof(float) * 14, "vertices are packed floats");
     constexpr auto stride = static_cast<GLsizei>(sizeof(Vertex));
@@ -104,65 +81,35 @@ UiBatch::UiBatch(ShaderDialect dialect, std::string& error)
     gl::api.BindVertexArray(0);
 }
 
-void UiBatch::add(const UiQuad& q, const Vec4& piece) {
+void UiBatch::add(const UiQuad& q) {
     const Vec2 size{q.rect.z, q.rect.w};
     const Vec2 centre = Vec2(q.rect.x, q.rect.y) + 0.5f * size;
     const float c = std::cos(q.turn), s = std::sin(q.turn);
-    // Pieces side by side put their shared corners at the same place, so
-    // they meet without a gap or a pixel drawn twice.
     auto corner = [&](float x, float y) {
-        const Vec2 d = Vec2(x, y) - 0.5f * size;
+        const Vec2 d = (Vec2(x, y) - 0.5f) * size;
         const Vec2 at = centre + Vec2(d.x * c - d.y * s, d.x * s + d.y * c);
-        const Vec2 along = Vec2(x, y) / glm::max(size, Vec2(1e-6f));
-        const Vec4 color = glm::mix(q.top, q.bottom, along.y);
+        const Vec4& color = y < 0.5f ? q.top : q.bottom;
         vertices_.push_back({{at.x, at.y},
-                             {x, y},
+                             {x * size.x, y * size.y},
                              {0.5f * size.x, 0.5f * size.y, q.radius},
                              {color.r, color.g, color.b, color.a},
-                             {glm::mix(q.uv.x, q.uv.z, along.x), glm::mix(q.uv.y, q.uv.w, along.y)},
+                             {glm::mix(q.uv.x, q.uv.z, x), glm::mix(q.uv.y, q.uv.w, y)},
                              q.texture ? 1.0f : 0.0f});
     };
-    corner(piece.x, piece.y), corner(piece.z, piece.y), corner(piece.z, piece.w);
-    corner(piece.x, piece.y), corner(piece.z, piece.w), corner(piece.x, piece.w);
+    corner(0, 0), corner(1, 0), corner(1, 1);
+    corner(0, 0), corner(1, 1), corner(0, 1);
 }
 
-const gl::Program& UiBatch::programFor(UiFill fill) {
-    // Should a cheaper program not build, the shaped one draws the same
-    // pixels.
-    const gl::Program* cheap = fill == UiFill::Plain ? plain_.get() : fill == UiFill::Textured ? textured_.get() : nullptr;
-    return cheap ? *cheap : program_;
-}
-
-void UiBatch::gather(const std::vector<UiQuad>& quads) {
-    const std::vector<int> layers = uiLayers(quads);
-    entries_.clear();
-    for (std::size_t i = 0; i < quads.size(); ++i) {
-        pieces_.clear();
-        quadPieces(quads[i], pieces_);
-        for (const UiPiece& p : pieces_)
-            entries_.push_back({layers[i], p.fill, p.fill == UiFill::Plain ? 0u : quads[i].texture,
-                                static_cast<std::uint32_t>(i), p.local});
-    }
-    // Layer by layer, and within a layer the pieces of one program and
-    // texture together.
-    std::stable_sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
-        if (a.layer != b.layer) return a.layer < b.layer;
-        if (a.fill != b.fill) return a.fill < b.fill;
-        return a.texture < b.texture;
-    });
-    vertices_.clear();
-    runs_.clear();
-    for (const Entry& e : entries_) {
-        if (runs_.empty() || runs_.back().fill != e.fill || runs_.back().texture != e.texture)
-            runs_.push_back({e.fill, e.texture, vertices_.size(), 0});
-        add(quads[e.quad], e.local);
-        runs_.back().count += 6;
-    }
+void UiBatch::drawRun(std::size_t first, std::size_t count, GLuint texture) const {
+    if (count == 0) return;
+    gl::api.BindTexture(GL_TEXTURE_2D, texture);
+    gl::api.DrawArrays(GL_TRIANGLES, static_cast<GLint>(first * 6), static_cast<GLsizei>(count * 6));
 }
 
 void UiBatch::draw(const std::vector<UiQuad>& quads, int width, int height) {
     if (quads.empty()) return;
-    gather(quads);
+    vertices_.clear();
+    for (const UiQuad& q : quads) add(q);
     gl::api.BindVertexArray(vao_.id());
     gl::api.BindBuffer(GL_ARRAY_BUFFER, buffer_.id());
     const auto bytes = static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex));
@@ -171,19 +118,24 @@ void UiBatch::draw(const std::vector<UiQuad>& quads, int width, int height) {
         gl::api.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_ * sizeof(Vertex)), nullptr, GL_DYNAMIC_DRAW);
     }
     gl::api.BufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices_.data());
+    gl::api.UseProgram(program_.id());
+    gl::api.Uniform2f(gl::uniformAt(program_, "uScreen"), static_cast<float>(width), static_cast<float>(height));
+    gl::api.Uniform1i(gl::uniformAt(program_, "uTexture"), 0);
     gl::api.ActiveTexture(GL_TEXTURE0);
-    GLuint used = 0;
-    for (const Run& run : runs_) {
-        const gl::Program& program = programFor(run.fill);
-        if (program.id() != used) {
-            used = program.id();
-            gl::api.UseProgram(used);
-            gl::api.Uniform2f(gl::uniformAt(program, "uScreen"), static_cast<float>(width), static_cast<float>(height));
-            gl::api.Uniform1i(gl::uniformAt(program, "uTexture"), 0);
+    // A shape without a texture joins any run; one with a texture joins
+    // the run of that texture, else starts the next.
+    std::size_t first = 0;
+    GLuint texture = 0;
+    for (std::size_t i = 0; i < quads.size(); ++i) {
+        const GLuint t = quads[i].texture;
+        if (t == 0 || t == texture) continue;
+        if (texture != 0) {
+            drawRun(first, i - first, texture);
+            first = i;
         }
-        if (run.fill != UiFill::Plain) gl::api.BindTexture(GL_TEXTURE_2D, run.texture);
-        gl::api.DrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
+        texture = t;
     }
+    drawRun(first, quads.size() - first, texture);
     gl::api.BindVertexArray(0);
 }
 

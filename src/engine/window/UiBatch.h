@@ -1,20 +1,27 @@
 #pragma once
-// Draws a recorded UI pass in few draw calls: every shape is cut into the
-// pieces of UiPieces.h, which go into one vertex buffer layer by layer, and
-// within a layer the pieces of one program and texture are drawn at once.
-// On a software rasteriser each draw call costs about as much as a small
-// shape's pixels, and a menu holds a hundred shapes.
-#include <cstdint>
+// Draws a recorded UI pass in as few draw calls as its textures allow: every
+// shape's corners go into one vertex buffer, and a run of shapes is drawn at
+// once until a shape needs another texture than the run's. On a software
+// rasteriser each draw call costs about as much as a small shape's pixels,
+// and a menu holds a hundred shapes.
 #include <string>
 #include <vector>
 
 #include "engine/window/GlObjects.h"
-#include "engine/window/OnDemandProgram.h"
 #include "engine/window/Shaders.h"
-#include "engine/window/UiPieces.h"
 #include "platform/Math.h"
 
 namespace cs {
+
+// One rounded, shaded or textured rectangle, in framebuffer pixels (y down),
+// turned about its centre by turn radians clockwise.
+struct UiQuad {
+    Vec4 rect, top, bottom, uv;
+    float radius;
+    float turn;
+    GLuint texture;
+    bool operator==(const UiQuad&) const = default;
+};
 
 class UiBatch {
 public:
@@ -33,32 +40,13 @@ private:
         float uv[2];
         float textured;
     };
-    // One piece of a quad, in the draw order; its run draws count vertices
-    // from first with one program and texture.
-    struct Entry {
-        int layer;
-        UiFill fill;
-        GLuint texture;
-        std::uint32_t quad;
-        Vec4 local;
-    };
-    struct Run {
-        UiFill fill;
-        GLuint texture;
-        std::size_t first, count;
-    };
-    void gather(const std::vector<UiQuad>& quads);
-    void add(const UiQuad& quad, const Vec4& piece);
-    const gl::Program& programFor(UiFill fill);
+    void add(const UiQuad& quad);
+    void drawRun(std::size_t first, std::size_t count, GLuint texture) const;
 
-    gl::Program program_;  // the shaped one, which draws any piece
-    OnDemandProgram plain_, textured_;
+    gl::Program program_;
     gl::VertexArray vao_;
     gl::Buffer buffer_;
     std::vector<Vertex> vertices_;
-    std::vector<UiPiece> pieces_;
-    std::vector<Entry> entries_;
-    std::vector<Run> runs_;
     std::size_t capacity_ = 0;  // vertices the buffer holds
 };
 
