@@ -6,10 +6,15 @@
 // levels), its load time and frames while the car drives. Needs a display;
 // run it as
 //   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x720x24" \
-//     taskset -c 0,1 build/bench/bench_render [level] [profile] [full] [N]
+//     taskset -c 0,1 build/bench/bench_render [level] [profile] [full] [N] [--frames F]
 // ("full" holds the 3D view at the window's size: on a busy machine the
 // software view would otherwise drop to half size and the figures compare
 // two different amounts of work; N drives parking level N instead of 9).
+// With --frames F the level alone runs F timed frames instead of 600: on a
+// busy machine, two runs of different lengths under
+// `valgrind --tool=callgrind` give by their difference in instructions what
+// a driving frame costs, the rasteriser's workers included, however the
+// machine's speed drifts.
 #include <stdlib.h>
 #include <time.h>
 
@@ -145,9 +150,9 @@ void printFrames(const std::string& what, const FrameTimes& frames, const std::s
 }
 
 // A level of the parking mission (9 unless a number is given) with the
-// first car, driving slowly ahead; with profile, each phase's times of its
-// frames go to stderr.
-bool benchLevel(bool profile, int level) {
+// first car, driving slowly ahead, for frameCount frames; with profile,
+// each phase's times of its frames go to stderr.
+bool benchLevel(bool profile, int level, int frameCount) {
     auto engine = windowedEngine(CURBSIDE_ASSET_DIR);
     if (!engine) return false;
     engine->prefs().setInt("CurrentLevel", level);
@@ -164,7 +169,7 @@ bool benchLevel(bool profile, int level) {
     for (int i = 0; i < 60; ++i) engine->runFrame();
     if (profile) engine->profiler().enable(std::cerr, 0);
     FrameTimes frames;
-    for (int i = 0; i < 600; ++i) frames.run(*engine);
+    for (int i = 0; i < frameCount; ++i) frames.run(*engine);
     if (profile) engine->profiler().report();
     std::printf("render: GamePlay load (all 20 levels) %.1f ms\n", loadMs);
     printFrames("GamePlay level " + std::to_string(level) + ", driving", frames);
@@ -179,7 +184,13 @@ int main(int argc, char** argv) {
     // part; "profile" adds each phase's times of its frames.
     const std::vector<std::string> args(argv + 1, argv + argc);
     const bool profile = std::find(args.begin(), args.end(), "profile") != args.end();
-    const bool levelOnly = profile || std::find(args.begin(), args.end(), "level") != args.end();
+    const auto framesArg = std::find(args.begin(), args.end(), "--frames");
+    const int frameCount = framesArg != args.end() && framesArg + 1 != args.end() ? std::atoi((framesArg + 1)->c_str()) : 600;
+    if (frameCount < 1) {
+        std::fprintf(stderr, "bench_render: --frames takes a count of at least 1\n");
+        return 1;
+    }
+    const bool levelOnly = profile || framesArg != args.end() || std::find(args.begin(), args.end(), "level") != args.end();
     if (std::find(args.begin(), args.end(), "full") != args.end()) setenv("CURBSIDE_RENDER_SCALE", "1", 1);
     std::string tmpl = "/tmp/curbside-bench-render-XXXXXX";
     if (!mkdtemp(tmpl.data())) return 1;
@@ -219,9 +230,13 @@ int main(int argc, char** argv) {
     }
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
-    // A number among the arguments picks the level to drive.
+    // A number among the arguments (other than the count after --frames)
+    // picks the level to drive.
     int level = 9;
-    for (const std::string& a : args)
-        if (!a.empty() && std::all_of(a.begin(), a.end(), [](unsigned char c) { return std::isdigit(c) != 0; })) level = std::stoi(a);
-    return benchLevel(profile, level) ? 0 : 1;
+    for (auto a = args.begin(); a != args.end(); ++a) {
+        if (framesArg != args.end() && a == framesArg + 1) continue;
+        if (!a->empty() && std::all_of(a->begin(), a->end(), [](unsigned char c) { return std::isdigit(c) != 0; }))
+            level = std::stoi(*a);
+    }
+    return benchLevel(profile, level, frameCount) ? 0 : 1;
 }

@@ -84,4 +84,51 @@ TEST(DrawOrder, NearestFirstThenFloorsHighestFirstAndSeeThroughFarthestFirst) {
     EXPECT_EQ(order(true), (std::vector<std::string>{"far puff", "near puff"}));
 }
 
+TEST(DrawOrder, BatchesOfFloorsGoHighestFirstAfterTheShapes) {
+    const cs::View v = eyeView();
+    struct Batch {
+        std::string name;
+        cs::BatchKey key;
+        std::vector<cs::Item> items;
+    };
+    auto floorKey = [](GLuint texture) { return cs::BatchKey{texture, false, false, true, true}; };
+    const cs::Item paving = shapeAt(MeshShape::Box, {0, -0.5f, 20}, {80, 1, 140});
+    const cs::Item road = shapeAt(MeshShape::Box, {0, 0.02f, 20}, {8, 0.04f, 140});
+    const cs::Item deck = shapeAt(MeshShape::Box, {0, 1.0f, 40}, {30, 0.3f, 30});
+    const cs::Item wall = shapeAt(MeshShape::Box, {0, 1, 60}, {60, 2, 0.3f});
+    const cs::Item car = shapeAt(MeshShape::Box, {0, 0.7f, -2}, {2, 1.4f, 4});
+    const cs::Item puff = shapeAt(MeshShape::Sphere, {0, 0.5f, 4}, {0.4f, 0.4f, 0.4f}, true);
+    struct Case {
+        std::string what;
+        std::vector<Batch> batches;  // in the order the scene lists them
+        std::vector<std::string> drawn;
+    };
+    const std::vector<Case> cases{
+        {"the road over the paving goes first, though listed after it",
+         {{"paving", floorKey(2), {paving}}, {"road", floorKey(3), {road}}, {"car", {}, {car}}},
+         {"car", "road", "paving"}},
+        {"a batch ranks by its highest floor: the deck's concrete before the road",
+         {{"road", floorKey(3), {road}}, {"concrete", floorKey(4), {paving, deck}}},
+         {"concrete", "road"}},
+        {"a wide wall, which holds no floor, before every floor",
+         {{"paving", floorKey(2), {paving}}, {"wall", cs::BatchKey{0, false, false, false, true}, {wall}}},
+         {"wall", "paving"}},
+        {"see-through surfaces after the floors, the shapes before them",
+         {{"puffs", cs::BatchKey{0, true, false, false}, {puff}}, {"paving", floorKey(2), {paving}}, {"car", {}, {car}}},
+         {"car", "paving", "puffs"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<cs::BatchFloors> floors;
+        for (const Batch& b : c.batches) {
+            cs::BatchFloors f;
+            f.key = b.key;
+            for (const cs::Item& item : b.items) f.add(cs::drawRank(item, v));
+            floors.push_back(f);
+        }
+        std::vector<std::string> drawn;
+        for (const std::size_t b : cs::batchOrder(floors)) drawn.push_back(c.batches[b].name);
+        EXPECT_EQ(drawn, c.drawn) << c.what;
+    }
+}
+
 }  // namespace

@@ -68,6 +68,11 @@ void DrawListCache::pick(const std::vector<Item>& items, const View& v, bool sha
         if (item.mesh && !piece) continue;
         BatchKey key = item.key;
         key.wide = !key.transparent && item.bound > kWideBound;
+        // Only the surfaces fogged per pixel have a flat program; elsewhere
+        // the flag would only split batches. The blob shadows (see-through
+        // textured planes) share the ground's program, so none is built for
+        // them alone in the middle of a drive.
+        key.flat = item.flatFaces && !key.dissolve && (key.wide || key.texture != 0);
         if (last >= pending_.size() || !(pending_[last].key == key)) {
             last = 0;
             while (last < pending_.size() && !(pending_[last].key == key)) ++last;
@@ -137,7 +142,7 @@ bool DrawListCache::rebuild(const std::vector<Item>& items, const View& v, bool 
         drawnKeys_.clear();
         for (const Batch& b : pending_) drawnKeys_.push_back(b.key);
         batches_.swap(pending_);
-        fill(meshes);
+        fill(items, v, meshes);
         drawnInstances_.swap(instances_);
         drawnOrder_.clear();
         valid_ = true;
@@ -191,10 +196,9 @@ void DrawListCache::place(const Instance& inst, const MeshData& mesh, SceneVerte
     }
 }
 
-void DrawListCache::fill(const MeshSet& meshes) {
-    // Index ranges per batch: opaque shapes first, ground planes after them
-    // (most of their pixels are then hidden and skipped), see-through
-    // surfaces last. The indices themselves are written in drawing order.
+void DrawListCache::fill(const std::vector<Item>& items, const View& view, const MeshSet& meshes) {
+    // Index ranges per batch, in the order of batchOrder (DrawOrder.h). The
+    // indices themselves are written in drawing order.
     std::vector<std::size_t>& counts = cursor_;
     counts.assign(batches_.size(), 0);
     std::size_t vertexCount = 0;
@@ -203,13 +207,10 @@ void DrawListCache::fill(const MeshSet& meshes) {
         counts[p.batch] += mesh.indices.size();
         vertexCount += mesh.vertices.size();
     }
-    std::vector<std::size_t> byRank(batches_.size());
-    for (std::size_t i = 0; i < byRank.size(); ++i) byRank[i] = i;
-    auto rank = [&](std::size_t b) {
-        const BatchKey& k = batches_[b].key;
-        return k.transparent ? 2 : k.ground || k.wide ? 1 : 0;
-    };
-    std::stable_sort(byRank.begin(), byRank.end(), [&](std::size_t a, std::size_t b) { return rank(a) < rank(b); });
+    std::vector<BatchFloors> floors(batches_.size());
+    for (std::size_t b = 0; b < batches_.size(); ++b) floors[b].key = batches_[b].key;
+    for (const Pick& p : picks_) floors[p.batch].add(drawRank(items[p.item], view));
+    const std::vector<std::size_t> byRank = batchOrder(floors);
     std::size_t first = 0;
     for (std::size_t b : byRank) {
         batches_[b].firstIndex = first;

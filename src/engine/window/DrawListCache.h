@@ -64,7 +64,7 @@ private:
     bool reorder(const std::vector<Item>& items, const View& view, const MeshSet& meshes);
     static void place(const Instance& inst, const MeshData& mesh, SceneVertex* out);
     const MeshData& meshOf(const Pick& p, const MeshSet& meshes) const;
-    void fill(const MeshSet& meshes);
+    void fill(const std::vector<Item>& items, const View& view, const MeshSet& meshes);
     // Places a piece's vertices for the buffer's place at; pieces staged
     // side by side go up together at the next flush.
     void stage(const Instance& inst, const MeshData& mesh, std::size_t at);

@@ -40,4 +40,17 @@ DrawRank drawRank(const Item& item, const View& view) {
     return {0, depth};
 }
 
+std::vector<std::size_t> batchOrder(const std::vector<BatchFloors>& batches) {
+    auto rank = [&](std::size_t b) {
+        const BatchFloors& f = batches[b];
+        const int group = f.key.transparent ? 2 : f.key.ground || f.key.wide ? 1 : 0;
+        if (group != 1) return DrawRank{group, 0.0f};
+        return DrawRank{group, f.hasFloor ? f.highest : std::numeric_limits<float>::lowest()};
+    };
+    std::vector<std::size_t> order(batches.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return rank(a) < rank(b); });
+    return order;
+}
+
 }  // namespace cs

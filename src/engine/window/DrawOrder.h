@@ -6,6 +6,11 @@
 // painted lines) after everything else, highest first, since they hide only
 // what lies under them. See-through surfaces go farthest first, so that the
 // nearer ones blend over the farther.
+#include <algorithm>
+#include <cstddef>
+#include <limits>
+#include <vector>
+
 #include "engine/window/RenderItems.h"
 
 namespace cs {
@@ -24,5 +29,25 @@ struct DrawRank {
 bool isFloor(const Item& item, float eyeHeight);
 
 DrawRank drawRank(const Item& item, const View& view);
+
+// A batch's key and the rank of its highest floor, gathered from the ranks
+// of its items.
+struct BatchFloors {
+    BatchKey key{};
+    bool hasFloor = false;
+    float highest = std::numeric_limits<float>::max();  // the least rank within the floors' group
+    void add(const DrawRank& rank) {
+        if (rank.group != 1) return;
+        hasFloor = true;
+        highest = std::min(highest, rank.within);
+    }
+};
+
+// The order batches are drawn in: opaque shapes first; then the wide
+// surfaces and floors, which most of the shapes hide: those with no floor
+// (long walls) first, then by their highest floor, highest first (a road
+// drawn before the paving it lies on hides the paving's pixels from the
+// shader); see-through surfaces last. Batches that tie keep their order.
+std::vector<std::size_t> batchOrder(const std::vector<BatchFloors>& batches);
 
 }  // namespace cs

@@ -22,6 +22,9 @@ struct BatchKey {
     bool dissolve;  // may discard: drawn with the dissolve programs
     bool ground;    // flat planes: drawn after the shapes that hide most of them
     bool wide = false;  // spans far enough to be drawn after the smaller shapes, and fogged per pixel
+    // Every face flat (boxes and planes): lit alike at each of its corners,
+    // so a surface fogged per pixel need not interpolate its colour.
+    bool flat = false;
     bool operator==(const BatchKey&) const = default;
 };
 
@@ -35,6 +38,7 @@ struct Item {
     float round;   // radius of its round outline, for the level of detail
     bool castsShadow;
     bool live = false;  // shows a camera's texture
+    bool flatFaces = false;  // a box or a plane: each face has one normal
     const MeshData* mesh = nullptr;    // a model's piece, drawn instead of the shape
     const MeshData* coarse = nullptr;  // and its coarse copy
     float modelRound = 0.0f;           // radius of its whole model, for the level of detail

@@ -11,8 +11,12 @@ ScenePrograms::ScenePrograms(ShaderDialect dialect, bool software)
              Slot{OnDemandProgram(kSceneProgram, dialect, "scene, lit per vertex", "#define VERTEX_LIGHTING\n")},
              Slot{OnDemandProgram(kSceneProgram, dialect, "scene, lit per vertex, wide",
                                   "#define VERTEX_LIGHTING\n#define PIXEL_FOG\n")},
+             Slot{OnDemandProgram(kSceneProgram, dialect, "scene, lit per vertex, wide, flat",
+                                  "#define VERTEX_LIGHTING\n#define PIXEL_FOG\n#define FLAT_SHADE\n")},
              Slot{OnDemandProgram(kSceneProgram, dialect, "scene, lit per vertex, textured",
                                   "#define VERTEX_LIGHTING\n#define PIXEL_FOG\n#define TEXTURED\n")},
+             Slot{OnDemandProgram(kSceneProgram, dialect, "scene, lit per vertex, textured, flat",
+                                  "#define VERTEX_LIGHTING\n#define PIXEL_FOG\n#define TEXTURED\n#define FLAT_SHADE\n")},
              // Fogged per pixel, so that the glowing edge is fogged as on
              // the full profile.
              Slot{OnDemandProgram(kSceneProgram, dialect, "scene, lit per vertex, dissolve",
@@ -44,8 +48,9 @@ void ScenePrograms::setView(const View& v, const Lighting& lighting, const Mat4&
 ScenePrograms::Variant ScenePrograms::variantFor(const BatchKey& key) const {
     if (!software_) return key.dissolve ? Dissolve : Lit;
     if (key.dissolve) return key.texture ? VertexLitDissolveTextured : VertexLitDissolve;
-    if (key.texture) return VertexLitTextured;
-    return key.wide ? VertexLitWide : VertexLit;
+    if (key.texture) return key.flat ? VertexLitTexturedFlat : VertexLitTextured;
+    if (key.wide) return key.flat ? VertexLitWideFlat : VertexLitWide;
+    return VertexLit;
 }
 
 bool ScenePrograms::begin(const BatchKey& key) {

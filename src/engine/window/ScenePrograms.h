@@ -2,7 +2,8 @@
 // The programs surfaces are drawn with: lit per pixel with the shadow map on
 // the full profile, lit and fogged per vertex on the software one (with
 // variants that fog per pixel for wide and for textured surfaces, so that
-// the others skip that work and the lookup), and a dissolve variant of
+// the others skip that work and the lookup; of those, boxes and planes take
+// their colour flat from a face's corner), and a dissolve variant of
 // each profile's lighting for surfaces that may discard. Each is built the
 // first time a batch needs it, and is given the view's settings only when
 // it is used.
@@ -34,7 +35,9 @@ private:
         Dissolve,
         VertexLit,
         VertexLitWide,
+        VertexLitWideFlat,
         VertexLitTextured,
+        VertexLitTexturedFlat,
         VertexLitDissolve,
         VertexLitDissolveTextured,
         kVariantCount

@@ -122,6 +122,7 @@ void SceneRenderer::addSurface(const SurfaceProxy& surface) {
     // A flat plane is ground: it receives shadows but casts none.
     item.castsShadow = look.castShadow && shape != MeshShape::Plane && !item.key.transparent;
     item.live = texture.live;
+    item.flatFaces = shape == MeshShape::Box || shape == MeshShape::Plane;
     const Mat4& model = item.instance.model;
     const float x = glm::length(Vec3(model[0])), y = glm::length(Vec3(model[1])), z = glm::length(Vec3(model[2]));
     // Every unit shape lies within -0.5..0.5 on each axis.
@@ -199,6 +200,7 @@ void SceneRenderer::addBlob(const BlobProxy& proxy) {
     item.shape = MeshShape::Plane;
     item.key = {textures_.blobShadow().id, true, false, false};
     item.castsShadow = false;
+    item.flatFaces = true;
     item.centre = Vec3(item.instance.model[3]);
     item.bound = 0.5f * (size.x + size.z);
     item.round = 0.5f * std::max(size.x, size.z);

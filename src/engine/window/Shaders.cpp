@@ -70,7 +70,13 @@ uniform float uHemisphere;
 uniform vec4 uFog;           // colour, density
 // Colour and alpha in one: every corner of a piece carries the same alpha,
 // so it interpolates to itself, and one input fewer is set up per triangle.
+// A flat face fogged per pixel is lit alike at every corner: its colour is
+// taken from one corner instead of interpolated at each pixel.
+#ifdef FLAT_SHADE
+flat out vec4 vShade;
+#else
 out vec4 vShade;
+#endif
 #ifdef PIXEL_FOG
 out float vFog;
 #endif
@@ -139,7 +145,11 @@ void main() {
 
 const char* kSceneFragment = CS_TONE_CURVE R"(
 #ifdef VERTEX_LIGHTING
+#ifdef FLAT_SHADE
+flat in vec4 vShade;
+#else
 in vec4 vShade;
+#endif
 #ifdef PIXEL_FOG
 in float vFog;
 uniform vec4 uFog;
