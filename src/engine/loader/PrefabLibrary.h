@@ -58,10 +58,18 @@ public:
     // Whether a large file parsed whole (for a check) keeps its text, so
     // that outlineChecked() can turn it into its outline afterwards.
     void setKeepTextForOutline(bool keep) { keepTextForOutline_ = keep; }
-    // Files asked for between these are wanted by a check alone, unless
+    // Files asked for while one lives are wanted by a check alone, unless
     // something outside a check asks for them in the same load.
-    void enterCheck() { ++checking_; }
-    void leaveCheck() { --checking_; }
+    class CheckScope {
+    public:
+        explicit CheckScope(PrefabLibrary& library) : library_(library) { ++library_.checking_; }
+        ~CheckScope() { --library_.checking_; }
+        CheckScope(const CheckScope&) = delete;
+        CheckScope& operator=(const CheckScope&) = delete;
+
+    private:
+        PrefabLibrary& library_;
+    };
 
     // A large file parsed whole that is now kept in outline.
     struct Outlined {

@@ -244,11 +244,7 @@ void SceneBuilder::check(const SceneObject& o) {
     const std::size_t from = pending_.size();
     ++checking_;
     {
-        struct InCheck {
-            PrefabLibrary& library;
-            explicit InCheck(PrefabLibrary& l) : library(l) { library.enterCheck(); }
-            ~InCheck() { library.leaveCheck(); }
-        } inCheck{*context_->library};
+        const PrefabLibrary::CheckScope inCheck(*context_->library);
         for (const auto& entry : record.entries())
             buildChild(*copy, record.rawOf(entry), entry.file, record.path(), record.chain(), record.depth() + 1);
     }
