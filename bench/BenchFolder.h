@@ -19,6 +19,8 @@ struct BenchFolder {
         std::error_code ec;
         if (!path.empty()) std::filesystem::remove_all(path, ec);
     }
+    // A file in the folder; empty too when the folder is.
+    std::filesystem::path file(std::string_view name) const { return path.empty() ? path : path / name; }
     BenchFolder(const BenchFolder&) = delete;
     BenchFolder& operator=(const BenchFolder&) = delete;
 };

@@ -96,7 +96,7 @@ BENCHMARK(BM_FirstLoadRouteScene)->Unit(benchmark::kMillisecond);
 void firstLoadWithRecord(benchmark::State& state, const char* scene) {
     const BenchFolder folder("curbside-bench");
     if (folder.path.empty()) state.SkipWithError("no temporary folder");
-    const std::filesystem::path record = folder.path.empty() ? folder.path : folder.path / "load-checks.json";
+    const std::filesystem::path record = folder.file("load-checks.json");
     if (const std::string error = makeEngine(record)->loadSceneNow(scene); !error.empty())
         state.SkipWithError(error.c_str());
     firstLoad(state, scene, record);

@@ -98,7 +98,7 @@ std::unique_ptr<cs::Engine> gameEngine(std::filesystem::path checkRecordFile) {
 void reload(benchmark::State& state, const char* scene, bool laterStart) {
     const BenchFolder records("curbside-bench-reload");
     if (records.path.empty()) state.SkipWithError("no temporary folder");
-    const fs::path record = records.path.empty() ? records.path : records.path / "load-checks.json";
+    const fs::path record = records.file("load-checks.json");
     if (laterStart && !gameEngine(record)->loadSceneNow(scene).empty()) state.SkipWithError("the recording load failed");
     auto engine = gameEngine(record);
     if (const std::string error = engine->loadSceneNow(scene); !error.empty()) state.SkipWithError(error.c_str());
