@@ -202,9 +202,14 @@ std::optional<LoadedScene> SceneLoader::build(nlohmann::json data, const std::st
     // parsed whole for a check are outlined once it has passed.
     library_->setOutlineLarge(checkedBefore);
     library_->setKeepTextForOutline(deferHidden_ && !checkedBefore);
+    // Both last for this load alone: a hidden level made when first shown
+    // reads its files whole and keeps no text that no outlining would free.
     struct OutlineOnlyInThisLoad {
         PrefabLibrary& library;
-        ~OutlineOnlyInThisLoad() { library.setOutlineLarge(false); }
+        ~OutlineOnlyInThisLoad() {
+            library.setOutlineLarge(false);
+            library.setKeepTextForOutline(false);
+        }
     } outlineEnds{*library_};
     try {
         bool checkSetShared = false;
