@@ -4,12 +4,9 @@
 
 #include <algorithm>
 #include <charconv>
-#include <chrono>
 #include <cstdint>
-#include <cstdio>
-#include <limits>
 #include <fstream>
-#include <iterator>
+#include <limits>
 #include <system_error>
 #include <utility>
 #include <vector>

@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "engine/window/ChangedArea.h"
-#include "engine/window/ProgramBinaryCache.h"
 #include "engine/window/Shaders.h"
 #include "engine/window/WindowSystem.h"
 #include "platform/Math.h"
 
 namespace cs {
 
+class ProgramBinaryCache;
 class RenderWorld;
 class SceneRenderer;
 class TextCache;

@@ -1,8 +1,8 @@
 #pragma once
-#include <filesystem>
 // The desktop window: an SDL2 window with an OpenGL ES 3.0 (or desktop GL
 // 3.3 core) context, its events and input, and the frame's drawing. It
 // registers itself as the engine's window backend.
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
