@@ -51,15 +51,16 @@ SkyCover::SkyCover(const std::vector<Item>& items, const View& view, int width, 
         // A mirrored shape's faces wind the other way, and the back faces
         // are culled: no telling which side is drawn.
         if (!(turn > 1e-12f) || !std::isfinite(turn)) continue;
+        const Mat4 toLocal = glm::inverse(model);
         // A plane is drawn from above only; a box shows the face on the
         // side of the eye.
         if (candidates[i]->shape == MeshShape::Plane) {
-            add(model, 0.0f, 1.0f, rays);
+            add(toLocal, 0.0f, 1.0f, rays);
             continue;
         }
-        const float eyeHeight = (glm::inverse(model) * Vec4(rays.near0, 1.0f)).y;
-        if (eyeHeight > 0.5f) add(model, 0.5f, 1.0f, rays);
-        else if (eyeHeight < -0.5f) add(model, -0.5f, -1.0f, rays);
+        const float eyeHeight = (toLocal * Vec4(rays.near0, 1.0f)).y;
+        if (eyeHeight > 0.5f) add(toLocal, 0.5f, 1.0f, rays);
+        else if (eyeHeight < -0.5f) add(toLocal, -0.5f, -1.0f, rays);
     }
 }
 
@@ -69,8 +70,7 @@ SkyCover::Rays::Rays(const Mat4& inverseViewProj)
       nearY(unproject(inverseViewProj, 0.0f, 1.0f, -1.0f) - near0),
       farX(unproject(inverseViewProj, 1.0f, 0.0f, 1.0f) - far0), farY(unproject(inverseViewProj, 0.0f, 1.0f, 1.0f) - far0) {}
 
-void SkyCover::add(const Mat4& model, float level, float outward, const Rays& rays) {
-    const Mat4 toLocal = glm::inverse(model);
+void SkyCover::add(const Mat4& toLocal, float level, float outward, const Rays& rays) {
     const glm::mat3 turn(toLocal);
     Face face;
     face.near = Vec3(toLocal * Vec4(rays.near0, 1.0f));

@@ -50,7 +50,8 @@ private:
         explicit Rays(const Mat4& inverseViewProj);
         Vec3 near0, far0, nearX, nearY, farX, farY;
     };
-    void add(const Mat4& model, float level, float outward, const Rays& rays);
+    // toLocal: the inverse of the shape's model matrix.
+    void add(const Mat4& toLocal, float level, float outward, const Rays& rays);
 
     std::vector<Face> faces_;
     Vec2 margin_{0.0f};  // clip-space size of the margin along x and y
