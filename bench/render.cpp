@@ -37,6 +37,7 @@
 #include "platform/SceneObject.h"
 #include "engine/window/WindowSystem.h"
 #include "game/RegisterGame.h"
+#include "game/core/SavedKeys.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
@@ -155,8 +156,8 @@ void printFrames(const std::string& what, const FrameTimes& frames, const std::s
 bool benchLevel(bool profile, int level, int frameCount) {
     auto engine = windowedEngine(CURBSIDE_ASSET_DIR);
     if (!engine) return false;
-    engine->prefs().setInt("CurrentLevel", level);
-    engine->prefs().setInt("vehicle", 0);
+    engine->prefs().setInt(saved::kCurrentLevel, level);
+    engine->prefs().setInt(saved::kVehicle, 0);
     const auto loadStart = Clock::now();
     if (const std::string error = engine->loadSceneNow("GamePlay"); !error.empty()) {
         std::fprintf(stderr, "bench_render: %s\n", error.c_str());
