@@ -124,8 +124,6 @@ std::filesystem::path ProgramBinaryCache::fileNamed(const std::string& digest) c
     return folder_ / (digest.substr(0, 24) + ".bin");
 }
 
-std::filesystem::path ProgramBinaryCache::fileFor(const std::string& source) const { return fileNamed(digestOf(source)); }
-
 std::optional<KeptBinary> ProgramBinaryCache::readFile(const std::filesystem::path& file,
                                                        const std::string& digest) const {
     std::error_code ec;

@@ -51,9 +51,6 @@ public:
     // Keeps a linked program built from source.
     void save(const std::string& source, const gl::Program& program);
 
-    // The file a program of this source is kept in.
-    std::filesystem::path fileFor(const std::string& source) const;
-
 private:
     // The digest a kept file is named for and holds in its header.
     std::string digestOf(const std::string& source) const;
