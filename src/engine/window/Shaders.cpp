@@ -1,9 +1,9 @@
 #include "engine/window/Shaders.h"
 
-#include "engine/window/ProgramBinaryCache.h"
-
 #include <algorithm>
 #include <vector>
+
+#include "engine/window/ProgramBinaryCache.h"
 
 namespace cs {
 
