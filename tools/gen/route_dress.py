@@ -5,7 +5,7 @@ import math
 
 from .kit import comp, r3
 from .route_build import GRASS, INDUSTRY, TOWN, YARD, left_of, piece
-from .scenery import FOOTPRINT, PIECES
+from .scenery import FOOTPRINT, PIECES, unlike
 
 MARGIN = 4.2          # from the road's edge to the nearest wall
 
@@ -85,8 +85,7 @@ def line_the_road(lv, style):
                 off = side * (w / 2 + MARGIN + deep / 2)
                 c = (a[0] + u[0] * mid + lx * off, a[1] + u[1] * mid + lz * off)
                 if mid + wide / 2 < length and clear_of_roads(lv, footprint(c, yaw, wide, deep), w / 2 + MARGIN - 0.3):
-                    # Never the colour of the building before: two alike read as one long block.
-                    before = lv.rng.choice([k for k in (TOWN if style == "town" else INDUSTRY) if k != before])
+                    before = unlike(lv.rng, TOWN if style == "town" else INDUSTRY, before)
                     lv.add(building(lv, c, yaw, side, kit, before))
                     if style == "town" and lv.rng.random() < 0.6:
                         tree(lv, (a[0] + u[0] * (t + wide + 1.2) + lx * side * (w / 2 + 2.2),
