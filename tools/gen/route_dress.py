@@ -5,7 +5,7 @@ import math
 
 from .kit import comp, r3
 from .route_build import GRASS, INDUSTRY, TOWN, YARD, left_of, piece
-from .scenery import PIECES
+from .scenery import FOOTPRINT, PIECES, unlike
 
 MARGIN = 4.2          # from the road's edge to the nearest wall
 
@@ -42,11 +42,10 @@ def footprint(c, yaw, wide, deep):
 
 
 # The kit's buildings (tools/models/scenery.py) that line a route: each one's
-# model, its footprint (along the road, across it) and height, for its
-# collider. Their walls take the colours of the style's family.
-TOWN_KIT = [("townhouses", (10, 9), 9.9), ("shop", (12, 8), 7.0), ("townhouses", (10, 9), 9.9),
-            ("flats", (14, 10), 15.7)]
-INDUSTRY_KIT = [("warehouse", (18, 24), 8.0)]
+# model and height, for its collider (its footprint, along the road and
+# across it, is the kit's). Their walls take the colours of the style's family.
+TOWN_KIT = [("townhouses", 9.9), ("shop", 7.0), ("townhouses", 9.9), ("flats", 15.7)]
+INDUSTRY_KIT = [("warehouse", 8.0)]
 
 
 def kit_choice(lv, style):
@@ -56,7 +55,8 @@ def kit_choice(lv, style):
 def building(lv, c, yaw, side, kit, colour):
     """A kit building beside the road, its front turned to the road, solid
     to the car."""
-    name, (wide, deep), height = kit
+    name, height = kit
+    wide, deep = FOOTPRINT[name]
     style = "town" if kit in TOWN_KIT else "industrial"
     return {"name": lv.uid("House" if style == "town" else "Shed"), "position": r3([c[0], 0, c[1]]),
             "rotation": r3([0, yaw - 90.0 * side, 0]),
@@ -80,13 +80,12 @@ def line_the_road(lv, style):
             before = None
             while t < length - 4:
                 kit = kit_choice(lv, style)
-                wide, deep = kit[1]
+                wide, deep = FOOTPRINT[kit[0]]
                 mid = t + wide / 2
                 off = side * (w / 2 + MARGIN + deep / 2)
                 c = (a[0] + u[0] * mid + lx * off, a[1] + u[1] * mid + lz * off)
                 if mid + wide / 2 < length and clear_of_roads(lv, footprint(c, yaw, wide, deep), w / 2 + MARGIN - 0.3):
-                    # Never the colour of the building before: two alike read as one long block.
-                    before = lv.rng.choice([k for k in (TOWN if style == "town" else INDUSTRY) if k != before])
+                    before = unlike(lv.rng, TOWN if style == "town" else INDUSTRY, before)
                     lv.add(building(lv, c, yaw, side, kit, before))
                     if style == "town" and lv.rng.random() < 0.6:
                         tree(lv, (a[0] + u[0] * (t + wide + 1.2) + lx * side * (w / 2 + 2.2),

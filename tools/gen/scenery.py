@@ -36,6 +36,13 @@ WALLS = {
 }
 DECK_BANDS = [[0.95, 0.80, 0.10, 1], [0.20, 0.50, 0.85, 1], [0.25, 0.65, 0.35, 1]]
 
+
+def unlike(rng, colours, before):
+    """A colour of the family other than the one before: two buildings
+    alike side by side read as one long block."""
+    return rng.choice([c for c in colours if c != before])
+
+
 # The tileable ground textures (assets/textures/, made by
 # tools/textures/make_textures.py) as scene materials: a surface names one
 # and keeps its own colour, which tints the texture. The tile is the metres
@@ -141,7 +148,7 @@ class Setting:
         self.kids.append(o)
 
     def wall_colour(self, before):
-        return self.rng.choice([c for c in self.walls if c != before])
+        return unlike(self.rng, self.walls, before)
 
     def sides(self, out):
         """The four sides of the roads' outline pushed out by out: start,

@@ -138,7 +138,6 @@ def building(name, width, depth, bays, share, rows, mats, plant=None, extra=None
     body, height = facade.block(name, width, depth, rows, bays, share, mats, fins)
     added = extra(height, mats) if extra else []
     bk.join(name, [body] + roof_edge(width, depth, height, mats["Trim"], plant) + added)
-    return height
 
 
 def flats():
