@@ -3,7 +3,6 @@
 // in front of a flat light wall, both unlit, so that every pixel is one of
 // two colours unless something blended it.
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +16,7 @@
 #include "render/Picture.h"
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"
+#include "support/VirtualDisplay.h"
 
 namespace {
 
@@ -55,7 +55,9 @@ bool near(Rgb c, Rgb want) { return std::abs(c.r - want.r) <= 3 && std::abs(c.g 
 bool between(Rgb c) { return !near(c, kWall) && !near(c, kSquare); }
 
 TEST(EdgeSmoothingTest, AHardEdgeGetsInBetweenShadesAndFlatAreasStayAsDrawn) {
-    if (access("/usr/bin/xvfb-run", X_OK) != 0) GTEST_SKIP() << "xvfb-run is not installed: no display to draw on";
+    if (!cs::test::VirtualDisplay::available()) GTEST_SKIP() << "Xvfb is not installed: no display to draw on";
+    const cs::test::VirtualDisplay display;
+    ASSERT_TRUE(display.ready()) << display.error();
     cs::test::TempDir temp;
     const fs::path dir = temp.path();
     fs::create_directories(dir / "scenes");
@@ -65,9 +67,9 @@ TEST(EdgeSmoothingTest, AHardEdgeGetsInBetweenShadesAndFlatAreasStayAsDrawn) {
     };
     const std::vector<Run> runs = {{"CURBSIDE_EDGE_SMOOTHING=0", "sharp.png"}, {"CURBSIDE_EDGE_SMOOTHING=1", "smoothed.png"}};
     for (const Run& run : runs) {
-        cs::test::ChildProcess game({"/usr/bin/env", "LIBGL_ALWAYS_SOFTWARE=1", run.setting, "xvfb-run", "-a", "-s",
-                                     "-screen 0 1280x720x24", CURBSIDE_BINARY, "--automate", "--prefs",
-                                     (dir / "prefs.db").string(), "--assets", dir.string(), "--scene", "TurnedSquare"});
+        cs::test::ChildProcess game(display.command({run.setting}, {CURBSIDE_BINARY, "--automate", "--prefs",
+                                                                    (dir / "prefs.db").string(), "--assets",
+                                                                    dir.string(), "--scene", "TurnedSquare"}));
         ASSERT_TRUE(game.running());
         ASSERT_EQ(game.command({{"cmd", "frames"}, {"n", 5}})["ok"], true);
         ASSERT_EQ(game.command({{"cmd", "screenshot"}, {"path", (dir / run.file).string()}})["ok"], true);

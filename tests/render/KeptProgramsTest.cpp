@@ -3,7 +3,6 @@
 // built from source again and kept anew, with the same picture. Programs
 // built after the driver was told to free its compiler draw the same too.
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -19,6 +18,7 @@
 #include "support/ChildProcess.h"
 #include "support/StillRenderScene.h"
 #include "support/TempDir.h"
+#include "support/VirtualDisplay.h"
 
 namespace {
 
@@ -28,7 +28,9 @@ using nlohmann::json;
 class KeptPrograms : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (access("/usr/bin/xvfb-run", X_OK) != 0) GTEST_SKIP() << "xvfb-run is not installed: no display to draw on";
+        if (!cs::test::VirtualDisplay::available()) GTEST_SKIP() << "Xvfb is not installed: no display to draw on";
+        display_ = std::make_unique<cs::test::VirtualDisplay>();
+        ASSERT_TRUE(display_->ready()) << display_->error();
         dir_ = temp_.path();
         fs::create_directories(dir_ / "scenes");
         json scene = cs::test::stillRenderScene();
@@ -42,10 +44,9 @@ protected:
     std::string run(const std::string& picture, const std::string& prefsFolder = ".",
                     const std::string& firstScene = "Still") {
         fs::create_directories(dir_ / prefsFolder);
-        cs::test::ChildProcess game({"/usr/bin/env", "LIBGL_ALWAYS_SOFTWARE=1", "xvfb-run", "-a", "-s",
-                                     "-screen 0 1280x720x24", CURBSIDE_BINARY, "--automate", "--prefs",
-                                     (dir_ / prefsFolder / "prefs.db").string(), "--assets", dir_.string(), "--scene",
-                                     firstScene});
+        cs::test::ChildProcess game(display_->command(
+            {}, {CURBSIDE_BINARY, "--automate", "--prefs", (dir_ / prefsFolder / "prefs.db").string(), "--assets",
+                 dir_.string(), "--scene", firstScene}));
         EXPECT_TRUE(game.running());
         if (firstScene != "Still") {
             EXPECT_EQ(game.command({{"cmd", "frames"}, {"n", 3}})["ok"], true);
@@ -72,6 +73,7 @@ protected:
     }
     cs::test::TempDir temp_;
     fs::path dir_;
+    std::unique_ptr<cs::test::VirtualDisplay> display_;
 };
 
 TEST_F(KeptPrograms, DrawTheSamePictureAndAreBuiltAgainWhenDamaged) {

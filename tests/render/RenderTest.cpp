@@ -2,7 +2,6 @@
 // software renderer); its screenshots are checked by pixel: the sky and its
 // turning, an object of known colour, a label's text and a corner banner.
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -16,6 +15,7 @@
 #include "render/Picture.h"
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"
+#include "support/VirtualDisplay.h"
 
 namespace {
 
@@ -35,12 +35,13 @@ double meanDifference(const Picture& a, const Picture& b, int x0, int y0, int x1
     return total / ((x1 - x0) * (y1 - y0) * 3.0);
 }
 
-bool haveXvfb() { return access("/usr/bin/xvfb-run", X_OK) == 0; }
-
 class RenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (apt-get install xvfb xauth): no display to draw on";
+        if (!cs::test::VirtualDisplay::available())
+            GTEST_SKIP() << "Xvfb is not installed (apt-get install xvfb): no display to draw on";
+        display_ = std::make_unique<cs::test::VirtualDisplay>();
+        ASSERT_TRUE(display_->ready()) << display_->error();
         dir_ = temp_.path();
         fs::create_directories(dir_ / "scenes");
         std::ifstream in(fs::path(CURBSIDE_TEST_DATA) / "render" / "scenes" / "RenderTest.json");
@@ -71,13 +72,13 @@ protected:
     }
     std::unique_ptr<cs::test::ChildProcess> startGame(const std::string& scene = "RenderTest",
                                                       const std::string& setting = "CURBSIDE_EDGE_SMOOTHING=0") {
-        return std::make_unique<cs::test::ChildProcess>(std::vector<std::string>{
-            "/usr/bin/env", "LIBGL_ALWAYS_SOFTWARE=1", setting, "xvfb-run", "-a", "-s", "-screen 0 1280x720x24",
-            CURBSIDE_BINARY, "--automate", "--prefs", (dir_ / "prefs.db").string(), "--assets", dir_.string(), "--scene",
-            scene});
+        return std::make_unique<cs::test::ChildProcess>(
+            display_->command({setting}, {CURBSIDE_BINARY, "--automate", "--prefs", (dir_ / "prefs.db").string(),
+                                          "--assets", dir_.string(), "--scene", scene}));
     }
     cs::test::TempDir temp_;
     fs::path dir_;
+    std::unique_ptr<cs::test::VirtualDisplay> display_;
 };
 
 TEST_F(RenderTest, SceneSkyLabelAndBannerAreDrawn) {
@@ -282,6 +283,17 @@ TEST_F(RenderTest, ScreenshotRefusesABadPathAndHeadlessRunsHaveNone) {
     EXPECT_NE(answer.value("error", "").find("headless"), std::string::npos) << answer.dump();
     headless.command({{"cmd", "quit"}});
     headless.wait();
+}
+
+// With no display to reach, SDL would fall back to drawing where nobody
+// sees it; a windowed run says it has no window and ends instead.
+TEST_F(RenderTest, AWindowedRunWithNoDisplayEndsInsteadOfDrawingUnseen) {
+    cs::test::ChildProcess game({"/usr/bin/env", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER", "DISPLAY=",
+                                 "LIBGL_ALWAYS_SOFTWARE=1", CURBSIDE_BINARY, "--automate", "--prefs",
+                                 (dir_ / "prefs.db").string(), "--assets", dir_.string(), "--scene", "RenderTest"});
+    ASSERT_TRUE(game.running());
+    EXPECT_EQ(game.request(R"({"cmd":"frames","n":1})"), "");
+    EXPECT_EQ(game.wait(), 1);
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 // drawn again. What it shows must still follow every change: read here from
 // the display's own memory (Xvfb's frame buffer file), not from a screenshot,
 // which always draws its frame in full.
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -23,6 +22,7 @@
 #include "support/ChildProcess.h"
 #include "support/StillRenderScene.h"
 #include "support/TempDir.h"
+#include "support/VirtualDisplay.h"
 
 namespace {
 
@@ -78,7 +78,7 @@ bool green(Rgb c) { return c.g > c.r + 50 && c.g > c.b + 30; }
 class RestingWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (access("/usr/bin/xvfb-run", X_OK) != 0) GTEST_SKIP() << "xvfb-run is not installed: no display to draw on";
+        if (!cs::test::VirtualDisplay::available()) GTEST_SKIP() << "Xvfb is not installed: no display to draw on";
         fs::create_directories(temp_.path() / "scenes");
         json scene = cs::test::stillRenderScene();
         // A cyan square over where the red box goes when it is moved to
@@ -99,20 +99,13 @@ protected:
         // removes its screen file, which must not be the next one's.
         display_ = temp_.path() / ("display-" + scene);
         fs::create_directories(display_);
-        std::vector<std::string> argv{"/usr/bin/env",
-                                      "LIBGL_ALWAYS_SOFTWARE=1",
-                                      "xvfb-run",
-                                      "-a",
-                                      "-s",
-                                      "-screen 0 1280x720x24 -fbdir " + display_.string(),
-                                      CURBSIDE_BINARY,
-                                      "--automate",
-                                      "--prefs",
-                                      (temp_.path() / "prefs.db").string(),
-                                      "--scene",
-                                      scene};
-        if (testAssets) argv.insert(argv.end(), {"--assets", temp_.path().string()});
-        game_ = std::make_unique<cs::test::ChildProcess>(argv);
+        game_.reset();
+        server_ = std::make_unique<cs::test::VirtualDisplay>(std::vector<std::string>{"-fbdir", display_.string()});
+        ASSERT_TRUE(server_->ready()) << server_->error();
+        std::vector<std::string> program{
+            CURBSIDE_BINARY, "--automate", "--prefs", (temp_.path() / "prefs.db").string(), "--scene", scene};
+        if (testAssets) program.insert(program.end(), {"--assets", temp_.path().string()});
+        game_ = std::make_unique<cs::test::ChildProcess>(server_->command({}, program));
     }
     void TearDown() override {
         if (!game_) return;
@@ -133,6 +126,8 @@ protected:
 
     cs::test::TempDir temp_;
     fs::path display_;
+    // Declared before the game, so that the game ends first.
+    std::unique_ptr<cs::test::VirtualDisplay> server_;
     std::unique_ptr<cs::test::ChildProcess> game_;
 };
 

@@ -52,11 +52,29 @@ const GlContextChoice kContexts[] = {
     {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, ShaderDialect::Es300, "OpenGL ES 3.0"},
     {SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, ShaderDialect::Core330, "OpenGL 3.3 core"},
 };
+
+// SDL's stand-ins for a display draw where nobody sees it. When no real
+// display can be reached SDL falls back to one of them by itself; a windowed
+// run then says there is no display instead of running on unseen. Asked for
+// by name (SDL_VIDEODRIVER), they are used.
+bool unseenStandIn(const char* driver) {
+    if (!driver) return false;
+    const std::string name(driver);
+    if (name != "offscreen" && name != "dummy" && name != "evdev") return false;
+    const char* asked = getenv("SDL_VIDEODRIVER");
+    return !asked || name != asked;
+}
+
 }  // namespace
 
 VideoSubsystem::VideoSubsystem() {
     tuneSoftwareRasteriser();
     ok_ = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) == 0;
+    if (ok_ && unseenStandIn(SDL_GetCurrentVideoDriver())) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
+        SDL_SetError("no display could be reached (DISPLAY or WAYLAND_DISPLAY)");
+        ok_ = false;
+    }
 }
 
 VideoSubsystem::~VideoSubsystem() {
