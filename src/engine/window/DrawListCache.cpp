@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "engine/window/DrawOrder.h"
 #include "engine/window/Frustum.h"
@@ -44,8 +45,9 @@ int detailFor(const Item& item, const View& v) {
 
 }  // namespace
 
-DrawListCache::DrawListCache()
-    : vao_(gl::VertexArray::create()), vertexBuffer_(gl::Buffer::create()), indexBuffer_(gl::Buffer::create()) {
+DrawListCache::DrawListCache(bool cutFloors)
+    : floorCut_(cutFloors ? std::make_unique<FloorCut>() : nullptr),
+      vao_(gl::VertexArray::create()), vertexBuffer_(gl::Buffer::create()), indexBuffer_(gl::Buffer::create()) {
     gl::api.BindVertexArray(vao_.id());
     gl::api.BindBuffer(GL_ARRAY_BUFFER, vertexBuffer_.id());
     gl::api.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_.id());
@@ -58,8 +60,9 @@ void DrawListCache::pick(const std::vector<Item>& items, const View& v, bool sha
     instances_.clear();
     pending_.clear();
     showsLive_ = false;
+    lastBatch_ = 0;
+    partsUsed_ = 0;
     const auto planes = frustumPlanes(v.projection * v.view);
-    std::size_t last = 0;
     for (std::size_t i = 0; i < items.size(); ++i) {
         const Item& item = items[i];
         if (shadowCasters && !item.castsShadow) continue;
@@ -73,16 +76,52 @@ void DrawListCache::pick(const std::vector<Item>& items, const View& v, bool sha
         // textured planes) share the ground's program, so none is built for
         // them alone in the middle of a drive.
         key.flat = item.flatFaces && !key.dissolve && (key.wide || key.texture != 0);
-        if (last >= pending_.size() || !(pending_[last].key == key)) {
-            last = 0;
-            while (last < pending_.size() && !(pending_[last].key == key)) ++last;
-            if (last == pending_.size()) pending_.push_back({key, 0, 0});
-        }
-        picks_.push_back({piece, static_cast<std::uint32_t>(i), static_cast<std::uint16_t>(last),
-                          static_cast<std::uint8_t>(item.shape), static_cast<std::uint8_t>(detailFor(item, v))});
-        instances_.push_back(item.instance);
-        showsLive_ = showsLive_ || item.live;
+        const auto index = static_cast<std::uint32_t>(i);
+        if (floorCut_ && !shadowCasters && key.wide && FloorCut::cuts(item, v)) addCut(index, item, key, v);
+        else addPick(index, item, piece, key, detailFor(item, v));
     }
+}
+
+void DrawListCache::addPick(std::uint32_t item, const Item& shown, const MeshData* mesh, const BatchKey& key,
+                            int detail) {
+    if (lastBatch_ >= pending_.size() || !(pending_[lastBatch_].key == key)) {
+        lastBatch_ = 0;
+        while (lastBatch_ < pending_.size() && !(pending_[lastBatch_].key == key)) ++lastBatch_;
+        if (lastBatch_ == pending_.size()) pending_.push_back({key, 0, 0});
+    }
+    picks_.push_back({mesh, item, static_cast<std::uint16_t>(lastBatch_), static_cast<std::uint8_t>(shown.shape),
+                      static_cast<std::uint8_t>(detail)});
+    instances_.push_back(shown.instance);
+    showsLive_ = showsLive_ || shown.live;
+}
+
+void DrawListCache::addCut(std::uint32_t item, const Item& floor, const BatchKey& key, const View& v) {
+    // The sides are seldom seen and stay fogged per pixel.
+    if (floor.shape == MeshShape::Box) addPick(item, floor, &floorCut_->sides(), key, 0);
+    if (parts_.size() < partsUsed_ + 2) parts_.resize(partsUsed_ + 2);
+    MeshData& nearPart = parts_[partsUsed_];
+    MeshData& farPart = parts_[partsUsed_ + 1];
+    partsUsed_ += 2;
+    const auto samePlace = [](const MeshData& a, const MeshData& b) {
+        return a.vertices.size() == b.vertices.size() &&
+               std::equal(a.vertices.begin(), a.vertices.end(), b.vertices.begin(),
+                          [](const Vertex& p, const Vertex& q) { return p.position == q.position; });
+    };
+    bool reshaped = false;
+    MeshData nearMade, farMade;
+    FloorCut::cut(floor, v, nearMade, farMade);
+    for (auto [part, made] : {std::pair{&nearPart, &nearMade}, std::pair{&farPart, &farMade}}) {
+        if (samePlace(*part, *made)) continue;
+        part->vertices.swap(made->vertices);
+        part->indices.swap(made->indices);
+        reshaped = true;
+    }
+    BatchKey nearKey = key;
+    nearKey.fogFree = true;
+    addPick(item, floor, &nearPart, nearKey, 0);
+    picks_.back().reshaped = reshaped;
+    addPick(item, floor, &farPart, key, 0);
+    picks_.back().reshaped = reshaped;
 }
 
 bool DrawListCache::sameLayout() const {
@@ -106,7 +145,7 @@ bool DrawListCache::replaceMoved(const MeshSet& meshes) {
     gl::api.BindBuffer(GL_ARRAY_BUFFER, vertexBuffer_.id());
     bool moved = false;
     for (std::size_t i = 0; i < picks_.size(); ++i) {
-        if (std::memcmp(&instances_[i], &drawnInstances_[i], sizeof(Instance)) == 0) continue;
+        if (!picks_[i].reshaped && std::memcmp(&instances_[i], &drawnInstances_[i], sizeof(Instance)) == 0) continue;
         stage(instances_[i], meshOf(picks_[i], meshes), firstVertex_[i]);
         moved = true;
     }

@@ -6,11 +6,14 @@
 // the view shows stays the same; when only the order changes (the camera
 // moved), only the indices are written again.
 #include <array>
+#include <deque>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/window/DrawOrder.h"
+#include "engine/window/FloorCut.h"
 #include "engine/window/GlObjects.h"
 #include "engine/window/MeshData.h"
 #include "engine/window/RenderItems.h"
@@ -22,7 +25,9 @@ using MeshSet = std::array<std::array<MeshData, kMeshDetailCount>, kMeshShapeCou
 
 class DrawListCache {
 public:
-    DrawListCache();
+    // With cutFloors, wide floors are drawn in two parts, the near one
+    // without fog (FloorCut.h).
+    explicit DrawListCache(bool cutFloors = false);
 
     // Gathers what the view shows; true when it differs from what the list
     // held before. With shadowCasters, only the items that cast a shadow.
@@ -50,6 +55,7 @@ private:
         std::uint16_t batch;
         std::uint8_t shape;
         std::uint8_t detail;
+        bool reshaped = false;  // a floor's part whose corners moved since the last frame
     };
     struct Batch {
         BatchKey key;
@@ -57,6 +63,10 @@ private:
         std::size_t indexCount = 0;
     };
     void pick(const std::vector<Item>& items, const View& view, bool shadowCasters);
+    // Adds one pick of an item's to the batch of its key.
+    void addPick(std::uint32_t item, const Item& shown, const MeshData* mesh, const BatchKey& key, int detail);
+    // Adds a floor's near and far parts, and a box's other faces.
+    void addCut(std::uint32_t item, const Item& floor, const BatchKey& key, const View& view);
     bool sameLayout() const;
     bool replaceMoved(const MeshSet& meshes);
     // Puts each batch's pieces in drawing order for the view; true when the
@@ -93,8 +103,14 @@ private:
     std::vector<std::size_t> batchStart_;  // first index of each of this layout's batches
     std::vector<Ranked> ranked_;
     std::vector<std::uint32_t> order_, drawnOrder_;  // picks in drawing order
+    std::unique_ptr<FloorCut> floorCut_;  // null when floors are drawn whole
+    // The floors' parts, two a floor in the order the floors are picked;
+    // each keeps its place, which the picks point at, from frame to frame.
+    std::deque<MeshData> parts_;
+    std::size_t partsUsed_ = 0;
     gl::VertexArray vao_;
     gl::Buffer vertexBuffer_, indexBuffer_;
+    std::size_t lastBatch_ = 0;  // of the last pick, most often the next one's
     bool valid_ = false;
     bool showsLive_ = false;
 };

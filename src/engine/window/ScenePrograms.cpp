@@ -17,6 +17,8 @@ ScenePrograms::ScenePrograms(ShaderDialect dialect, bool software)
                                   "#define VERTEX_LIGHTING\n#define PIXEL_FOG\n#define TEXTURED\n")},
              Slot{OnDemandProgram(kSceneProgram, dialect, "scene, lit per vertex, textured, flat",
                                   "#define VERTEX_LIGHTING\n#define PIXEL_FOG\n#define TEXTURED\n#define FLAT_SHADE\n")},
+             Slot{OnDemandProgram(kSceneProgram, dialect, "scene, lit per vertex, textured, flat, no fog",
+                                  "#define VERTEX_LIGHTING\n#define TEXTURED\n#define FLAT_SHADE\n")},
              // Fogged per pixel, so that the glowing edge is fogged as on
              // the full profile.
              Slot{OnDemandProgram(kSceneProgram, dialect, "scene, lit per vertex, dissolve",
@@ -48,9 +50,19 @@ void ScenePrograms::setView(const View& v, const Lighting& lighting, const Mat4&
 ScenePrograms::Variant ScenePrograms::variantFor(const BatchKey& key) const {
     if (!software_) return key.dissolve ? Dissolve : Lit;
     if (key.dissolve) return key.texture ? VertexLitDissolveTextured : VertexLitDissolve;
+    if (key.texture && key.fogFree) return VertexLitTexturedNear;
     if (key.texture) return key.flat ? VertexLitTexturedFlat : VertexLitTextured;
     if (key.wide) return key.flat ? VertexLitWideFlat : VertexLitWide;
     return VertexLit;
+}
+
+void ScenePrograms::build(const BatchKey& key) {
+    slots_[variantFor(key)].program.get();
+    if (!software_ || !key.texture || !key.wide || key.transparent || key.dissolve) return;
+    BatchKey other = key;
+    other.fogFree = !key.fogFree;
+    other.flat = true;
+    slots_[variantFor(other)].program.get();
 }
 
 bool ScenePrograms::begin(const BatchKey& key) {

@@ -3,7 +3,8 @@
 // the full profile, lit and fogged per vertex on the software one (with
 // variants that fog per pixel for wide and for textured surfaces, so that
 // the others skip that work and the lookup; of those, boxes and planes take
-// their colour flat from a face's corner), and a dissolve variant of
+// their colour flat from a face's corner, and the textured floors' tiles
+// that lie nearer than the fog have one without it), and a dissolve variant of
 // each profile's lighting for surfaces that may discard. Each is built the
 // first time a batch needs it, and is given the view's settings only when
 // it is used.
@@ -24,8 +25,10 @@ public:
     // Uses the program for a batch and binds its texture; false when that
     // program cannot be built and the batch is to be skipped.
     bool begin(const BatchKey& key);
-    // Builds the program for a batch now if it is not built yet.
-    void build(const BatchKey& key) { slots_[variantFor(key)].program.get(); }
+    // Builds the program for a batch now if it is not built yet. A textured
+    // floor's fogged and fog-free programs are built together: its tiles
+    // pass from one to the other as the camera moves.
+    void build(const BatchKey& key);
     // How many programs have been built so far.
     int builtCount() const;
 
@@ -38,6 +41,7 @@ private:
         VertexLitWideFlat,
         VertexLitTextured,
         VertexLitTexturedFlat,
+        VertexLitTexturedNear,
         VertexLitDissolve,
         VertexLitDissolveTextured,
         kVariantCount

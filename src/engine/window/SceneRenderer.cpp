@@ -72,8 +72,8 @@ SceneRenderer::SceneRenderer(ShaderDialect dialect, WindowBuffer window, Texture
     for (int i = 0; i < kMeshShapeCount; ++i)
         for (int d = 0; d < kMeshDetailCount; ++d)
             meshes_[static_cast<std::size_t>(i)][static_cast<std::size_t>(d)] = buildMesh(static_cast<MeshShape>(i), d);
-    screenList_ = std::make_unique<DrawListCache>();
-    targetList_ = std::make_unique<DrawListCache>();
+    screenList_ = std::make_unique<DrawListCache>(software_);
+    targetList_ = std::make_unique<DrawListCache>(software_);
     if (const auto forced = settings::renderScale.given()) setResolutionScale(*forced);
     else if (software_) target_->adapt(1.0f, kLowestSoftwareScale, kSoftwareDrawBudget);
 }

@@ -46,6 +46,9 @@ const char* header(ShaderDialect d) {
 
 // Light past this level is eased toward white instead of clipped: a white
 // car in full sun keeps the difference between its lit faces.
+#define CS_QUOTED(x) #x
+#define CS_FOG_START_TEXT(x) "const float kFogStart = " CS_QUOTED(x) ";\n"
+
 #define CS_TONE_CURVE                                                           \
     "vec3 eased(vec3 c) {\n"                                                    \
     "    const float knee = 0.8;\n"                                            \
@@ -53,7 +56,7 @@ const char* header(ShaderDialect d) {
     "    return min(c, knee) + (1.0 - knee) * (1.0 - exp(-over / (1.0 - knee)));\n" \
     "}\n"
 
-const char* kSceneVertex = CS_SCENE_INPUTS CS_TONE_CURVE R"(
+const char* kSceneVertex = CS_SCENE_INPUTS CS_TONE_CURVE CS_FOG_START_TEXT(CS_FOG_START) R"(
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 #ifdef VERTEX_LIGHTING
@@ -100,7 +103,7 @@ void main() {
         color = eased(color * (ambient + uLightColor * diffuse));
     }
     gl_Position = uViewProj * vec4(aPosition, 1.0);
-    float fog = (gl_Position.w - 40.0) * uFog.a;
+    float fog = (gl_Position.w - kFogStart) * uFog.a;
 #ifdef PIXEL_FOG
     vFog = fog;
     vShade = vec4(color, aColor.a);
@@ -143,7 +146,7 @@ void main() {
 #endif
 )";
 
-const char* kSceneFragment = CS_TONE_CURVE R"(
+const char* kSceneFragment = CS_TONE_CURVE CS_FOG_START_TEXT(CS_FOG_START) R"(
 #ifdef VERTEX_LIGHTING
 #ifdef FLAT_SHADE
 flat in vec4 vShade;
@@ -271,7 +274,7 @@ void main() {
     }
     color = mix(color, vec3(1.0, 0.55, 0.1), edge);
     float dist = length(vWorld - uCameraPos);
-    color = mix(color, uFog.rgb, clamp((dist - 40.0) * uFog.a, 0.0, 0.85));
+    color = mix(color, uFog.rgb, clamp((dist - kFogStart) * uFog.a, 0.0, 0.85));
     fragColor = vec4(color, base.a);
 }
 #endif

@@ -10,6 +10,11 @@ namespace cs {
 
 enum class ShaderDialect { Es300, Core330 };
 
+// How far along the view, in metres, the scene's fog begins: nearer than
+// that a surface shows its own colour. The shaders are given the same figure.
+#define CS_FOG_START 40.0
+inline constexpr float kFogStart = static_cast<float>(CS_FOG_START);
+
 struct ProgramSource {
     const char* name;
     const char* vertex;
