@@ -10,15 +10,20 @@ from .vehicles import VEHICLES
 
 
 def sensor_bars(side, outwards):
-    """Three bars for one bumper, lit from the innermost outwards as a body nears."""
-    colours = ([0.3, 0.9, 0.35, 1], [1.0, 0.7, 0.1, 1], [0.95, 0.2, 0.12, 1])
-    out = []
+    """Three bars for one bumper, lit from the innermost outwards as a body nears.
+    Each stands over a faint slot of its colour, so that the gauge reads as a
+    gauge with nothing near, not as an empty box."""
+    colours = ([0.3, 0.9, 0.35], [1.0, 0.7, 0.1], [0.95, 0.2, 0.12])
+    slots, bars = [], []
     for k in range(3):
         a = outwards * (-30 + 24 * k)
         lo, hi = min(a, a + outwards * 16), max(a, a + outwards * 16)
-        out.append(ui("%s%d" % (side, k + 1), [0.5, 0], [0.5, 0], [lo, 14], [hi, 20 + 14 * k + 28],
-                      [comp("Image", color=colours[k], cornerRadius=4)], active=False))
-    return out
+        rect = ([0.5, 0], [0.5, 0], [lo, 14], [hi, 20 + 14 * k + 28])
+        slots.append(ui("%sSlot%d" % (side, k + 1), *rect,
+                        [comp("Image", color=colours[k] + [0.22], cornerRadius=4)]))
+        bars.append(ui("%s%d" % (side, k + 1), *rect,
+                       [comp("Image", color=colours[k] + [1], cornerRadius=4)], active=False))
+    return slots + bars
 
 
 def gauges(dark):
