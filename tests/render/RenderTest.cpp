@@ -265,6 +265,60 @@ TEST_F(RenderTest, AFarReachingGroundIsFoggedAsFarAsItIsOnBothProfiles) {
     }
 }
 
+TEST_F(RenderTest, ATexturedGroundCutWhereTheFogBeginsShowsNoSeamAndIsFoggedAsOnTheFullProfile) {
+    // A plain white texture laid on a far-reaching ground: on the software
+    // profile it is drawn as a part nearer than the fog, without it, and a
+    // part beyond, fogged per pixel; the full profile draws it whole.
+    fs::create_directories(dir_ / "textures");
+    const cs::ImagePixels white{2, 2, 3, std::vector<unsigned char>(12, 255)};
+    std::string error;
+    ASSERT_TRUE(cs::writePngFile(dir_ / "textures" / "white.png", white, error)) << error;
+    const json scene = {
+        {"materials",
+         {{"Laid", {{"shader", "unlit"}, {"texture", "textures/white.png"}, {"floats", {{"_GroundTile", 2}}}}}}},
+        {"objects",
+         {{{"name", "Camera"}, {"position", {0, 1.5, 0}}, {"rotation", {6, 0, 0}},
+           {"components", {{{"type", "Camera"}, {"fieldOfView", 60}, {"far", 3000}}}}},
+          {{"name", "Ground"},
+           {"components",
+            {{{"type", "MeshRenderer"}, {"mesh", "plane"}, {"size", {2000, 1, 2000}}, {"material", "Laid"},
+              {"color", {0.3, 0.5, 0.3, 1}}}}}}}}};
+    std::ofstream(dir_ / "scenes" / "LaidGround.json") << scene.dump();
+    std::vector<Picture> shots;
+    for (const std::string profile : {"CURBSIDE_SOFTWARE_PROFILE=1", "CURBSIDE_SOFTWARE_PROFILE=0"}) {
+        auto game = startGame("LaidGround", profile);
+        ASSERT_TRUE(game->running());
+        ASSERT_EQ(game->command({{"cmd", "frames"}, {"n", 5}})["ok"], true);
+        const fs::path path = dir_ / (profile.back() == '1' ? "laid-software.png" : "laid-full.png");
+        ASSERT_EQ(game->command({{"cmd", "screenshot"}, {"path", path.string()}})["ok"], true);
+        game->command({{"cmd", "quit"}});
+        EXPECT_EQ(game->wait(), 0);
+        shots.emplace_back(path);
+        ASSERT_TRUE(shots.back().loaded());
+    }
+    const Picture& soft = shots[0];
+    // Rows a few metres out, about where the fog begins (40 m along the
+    // view, near row 314), and a hundred or so metres out.
+    for (const int y : {690, 330, 314, 300, 270}) {
+        const Rgb s = soft.mean(440, y - 4, 840, y + 4), f = shots[1].mean(440, y - 4, 840, y + 4);
+        EXPECT_GT(f.g, f.r + 20) << "row " << y << " is not the green ground";
+        EXPECT_NEAR(s.r, f.r, 4) << "row " << y;
+        EXPECT_NEAR(s.g, f.g, 4) << "row " << y;
+        EXPECT_NEAR(s.b, f.b, 4) << "row " << y;
+    }
+    // Not one pixel of the sky or the clear colour between the two parts:
+    // along each row the ground is all one shade.
+    for (int y = 290; y < 340; ++y) {
+        const Rgb row = soft.mean(0, y, 1280, y + 1);
+        const int off = soft.count(0, y, 1280, y + 1, [&](const Rgb& c) {
+            return std::abs(c.r - row.r) + std::abs(c.g - row.g) + std::abs(c.b - row.b) > 12;
+        });
+        EXPECT_EQ(off, 0) << "row " << y;
+    }
+    if (HasFailure()) fs::copy_file(dir_ / "laid-software.png", fs::temp_directory_path() / "curbside-laid-failed.png",
+                                    fs::copy_options::overwrite_existing);
+}
+
 TEST_F(RenderTest, ScreenshotRefusesABadPathAndHeadlessRunsHaveNone) {
     auto game = startGame();
     ASSERT_TRUE(game->running());
