@@ -76,6 +76,32 @@ protected:
             display_->command({setting}, {CURBSIDE_BINARY, "--automate", "--prefs", (dir_ / "prefs.db").string(),
                                           "--assets", dir_.string(), "--scene", scene}));
     }
+    // A screenshot of the scene after a few frames on the software profile
+    // (shots[0]) and on the full one (shots[1]).
+    void shootOnBothProfiles(const std::string& scene, std::vector<Picture>& shots) {
+        for (const std::string profile : {"CURBSIDE_SOFTWARE_PROFILE=1", "CURBSIDE_SOFTWARE_PROFILE=0"}) {
+            auto game = startGame(scene, profile);
+            ASSERT_TRUE(game->running());
+            ASSERT_EQ(game->command({{"cmd", "frames"}, {"n", 5}})["ok"], true);
+            const fs::path path = dir_ / (scene + (profile.back() == '1' ? "-software.png" : "-full.png"));
+            ASSERT_EQ(game->command({{"cmd", "screenshot"}, {"path", path.string()}})["ok"], true);
+            game->command({{"cmd", "quit"}});
+            EXPECT_EQ(game->wait(), 0);
+            shots.emplace_back(path);
+            ASSERT_TRUE(shots.back().loaded());
+        }
+    }
+    // Each row (give or take half rows) is green ground, of the same shade
+    // on both profiles.
+    static void expectGreenGroundAlike(const std::vector<Picture>& shots, const std::vector<int>& rows, int half) {
+        for (const int y : rows) {
+            const Rgb soft = shots[0].mean(440, y - half, 840, y + half), full = shots[1].mean(440, y - half, 840, y + half);
+            EXPECT_GT(full.g, full.r + 20) << "row " << y << " is not the green ground";
+            EXPECT_NEAR(soft.r, full.r, 4) << "row " << y;
+            EXPECT_NEAR(soft.g, full.g, 4) << "row " << y;
+            EXPECT_NEAR(soft.b, full.b, 4) << "row " << y;
+        }
+    }
     cs::test::TempDir temp_;
     fs::path dir_;
     std::unique_ptr<cs::test::VirtualDisplay> display_;
@@ -244,25 +270,10 @@ TEST_F(RenderTest, AFarReachingGroundIsFoggedAsFarAsItIsOnBothProfiles) {
             {{{"type", "MeshRenderer"}, {"mesh", "plane"}, {"size", {2000, 1, 2000}}, {"color", {0.3, 0.5, 0.3, 1}}}}}}}}};
     std::ofstream(dir_ / "scenes" / "FarGround.json") << scene.dump();
     std::vector<Picture> shots;
-    for (const std::string profile : {"CURBSIDE_SOFTWARE_PROFILE=1", "CURBSIDE_SOFTWARE_PROFILE=0"}) {
-        auto game = startGame("FarGround", profile);
-        ASSERT_TRUE(game->running());
-        ASSERT_EQ(game->command({{"cmd", "frames"}, {"n", 5}})["ok"], true);
-        const fs::path path = dir_ / (profile.back() == '1' ? "software.png" : "full.png");
-        ASSERT_EQ(game->command({{"cmd", "screenshot"}, {"path", path.string()}})["ok"], true);
-        game->command({{"cmd", "quit"}});
-        EXPECT_EQ(game->wait(), 0);
-        shots.emplace_back(path);
-        ASSERT_TRUE(shots.back().loaded());
-    }
+    shootOnBothProfiles("FarGround", shots);
+    if (HasFatalFailure()) return;
     // Rows of ground a few metres out, and a hundred or so.
-    for (const int y : {690, 420}) {
-        const Rgb soft = shots[0].mean(440, y - 8, 840, y + 8), full = shots[1].mean(440, y - 8, 840, y + 8);
-        EXPECT_GT(full.g, full.r + 20) << "row " << y << " is not the green ground";
-        EXPECT_NEAR(soft.r, full.r, 4) << "row " << y;
-        EXPECT_NEAR(soft.g, full.g, 4) << "row " << y;
-        EXPECT_NEAR(soft.b, full.b, 4) << "row " << y;
-    }
+    expectGreenGroundAlike(shots, {690, 420}, 8);
 }
 
 TEST_F(RenderTest, ATexturedGroundCutWhereTheFogBeginsShowsNoSeamAndIsFoggedAsOnTheFullProfile) {
@@ -285,27 +296,12 @@ TEST_F(RenderTest, ATexturedGroundCutWhereTheFogBeginsShowsNoSeamAndIsFoggedAsOn
               {"color", {0.3, 0.5, 0.3, 1}}}}}}}}};
     std::ofstream(dir_ / "scenes" / "LaidGround.json") << scene.dump();
     std::vector<Picture> shots;
-    for (const std::string profile : {"CURBSIDE_SOFTWARE_PROFILE=1", "CURBSIDE_SOFTWARE_PROFILE=0"}) {
-        auto game = startGame("LaidGround", profile);
-        ASSERT_TRUE(game->running());
-        ASSERT_EQ(game->command({{"cmd", "frames"}, {"n", 5}})["ok"], true);
-        const fs::path path = dir_ / (profile.back() == '1' ? "laid-software.png" : "laid-full.png");
-        ASSERT_EQ(game->command({{"cmd", "screenshot"}, {"path", path.string()}})["ok"], true);
-        game->command({{"cmd", "quit"}});
-        EXPECT_EQ(game->wait(), 0);
-        shots.emplace_back(path);
-        ASSERT_TRUE(shots.back().loaded());
-    }
+    shootOnBothProfiles("LaidGround", shots);
+    if (HasFatalFailure()) return;
     const Picture& soft = shots[0];
     // Rows a few metres out, about where the fog begins (40 m along the
     // view, near row 314), and a hundred or so metres out.
-    for (const int y : {690, 330, 314, 300, 270}) {
-        const Rgb s = soft.mean(440, y - 4, 840, y + 4), f = shots[1].mean(440, y - 4, 840, y + 4);
-        EXPECT_GT(f.g, f.r + 20) << "row " << y << " is not the green ground";
-        EXPECT_NEAR(s.r, f.r, 4) << "row " << y;
-        EXPECT_NEAR(s.g, f.g, 4) << "row " << y;
-        EXPECT_NEAR(s.b, f.b, 4) << "row " << y;
-    }
+    expectGreenGroundAlike(shots, {690, 330, 314, 300, 270}, 4);
     // Not one pixel of the sky or the clear colour between the two parts:
     // along each row the ground is all one shade.
     for (int y = 290; y < 340; ++y) {
@@ -315,7 +311,7 @@ TEST_F(RenderTest, ATexturedGroundCutWhereTheFogBeginsShowsNoSeamAndIsFoggedAsOn
         });
         EXPECT_EQ(off, 0) << "row " << y;
     }
-    if (HasFailure()) fs::copy_file(dir_ / "laid-software.png", fs::temp_directory_path() / "curbside-laid-failed.png",
+    if (HasFailure()) fs::copy_file(dir_ / "LaidGround-software.png", fs::temp_directory_path() / "curbside-laid-failed.png",
                                     fs::copy_options::overwrite_existing);
 }
 
