@@ -17,7 +17,6 @@ const gl::Program* OnDemandProgram::get() {
         std::string error;
         program_ = buildProgram(named, dialect_, error, defines_);
         if (!error.empty()) logError(error + "; what it draws is left out");
-        gl::releaseShaderCompilerAfterUse();
     }
     return program_ ? &program_ : nullptr;
 }

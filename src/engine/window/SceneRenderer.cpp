@@ -248,10 +248,11 @@ View SceneRenderer::viewOf(const Camera& camera, float aspect, int heightPixels)
 
 void SceneRenderer::drawView(const View& v, int width, int height, const DrawListCache& list, bool clearColour) {
     // Programs a batch needs for the first time are built before anything
-    // is drawn: a software rasteriser's binned drawing of the frame so far
-    // and the compiler's megabytes would otherwise add up to the first
-    // start's heap peak.
+    // is drawn, and the compiler is let go once they all are: a software
+    // rasteriser's binned drawing of the frame so far and the compiler's
+    // megabytes would otherwise add up to the first start's heap peak.
     list.forEachKey([this](const BatchKey& key) { programs_->build(key); });
+    gl::releaseShaderCompilerAfterUse();
     gl::api.Viewport(0, 0, width, height);
     gl::api.ClearColor(lighting_.horizon.r, lighting_.horizon.g, lighting_.horizon.b, 1.0f);
     gl::api.DepthMask(GL_TRUE);
