@@ -107,13 +107,13 @@ void DrawListCache::addCut(std::uint32_t item, const Item& floor, const BatchKey
                std::equal(a.vertices.begin(), a.vertices.end(), b.vertices.begin(),
                           [](const Vertex& p, const Vertex& q) { return p.position == q.position; });
     };
+    // Cut into the same two scratch meshes each time: after the first
+    // frame, cutting allocates nothing.
     bool reshaped = false;
-    MeshData nearMade, farMade;
-    FloorCut::cut(floor, v, nearMade, farMade);
-    for (auto [part, made] : {std::pair{&nearPart, &nearMade}, std::pair{&farPart, &farMade}}) {
+    FloorCut::cut(floor, v, nearMade_, farMade_);
+    for (auto [part, made] : {std::pair{&nearPart, &nearMade_}, std::pair{&farPart, &farMade_}}) {
         if (samePlace(*part, *made)) continue;
-        part->vertices.swap(made->vertices);
-        part->indices.swap(made->indices);
+        std::swap(*part, *made);
         reshaped = true;
     }
     BatchKey nearKey = key;

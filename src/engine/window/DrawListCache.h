@@ -108,6 +108,7 @@ private:
     // each keeps its place, which the picks point at, from frame to frame.
     std::deque<MeshData> parts_;
     std::size_t partsUsed_ = 0;
+    MeshData nearMade_, farMade_;  // a floor's parts as cut this frame, before they are compared
     gl::VertexArray vao_;
     gl::Buffer vertexBuffer_, indexBuffer_;
     std::size_t lastBatch_ = 0;  // of the last pick, most often the next one's

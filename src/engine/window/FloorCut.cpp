@@ -20,10 +20,19 @@ constexpr std::size_t kCorners = 5;  // a square cut by a line has at most 5
 // A corner of the top in the shape's own x and z.
 struct Corner {
     float x, z;
-    bool operator==(const Corner&) const = default;
 };
 
-using Polygon = std::vector<Corner>;
+// A square cut by a line, held in place: cutting runs for every floor in
+// every frame. Corners past the fifth (possible only when rounding puts the
+// four corners on alternate sides of a cut through them all) are dropped,
+// as the fan leaves them out anyway.
+struct Polygon {
+    std::array<Corner, kCorners> corners{};
+    std::size_t size = 0;
+    void push(const Corner& c) {
+        if (size < kCorners) corners[size++] = c;
+    }
+};
 
 float topOf(MeshShape shape) { return shape == MeshShape::Box ? 0.5f : 0.0f; }
 
@@ -38,12 +47,12 @@ Polygon clipped(const std::array<Corner, 4>& top, const Depth& depth, bool nearS
         const float da = depth(a) - kFogStart, db = depth(b) - kFogStart;
         const bool keepA = nearSide ? da <= 0.0f : da > 0.0f;
         const bool keepB = nearSide ? db <= 0.0f : db > 0.0f;
-        if (keepA) kept.push_back(a);
+        if (keepA) kept.push(a);
         if (keepA != keepB) {
             // From the edge's own two ends, in the same order for both
             // parts: the point is the same bits in each.
             const float t = da / (da - db);
-            kept.push_back({a.x + (b.x - a.x) * t, a.z + (b.z - a.z) * t});
+            kept.push({a.x + (b.x - a.x) * t, a.z + (b.z - a.z) * t});
         }
     }
     return kept;
@@ -53,7 +62,7 @@ void fanOf(const Polygon& polygon, float top, MeshData& out) {
     const Vec3 up(0.0f, 1.0f, 0.0f);
     out.vertices.resize(kCorners);
     for (std::size_t i = 0; i < kCorners; ++i) {
-        const Corner c = polygon.empty() ? Corner{0.0f, 0.0f} : polygon[std::min(i, polygon.size() - 1)];
+        const Corner c = polygon.size == 0 ? Corner{0.0f, 0.0f} : polygon.corners[std::min(i, polygon.size - 1)];
         out.vertices[i] = {{c.x, top, c.z}, up, {c.z + 0.5f, c.x + 0.5f}};
     }
     out.indices = {0, 1, 2, 0, 2, 3, 0, 3, 4};

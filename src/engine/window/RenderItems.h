@@ -25,7 +25,7 @@ struct BatchKey {
     // Every face flat (boxes and planes): lit alike at each of its corners,
     // so a surface fogged per pixel need not interpolate its colour.
     bool flat = false;
-    // A tile of a floor that lies wholly nearer than where the fog begins.
+    // The part of a floor that lies nearer than where the fog begins (FloorCut.h).
     bool fogFree = false;
     bool operator==(const BatchKey&) const = default;
 };

@@ -3,7 +3,7 @@
 // the full profile, lit and fogged per vertex on the software one (with
 // variants that fog per pixel for wide and for textured surfaces, so that
 // the others skip that work and the lookup; of those, boxes and planes take
-// their colour flat from a face's corner, and the textured floors' tiles
+// their colour flat from a face's corner, and the textured floors' parts
 // that lie nearer than the fog have one without it), and a dissolve variant of
 // each profile's lighting for surfaces that may discard. Each is built the
 // first time a batch needs it, and is given the view's settings only when
@@ -26,8 +26,8 @@ public:
     // program cannot be built and the batch is to be skipped.
     bool begin(const BatchKey& key);
     // Builds the program for a batch now if it is not built yet. A textured
-    // floor's fogged and fog-free programs are built together: its tiles
-    // pass from one to the other as the camera moves.
+    // floor's fogged and fog-free programs are built together: as the camera
+    // moves, either of its two parts may be the one that shows.
     void build(const BatchKey& key);
     // How many programs have been built so far.
     int builtCount() const;
