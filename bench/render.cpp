@@ -31,6 +31,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "BenchFolder.h"
+
 #include "engine/RegisterEngine.h"
 #include "engine/core/Engine.h"
 #include "engine/vehicle/DrivingAccess.h"
@@ -193,18 +195,17 @@ int main(int argc, char** argv) {
     }
     const bool levelOnly = profile || framesArg != args.end() || std::find(args.begin(), args.end(), "level") != args.end();
     if (std::find(args.begin(), args.end(), "full") != args.end()) setenv("CURBSIDE_RENDER_SCALE", "1", 1);
-    std::string tmpl = "/tmp/curbside-bench-render-XXXXXX";
-    if (!mkdtemp(tmpl.data())) return 1;
-    const std::filesystem::path dir = tmpl;
-    std::filesystem::create_directories(dir / "scenes");
-    std::ofstream(dir / "scenes" / "Bench.json") << benchScene().dump();
-
     cs::setLogEcho(false);
     cs::ComponentRegistry& components = cs::ComponentRegistry::process();
     cs::registerEngineComponents(components);
     registerGameComponents(components);
     if (!levelOnly) {
-        auto engine = windowedEngine(dir);
+        // The bench scene's assets, gone once its figures are printed.
+        const BenchFolder dir("curbside-bench-render");
+        if (dir.path.empty()) return 1;
+        std::filesystem::create_directories(dir.path / "scenes");
+        std::ofstream(dir.path / "scenes" / "Bench.json") << benchScene().dump();
+        auto engine = windowedEngine(dir.path);
         if (!engine) {
             std::fprintf(stderr, "bench_render: no window (run it under xvfb-run)\n");
             return 1;
@@ -229,8 +230,6 @@ int main(int argc, char** argv) {
         }
         printFrames("the same, camera circling", circling);
     }
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
     // A number among the arguments (other than the count after --frames)
     // picks the level to drive.
     int level = 9;
