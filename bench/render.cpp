@@ -3,7 +3,10 @@
 // to the first frame on screen; then the same scene with the camera circling,
 // so that every frame draws the 3D view and its shadows anew; then the
 // game's own "GamePlay" scene on level 9 (its heaviest, among 19 hidden
-// levels), its load time and frames while the car drives. Needs a display;
+// levels), its load time and frames while the car drives: timing starts
+// once the countdown's overview has given way to the driving controls, and
+// frames after a knock, while the level counts down again, are kept apart.
+// Needs a display;
 // run it as
 //   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x720x24" \
 //     taskset -c 0,1 build/bench/bench_render [level] [profile] [full] [N] [--frames F]
@@ -152,9 +155,20 @@ void printFrames(const std::string& what, const FrameTimes& frames, const std::s
                 extra.c_str(), percentile(frames.mainThread, 0.5), percentile(frames.process, 0.5));
 }
 
+// Frames waited at most for a level's countdown to end: 20 s at 60 a second.
+constexpr int kMostCountdownFrames = 1200;
+
+// Whether the level is being driven: its driving controls are shown, which
+// they are not while it counts down over its overview shot, at the start
+// and again after a knock.
+bool driving(const cs::Engine& engine) {
+    const cs::SceneObject* controls = engine.find("DrivingUI/Controls");
+    return controls && controls->activeInHierarchy();
+}
+
 // A level of the parking mission (9 unless a number is given) with the
-// first car, driving slowly ahead, for frameCount frames; with profile,
-// each phase's times of its frames go to stderr.
+// first car, driving slowly ahead, for frameCount frames from the end of its
+// countdown; with profile, each phase's times of its frames go to stderr.
 bool benchLevel(bool profile, int level, int frameCount) {
     auto engine = windowedEngine(CURBSIDE_ASSET_DIR);
     if (!engine) return false;
@@ -169,13 +183,24 @@ bool benchLevel(bool profile, int level, int frameCount) {
     cs::DrivingControlSettings& controls = engine->drivingControls();
     cs::DrivingAccess::setScripted(controls, true);
     cs::DrivingAccess::setScriptedInput(controls, {0.3f, 0.0f, 0.0f});
+    // The countdown runs some seconds; then a second for the chase camera
+    // to settle behind the car.
+    int waited = 0;
+    for (; waited < kMostCountdownFrames && !driving(*engine); ++waited) engine->runFrame();
+    if (waited == kMostCountdownFrames) {
+        std::fprintf(stderr, "bench_render: level %d showed no driving controls in %d frames\n", level, waited);
+        return false;
+    }
     for (int i = 0; i < 60; ++i) engine->runFrame();
     if (profile) engine->profiler().enable(std::cerr, 0);
-    FrameTimes frames;
-    for (int i = 0; i < frameCount; ++i) frames.run(*engine);
+    FrameTimes drivingFrames, countdownFrames;
+    for (int i = 0; i < frameCount; ++i) (driving(*engine) ? drivingFrames : countdownFrames).run(*engine);
     if (profile) engine->profiler().report();
     std::printf("render: GamePlay load (all 20 levels) %.1f ms\n", loadMs);
-    printFrames("GamePlay level " + std::to_string(level) + ", driving", frames);
+    const std::string name = "GamePlay level " + std::to_string(level);
+    printFrames(name + ", driving", drivingFrames,
+                "; " + std::to_string(drivingFrames.wall.size()) + " of " + std::to_string(frameCount) + " frames");
+    printFrames(name + ", counting down again after a knock", countdownFrames);
     return true;
 }
 
