@@ -12,6 +12,7 @@
 #include "engine/window/FieldOfView.h"
 #include "engine/window/GlUniforms.h"
 #include "engine/window/SceneLighting.h"
+#include "engine/window/TargetSize.h"
 #include "platform/Log.h"
 #include "platform/Render.h"
 #include "platform/SceneObject.h"
@@ -296,12 +297,15 @@ void SceneRenderer::prepare(Engine& engine) {
     const int targetWidth = std::max(64, static_cast<int>(std::lround(kTargetWidth / shrink * scale)));
     const int targetHeight = std::max(36, static_cast<int>(std::lround(kTargetHeight / shrink * scale)));
     for (const Camera* cam : targetCameras_) {
-        RenderTarget* t = textures_.target(cam->targetTexture, targetWidth, targetHeight);
+        // In the shape its picture is shown at, within the targets' box: a
+        // wide mirror frame shows a wider view, not a squashed one.
+        const TargetSize size = targetSizeFor(textures_.shownAspect(cam->targetTexture), {targetWidth, targetHeight});
+        RenderTarget* t = textures_.target(cam->targetTexture, size.width, size.height);
         if (!t) continue;
         gl::api.BindFramebuffer(GL_FRAMEBUFFER, t->framebuffer.id());
-        const View v = viewOf(*cam, static_cast<float>(targetWidth) / targetHeight, targetHeight);
+        const View v = viewOf(*cam, static_cast<float>(size.width) / static_cast<float>(size.height), size.height);
         targetList_->rebuild(items_, v, false, meshes_);
-        drawView(v, targetWidth, targetHeight, *targetList_);
+        drawView(v, size.width, size.height, *targetList_);
     }
     gl::api.BindFramebuffer(GL_FRAMEBUFFER, 0);
 }

@@ -180,6 +180,11 @@ bool makeRenderTarget(RenderTarget& t, int width, int height, GLenum colorIntern
     return false;
 }
 
+float TextureLibrary::shownAspect(const std::string& name) const {
+    const auto it = shownAspects_.find(name);
+    return it == shownAspects_.end() ? 0.0f : it->second;
+}
+
 RenderTarget* TextureLibrary::target(const std::string& name, int width, int height) {
     RenderTarget& t = targets_[name];
     if (t.framebuffer && t.width == width && t.height == height) return &t;

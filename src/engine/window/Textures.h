@@ -54,6 +54,10 @@ public:
     TextureRef get(const std::string& name);
     // The offscreen target of that name, made or resized to w x h.
     RenderTarget* target(const std::string& name, int width, int height);
+    // The width-to-height ratio the UI last showed the target of that name
+    // at, so that the camera drawing it can match: 0 until it is shown.
+    void showTargetAt(const std::string& name, float aspect) { shownAspects_[name] = aspect; }
+    float shownAspect(const std::string& name) const;
     TextureRef noise();
     // Whether image files blend the two nearest sizes of their mipmap, or
     // take the nearer one: a software rasteriser pays twice for the blend
@@ -70,6 +74,7 @@ private:
     std::set<std::string> failed_;
     bool blendMips_ = true;
     std::map<std::string, RenderTarget> targets_;
+    std::map<std::string, float> shownAspects_;
     gl::Texture noise_;
     gl::Texture blobShadow_;
     std::future<std::string> noisePattern_;  // until noise() first runs; waited for on destruction

@@ -154,6 +154,8 @@ void UiRenderer::drawNode(const UiNode& node) {
         if (pressed) color = darker(color, 0.78f);
         if (disabled) color = Vec4(darker(color, 0.6f).r, darker(color, 0.6f).g, darker(color, 0.6f).b, color.a * 0.8f);
         const TextureRef tex = img->texture.empty() ? TextureRef{} : textures_.get(img->texture);
+        // A camera's picture is drawn in the shape it is shown at.
+        if (tex.live && node.rect.w > 0.0f) textures_.showTargetAt(img->texture, node.rect.z / node.rect.w);
         image(rect, color, img->cornerRadius * node.scale, tex);
     }
     if (const Label* label = o.get<Label>(); label && label->enabled()) {
