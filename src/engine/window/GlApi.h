@@ -102,8 +102,9 @@ std::string load(void* (*lookup)(const char* name));
 // for the context's life unless told otherwise: on Mesa the GLSL built-in
 // functions alone are megabytes of heap. Each compile is noted, and once a
 // view's programs are built (and at the end of a frame that compiled) the
-// driver is told it may free the compiler until the next one (which sets it up again, slower, but programs are
-// mostly built at start or handed back from the kept binaries).
+// driver is told it may free the compiler until the next one (which sets
+// it up again, slower, but programs are mostly built at start or handed
+// back from the kept binaries).
 void noteShaderCompiled();
 // True when it told the driver; false when nothing was compiled since the
 // last time, or the context has no such call.
